@@ -1,0 +1,13 @@
+#pragma once
+// Runs the game without a window or audio device: the startup, a number of frames with
+// a fixed frame time, then the close path (save, quit).
+
+#include "app/options.h"
+#include "platform/files.h"
+
+namespace velloran {
+
+// Returns the process exit code.
+int run_headless(const Options& options, const AppPaths& paths);
+
+}  // namespace velloran

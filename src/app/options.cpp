@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace velloran {
+
+namespace {
+
+std::optional<long> parse_count(const std::string& text) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> parse_seconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0 || value > 10.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return "Usage: velloran [options]\n"
+           "  --data-dir DIR   keep the save in DIR instead of the per-user directory\n"
+           "  --test           test mode: a throwaway save, no simulation, no sound\n"
+           "  --headless       run without a window or audio device, then save and quit\n"
+           "  --frames N       frames of a headless run (default 60)\n"
+           "  --dt S           seconds per headless frame (default 1/60)\n"
+           "  --help           show this text\n";
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    Options options;
+    options.user_args = args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--test") {
+            options.test = true;
+        } else if (arg == "--help" || arg == "-h") {
+            parsed.show_help = true;
+        } else if (arg == "--data-dir") {
+            const auto dir = value();
+            if (!dir || dir->empty()) {
+                parsed.error = "--data-dir needs a directory";
+                return parsed;
+            }
+            options.data_dir = *dir;
+        } else if (arg == "--frames") {
+            const auto text = value();
+            const auto count = text ? parse_count(*text) : std::nullopt;
+            if (!count) {
+                parsed.error = "--frames needs a whole number of frames, 0 or more";
+                return parsed;
+            }
+            options.frames = *count;
+        } else if (arg == "--dt") {
+            const auto text = value();
+            const auto seconds = text ? parse_seconds(*text) : std::nullopt;
+            if (!seconds) {
+                parsed.error = "--dt needs a frame time in seconds, above 0 and at most 10";
+                return parsed;
+            }
+            options.frame_seconds = *seconds;
+        } else if (arg.starts_with("--")) {
+            parsed.error = "unknown option " + arg;
+            return parsed;
+        }
+        // Anything else (such as arguments a desktop adds) is left alone.
+    }
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+}  // namespace velloran

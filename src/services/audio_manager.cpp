@@ -1,0 +1,138 @@
+#include "services/audio_manager.h"
+
+#include <system_error>
+
+#include "services/services.h"
+#include "utilities/balance.h"
+#include "utilities/json_rules.h"
+
+namespace velloran {
+
+namespace {
+
+struct Voice {
+    std::string_view creature_id;
+    double pitch;
+    double harmonic;
+};
+
+constexpr std::array<Voice, 10> kVoices = {{
+    {"pipbit", 1.18, 1.5},
+    {"nibble", 0.92, 1.25},
+    {"glitchkit", 1.32, 1.9},
+    {"bytebunny", 1.24, 1.33},
+    {"sprocket", 0.78, 2.0},
+    {"luma", 1.05, 1.6},
+    {"volt", 1.28, 1.75},
+    {"mossbyte", 0.86, 1.2},
+    {"nyxloop", 0.7, 1.5},
+    {"aetheron", 0.96, 1.4},
+}};
+
+const Voice* find_voice(std::string_view creature_id) {
+    for (const auto& voice : kVoices) {
+        if (voice.creature_id == creature_id) {
+            return &voice;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AudioManager::AudioManager(Services& services, PlatformContext& platform)
+    : services_(services), platform_(platform) {
+    AudioDevice& device = platform_.audio;
+    music_ = device.create_player();
+    for (auto& player : pool_) {
+        player = device.create_player();
+    }
+    for (const auto name : kSoundNames) {
+        const auto file = platform_.paths.resource_dir / "assets" / "audio" / (std::string(name) + ".wav");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            continue;
+        }
+        SoundId sound = device.load_wav(file);
+        if (sound == kNoSound) {
+            continue;
+        }
+        if (name == "bgm") {
+            sound = device.looped_copy(sound);
+            if (sound == kNoSound) {
+                continue;
+            }
+        }
+        sounds_.emplace(std::string(name), sound);
+    }
+    if (!is_test()) {
+        platform_.deferred.call([this] { apply_settings(); });
+    }
+}
+
+bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
+
+AudioSettings AudioManager::settings() const {
+    const Json& stored = field(services_.save.data(), "settings");
+    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true)};
+}
+
+void AudioManager::apply_settings() {
+    if (settings().music) {
+        start_music();
+    } else {
+        platform_.audio.stop(music_);
+    }
+}
+
+void AudioManager::start_music() {
+    if (is_test() || !settings().music) {
+        return;
+    }
+    const auto bgm = sounds_.find("bgm");
+    if (bgm == sounds_.end() || platform_.audio.is_playing(music_)) {
+        return;
+    }
+    platform_.audio.play(music_, bgm->second, 1.0, -16.0);
+}
+
+PlayerId AudioManager::next_pool_player() {
+    const PlayerId player = pool_[static_cast<std::size_t>(pool_index_)];
+    pool_index_ = (pool_index_ + 1) % kPoolSize;
+    return player;
+}
+
+void AudioManager::play(std::string_view sound_name) {
+    if (is_test() || !settings().sfx) {
+        return;
+    }
+    const auto sound = sounds_.find(sound_name);
+    if (sound == sounds_.end()) {
+        return;
+    }
+    const PlayerId player = next_pool_player();
+    const double pitch = platform_.random.randf_range(0.97, 1.03);
+    platform_.audio.play(player, sound->second, pitch, sound_name == "ui" ? -10.0 : -6.0);
+}
+
+void AudioManager::play_creature(std::string_view creature_id) {
+    const auto blip = sounds_.find("blip");
+    if (is_test() || blip == sounds_.end() || !settings().sfx) {
+        return;
+    }
+    const double pitch = voice_pitch(creature_id);
+    platform_.audio.play(next_pool_player(), blip->second, pitch, -8.0);
+    platform_.audio.play(next_pool_player(), blip->second, pitch * voice_harmonic(creature_id), -16.0);
+}
+
+double AudioManager::voice_pitch(std::string_view creature_id) {
+    const Voice* voice = find_voice(creature_id);
+    return voice ? voice->pitch : 1.0;
+}
+
+double AudioManager::voice_harmonic(std::string_view creature_id) {
+    const Voice* voice = find_voice(creature_id);
+    return voice ? voice->harmonic : 1.5;
+}
+
+}  // namespace velloran

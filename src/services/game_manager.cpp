@@ -1,0 +1,114 @@
+#include "services/game_manager.h"
+
+#include "services/services.h"
+#include "utilities/balance.h"
+
+namespace velloran {
+
+GameManager::GameManager(Services& services, PlatformContext& platform)
+    : services_(services), platform_(platform) {}
+
+void GameManager::startup() {
+    _load_progression();
+    test_mode_ = Balance::is_test(platform_.args);
+    SaveManager& save = services_.save;
+    if (test_mode_) {
+        sim_enabled_ = false;
+        save.set_path(platform_.paths.user_dir / SaveManager::kTestSaveFile);
+        save.set_data(save.fresh_data());
+        services_.creatures.quiet_sync_all();
+        ensure_challenge();
+        return;
+    }
+    save.load_game();
+    services_.creatures.quiet_sync_all();
+    ensure_challenge();
+    _roll_daily_counters();
+    services_.time.apply_offline();
+    screen_ = get_bool(save.data(), "onboarded") ? "home" : "onboard";
+    if (!save.load_warning().empty()) {
+        toast(save.load_warning());
+    }
+    services_.audio.apply_settings();
+}
+
+std::optional<Json> GameManager::_read_json(const std::filesystem::path& relative_path) const {
+    const auto text = read_text_file(platform_.paths.resource_dir / relative_path);
+    if (!text) {
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void GameManager::go(const std::string& target) {
+    screen_ = target;
+    screen_changed.emit(target);
+}
+
+void GameManager::toast(const std::string& message) {
+    if (message.empty()) {
+        return;
+    }
+    if (!toast_requested.has_listeners()) {
+        toast_queue_.push_back(message);
+    }
+    toast_requested.emit(message);
+}
+
+LevelState GameManager::level_state() const {
+    LevelState state;
+    state.xp = get_int(services_.save.data(), "player_xp", 0);
+    state.into = state.xp;
+    while (state.into >= state.need && state.level < kMaxLevel) {
+        state.into -= state.need;
+        state.level += 1;
+        state.need = 40 + state.level * 28;
+    }
+    return state;
+}
+
+std::int64_t GameManager::player_level() const { return level_state().level; }
+
+void GameManager::add_player_xp(std::int64_t amount) {
+    if (amount <= 0) {
+        return;
+    }
+    Json& doc = services_.save.data();
+    doc["player_xp"] = get_int(doc, "player_xp", 0) + amount;
+}
+
+void GameManager::note(const std::string& event_name, std::int64_t amount) {
+    note_queue_.emplace_back(event_name, amount);
+    if (pumping_) {
+        return;
+    }
+    pumping_ = true;
+    while (!note_queue_.empty()) {
+        auto [name, value] = std::move(note_queue_.front());
+        note_queue_.pop_front();
+        _apply_note(name, value);
+        note_applied.emit(name, value);
+    }
+    pumping_ = false;
+    state_changed.emit();
+    services_.save.mark_dirty();
+}
+
+void GameManager::advance_tutorial() {
+    Json& doc = services_.save.data();
+    doc["tutorial_step"] = get_int(doc, "tutorial_step", 0) + 1;
+    state_changed.emit();
+    services_.save.mark_dirty();
+}
+
+// Progression hooks: the statistics, challenge, achievements and daily counters join here.
+void GameManager::_load_progression() {}
+void GameManager::ensure_challenge() {}
+void GameManager::_roll_daily_counters() {}
+void GameManager::_apply_note(const std::string&, std::int64_t) {}
+
+}  // namespace velloran

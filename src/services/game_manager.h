@@ -1,0 +1,89 @@
+#pragma once
+// Runs the game's flow: startup, navigation, toasts, the player level, and the event pump
+// that applies each game event in order and announces the result once.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform_context.h"
+#include "utilities/json_rules.h"
+#include "utilities/signal.h"
+
+namespace velloran {
+
+class Services;
+
+// The player level curve at the current xp.
+struct LevelState {
+    std::int64_t level = 1;
+    std::int64_t into = 0;  // xp gathered into the current level
+    std::int64_t need = 50; // xp the current level takes
+    std::int64_t xp = 0;
+};
+
+class GameManager {
+public:
+    static constexpr std::int64_t kMaxLevel = 40;
+
+    GameManager(Services& services, PlatformContext& platform);
+
+    Signal<std::string> screen_changed;
+    Signal<std::string> toast_requested;
+    Signal<> state_changed;
+    // Each event as the pump applies it, after its effects; lets tools and tests follow the drain.
+    Signal<std::string, std::int64_t> note_applied;
+
+    // The startup sequence; the other services must exist and be set up.
+    void startup();
+
+    void go(const std::string& target);
+    void toast(const std::string& message);
+    LevelState level_state() const;
+    std::int64_t player_level() const;
+    void add_player_xp(std::int64_t amount);
+    // The event pump: applies the event and every event it causes, in order.
+    void note(const std::string& event_name, std::int64_t amount = 1);
+    void advance_tutorial();
+    // A shipped data file, parsed; nothing when missing or not JSON.
+    std::optional<Json> _read_json(const std::filesystem::path& relative_path) const;
+
+    const std::string& screen() const { return screen_; }
+    bool is_test_mode() const { return test_mode_; }
+    bool is_sim_enabled() const { return sim_enabled_; }
+    // Toasts asked for before anybody listened; the shell takes them once.
+    std::vector<std::string> take_toast_queue() { return std::exchange(toast_queue_, {}); }
+    const std::vector<std::string>& toast_queue() const { return toast_queue_; }
+
+    // Progression data read at start.
+    const Json& daily_rewards() const { return daily_rewards_; }
+    const Json& challenge_list() const { return challenge_list_; }
+    const Json& achievement_defs() const { return achievement_defs_; }
+    const Json& exploration_events() const { return exploration_events_; }
+
+private:
+    // Startup hooks and the per-event effects, filled by the progression rules.
+    void _load_progression();
+    void ensure_challenge();
+    void _roll_daily_counters();
+    void _apply_note(const std::string& event_name, std::int64_t amount);
+
+    Services& services_;
+    PlatformContext& platform_;
+    bool sim_enabled_ = true;
+    bool test_mode_ = false;
+    std::string screen_ = "onboard";
+    std::vector<std::string> toast_queue_;
+    Json daily_rewards_ = Json::array();
+    Json challenge_list_ = Json::array();
+    Json achievement_defs_ = Json::array();
+    Json exploration_events_ = Json::array();
+    std::deque<std::pair<std::string, std::int64_t>> note_queue_;
+    bool pumping_ = false;
+};
+
+}  // namespace velloran

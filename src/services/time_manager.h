@@ -1,0 +1,24 @@
+#pragma once
+// Advances the needs simulation while the game runs and catches up on the time away.
+
+#include "platform/platform_context.h"
+
+namespace velloran {
+
+class Services;
+
+class TimeManager {
+public:
+    TimeManager(Services& services, PlatformContext& platform);
+
+    // Per frame, with the frame's duration in seconds.
+    void process(double frame_seconds);
+    // Simulates the time the game was closed, once at start.
+    void apply_offline();
+
+private:
+    Services& services_;
+    PlatformContext& platform_;
+};
+
+}  // namespace velloran

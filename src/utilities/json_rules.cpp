@@ -1,0 +1,181 @@
+#include "utilities/json_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace velloran {
+
+std::int64_t truncate_to_int(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // 2^63 is exactly representable; anything at or past it would overflow the cast.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (value <= -limit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(std::trunc(value));
+}
+
+double num(const Json& value, double fallback) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        return static_cast<double>(value.get<std::int64_t>());
+    }
+    if (value.is_number_unsigned()) {
+        return static_cast<double>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_float()) {
+        return value.get<double>();
+    }
+    return fallback;
+}
+
+std::int64_t rule_n(const Json& value) { return std::max<std::int64_t>(0, truncate_to_int(num(value, 0.0))); }
+
+std::int64_t trunc_int(const Json& value, std::int64_t fallback) {
+    if (!value.is_number()) {
+        return fallback;
+    }
+    return truncate_to_int(num(value, 0.0));
+}
+
+double need_value(const Json& value) { return std::clamp(num(value, 0.0), 0.0, 100.0); }
+
+bool bool_form(const Json& value, bool fallback) {
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_number()) {
+        return num(value, 0.0) != 0.0;
+    }
+    return fallback;
+}
+
+std::string text_form(const Json& value) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_null()) {
+        return "";
+    }
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json int_dict(const Json& value) {
+    Json result = Json::object();
+    if (!value.is_object()) {
+        return result;
+    }
+    for (const auto& [key, entry] : value.items()) {
+        result[key] = rule_n(entry);
+    }
+    return result;
+}
+
+Json string_list(const Json& value) {
+    Json result = Json::array();
+    if (!value.is_array()) {
+        return result;
+    }
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : value) {
+        std::string text = text_form(entry);
+        if (text.empty() || !seen.insert(text).second) {
+            continue;
+        }
+        result.push_back(std::move(text));
+    }
+    return result;
+}
+
+Json history(const Json& value, std::size_t keep) {
+    Json result = Json::array();
+    if (!value.is_array()) {
+        return result;
+    }
+    const std::size_t start = value.size() > keep ? value.size() - keep : 0;
+    for (std::size_t i = start; i < value.size(); ++i) {
+        if (value[i].is_object()) {
+            result.push_back(value[i]);
+        }
+    }
+    return result;
+}
+
+Json achievements(const Json& value) {
+    Json result = Json::object();
+    if (!value.is_object()) {
+        return result;
+    }
+    for (const auto& [key, state] : value.items()) {
+        if (!state.is_object()) {
+            continue;
+        }
+        result[key] = Json{{"progress", rule_n(field(state, "progress"))},
+                           {"done", bool_form(field(state, "done"), false)}};
+    }
+    return result;
+}
+
+Json merge_dict(const Json& defaults, const Json& stored) {
+    Json result = defaults;
+    if (stored.is_object()) {
+        for (const auto& [key, entry] : stored.items()) {
+            result[key] = entry;
+        }
+    }
+    return result;
+}
+
+const Json& field(const Json& record, std::string_view key) {
+    static const Json null_value;
+    if (!record.is_object()) {
+        return null_value;
+    }
+    const auto it = record.find(key);
+    return it == record.end() ? null_value : *it;
+}
+
+double get_num(const Json& record, std::string_view key, double fallback) { return num(field(record, key), fallback); }
+
+std::int64_t get_int(const Json& record, std::string_view key, std::int64_t fallback) {
+    return trunc_int(field(record, key), fallback);
+}
+
+bool get_bool(const Json& record, std::string_view key, bool fallback) {
+    return bool_form(field(record, key), fallback);
+}
+
+std::string get_text(const Json& record, std::string_view key, const std::string& fallback) {
+    const Json& value = field(record, key);
+    return value.is_null() ? fallback : text_form(value);
+}
+
+Json& record_at(Json& record, std::string_view key) {
+    if (!record.is_object()) {
+        record = Json::object();
+    }
+    Json& value = record[std::string(key)];
+    if (!value.is_object()) {
+        value = Json::object();
+    }
+    return value;
+}
+
+Json& list_at(Json& record, std::string_view key) {
+    if (!record.is_object()) {
+        record = Json::object();
+    }
+    Json& value = record[std::string(key)];
+    if (!value.is_array()) {
+        value = Json::array();
+    }
+    return value;
+}
+
+}  // namespace velloran

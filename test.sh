@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs every test;
+# then fuzzes the save loader briefly when clang's fuzzer runtime is present.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
+
+fuzz_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
+if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs" --target save_fuzz
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+  cp tests/fuzz/corpus/* "$corpus"/
+  # Fuzz in memory when possible: every input writes a save file with fsync.
+  scratch=/dev/shm
+  [ -d "$scratch" ] && [ -w "$scratch" ] || scratch=${TMPDIR:-/tmp}
+  TMPDIR=$scratch ./build/fuzz/tests/fuzz/save_fuzz -runs=20000 -max_len=4096 \
+    -dict=tests/fuzz/json.dict "$corpus" 2>&1 | tail -n 3
+else
+  echo "clang's libFuzzer runtime not found: skipping the fuzz run"
+fi

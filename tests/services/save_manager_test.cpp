@@ -1,0 +1,263 @@
+#include "services/save_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "test_game.h"
+
+namespace velloran {
+namespace {
+
+using testing::TestGame;
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Json read_json(const fs::path& path) { return Json::parse(*read_text_file(path)); }
+
+// A game whose save file holds `text` when it starts.
+struct LoadedGame {
+    explicit LoadedGame(const std::string& text) : game(TestGame::Options{{}, {}, false}) {
+        write_file(game.save_path(), text);
+        game.start();
+    }
+    SaveManager& save() { return game.services().save; }
+    TestGame game;
+};
+
+TEST(SaveLoad, MissingFileGivesFreshDocumentWithoutWarning) {
+    TestGame game;
+    EXPECT_EQ(game.services().save.load_warning(), "");
+    EXPECT_EQ(game.doc()["owned_themes"], Json::array({"desk_night"}));
+    EXPECT_EQ(game.doc().size(), 33u);
+    EXPECT_EQ(game.services().game.screen(), "onboard");
+}
+
+TEST(SaveLoad, UnreadableSavesAreSetAsideWithTheirWarning) {
+    const std::string unreadable = "The save file was unreadable. It was backed up and a new game was started.";
+    const std::string newer = "This save is from a newer version. It was kept aside and a new game was started.";
+    struct Case {
+        std::string text, copy, warning;
+    };
+    const Case cases[] = {
+        {"[1, 2, 3]", "save_game.corrupt.json", unreadable},
+        {"{\"coins\": 5", "save_game.corrupt.json", unreadable},
+        {"\"just text\"", "save_game.corrupt.json", unreadable},
+        {"{\"version\": 2, \"coins\": 9}", "save_game.newer.json", newer},
+    };
+    for (const auto& c : cases) {
+        LoadedGame loaded(c.text);
+        EXPECT_EQ(loaded.save().load_warning(), c.warning) << c.text;
+        EXPECT_EQ(*read_text_file(loaded.game.user_dir() / c.copy), c.text);
+        EXPECT_EQ(*read_text_file(loaded.game.save_path()), c.text) << "the save itself is left untouched";
+        EXPECT_EQ(get_int(loaded.game.doc(), "coins"), 0);
+        EXPECT_EQ(loaded.game.services().game.toast_queue(), std::vector<std::string>{c.warning});
+    }
+}
+
+TEST(SaveLoad, SaveThatCannotBeOpenedStartsFresh) {
+    TestGame game(TestGame::Options{{}, {}, false});
+    fs::create_directory(game.save_path());  // exists, but is no readable file
+    game.start();
+    EXPECT_EQ(game.services().save.load_warning(), "The save could not be opened. A new desk was prepared.");
+    EXPECT_FALSE(fs::exists(game.user_dir() / "save_game.corrupt.json"));
+}
+
+TEST(SaveLoad, OlderOrMissingVersionLoadsNormally) {
+    for (const char* text : {R"({"version": 0, "coins": 7})", R"({"coins": 7})", R"({"version": "9", "coins": 7})"}) {
+        LoadedGame loaded(text);
+        EXPECT_EQ(loaded.save().load_warning(), "") << text;
+        EXPECT_EQ(get_int(loaded.game.doc(), "coins"), 7) << text;
+        EXPECT_EQ(get_int(loaded.game.doc(), "version"), 1);
+    }
+}
+
+TEST(SaveLoad, TopLevelValueRules) {
+    LoadedGame loaded(R"({
+        "coins": 12.9, "gems": -4, "player_xp": "lots", "tutorial_step": 20,
+        "owned_themes": ["pastel", "pastel", ""], "theme": 5,
+        "stats": {"pulls": "three", "extra": 1}, "settings": {"music": 0, "sfx": "x"},
+        "offline_report": [1], "unknown_key": true, "load_warning": "stored"
+    })");
+    const Json& doc = loaded.game.doc();
+    EXPECT_EQ(doc["coins"], 12);
+    EXPECT_EQ(doc["gems"], 0);
+    EXPECT_EQ(doc["player_xp"], 0);
+    EXPECT_EQ(doc["tutorial_step"], 8);
+    EXPECT_EQ(doc["owned_themes"], Json::array({"pastel", "desk_night"}));
+    EXPECT_EQ(doc["theme"], "5");
+    EXPECT_EQ(doc["stats"]["pulls"], "three");
+    EXPECT_EQ(doc["stats"]["extra"], 1);
+    EXPECT_EQ(doc["stats"]["feeds"], 0);
+    EXPECT_EQ(doc["settings"]["music"], false);
+    EXPECT_EQ(doc["settings"]["sfx"], true);
+    EXPECT_EQ(doc["offline_report"], Json::object());
+    EXPECT_FALSE(doc.contains("unknown_key"));
+    EXPECT_EQ(doc["load_warning"], "");
+}
+
+TEST(SaveLoad, CreatureRecordsAreRepairedFieldByField) {
+    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "ghost", "creatures": {
+        "a": {"hunger": "full", "happiness": 150, "energy": -5, "stage": 12.7, "bond": 99,
+              "feeds": true, "nickname": "  Sir Fluffington the Third ", "variants_unlocked": ["cozy", "cozy"],
+              "cd_feed": "soon", "junk": 1},
+        "b": 7
+    }})");
+    const Json& doc = loaded.game.doc();
+    const Json& a = doc["creatures"]["a"];
+    EXPECT_EQ(a["id"], "a");
+    EXPECT_EQ(a["hunger"], 0.0);
+    EXPECT_EQ(a["happiness"], 100.0);
+    EXPECT_EQ(a["energy"], 0.0);
+    EXPECT_EQ(a["cleanliness"], 92.0);
+    EXPECT_EQ(a["stage"], 8);
+    EXPECT_EQ(a["bond"], 10);
+    EXPECT_EQ(a["feeds"], 0);
+    EXPECT_EQ(a["nickname"], "Sir Fluffingto");
+    EXPECT_EQ(a["variants_unlocked"], Json::array({"classic", "cozy"}));
+    EXPECT_EQ(a["cd_feed"], "soon");
+    EXPECT_FALSE(a.contains("junk"));
+    EXPECT_EQ(a.size(), 27u);
+    EXPECT_EQ(doc["creatures"]["b"]["hunger"], 68.0);
+    EXPECT_EQ(doc["active_creature_id"], "a");
+    EXPECT_EQ(doc["onboarded"], true);
+}
+
+TEST(SaveLoad, OnboardedWithoutCreaturesIsRepaired) {
+    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "a", "creatures": []})");
+    EXPECT_EQ(loaded.game.doc()["onboarded"], false);
+    EXPECT_EQ(loaded.game.doc()["active_creature_id"], "");
+    EXPECT_EQ(loaded.game.services().game.screen(), "onboard");
+}
+
+TEST(SaveLoad, EmptyActiveIdStaysEmptyWithCreatures) {
+    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "", "creatures": {"a": {}}})");
+    EXPECT_EQ(loaded.game.doc()["active_creature_id"], "");
+    EXPECT_EQ(loaded.game.services().game.screen(), "home");
+}
+
+TEST(SaveLoad, HistoryKeepsTheLastThirtyRecords) {
+    Json doc{{"gacha_history", Json::array()}};
+    for (int i = 0; i < 40; ++i) {
+        doc["gacha_history"].push_back(i % 10 == 9 ? Json("broken") : Json{{"id", "a"}, {"at", i}});
+    }
+    LoadedGame loaded(doc.dump());
+    const Json& kept = loaded.game.doc()["gacha_history"];
+    EXPECT_EQ(kept.size(), 27u);
+    EXPECT_EQ(kept.front()["at"], 10);
+}
+
+TEST(CleanName, Table) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Pip", "Pip"},
+        {"  \t Pip \n", "Pip"},
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMN"},
+        {"!!!!!!!!!!!!!!Letters", ""},
+        {"Zoë's-pal 2", "Zo's-pal 2"},
+        {"日本語の名前です", ""},
+        {"a\x01b", "ab"},
+        {"ab            c", "ab"},
+    };
+    for (const auto& [raw, clean] : cases) {
+        EXPECT_EQ(SaveManager::_clean_name(raw), clean) << raw;
+    }
+}
+
+TEST(SaveWrite, FileIsTabIndentedSortedAndReadable) {
+    TestGame game;
+    game.doc()["coins"] = 42;
+    ASSERT_TRUE(game.services().save.save_now());
+    const std::string text = *read_text_file(game.save_path());
+    EXPECT_NE(text.find("\n\t\"active_creature_id\""), std::string::npos);
+    EXPECT_LT(text.find("\"achievements\""), text.find("\"active_creature_id\""));
+    EXPECT_LT(text.find("\"coins\""), text.find("\"version\""));
+    EXPECT_EQ(read_json(game.save_path())["coins"], 42);
+    EXPECT_FALSE(fs::exists(game.user_dir() / "save_game.json.tmp"));
+    EXPECT_FALSE(game.services().save.is_dirty());
+
+    game.clock.advance(100.0);
+    game.start();  // a second run reads the file back
+    EXPECT_EQ(game.doc()["coins"], 42);
+}
+
+TEST(SaveWrite, FailedTemporaryWriteKeepsTheOldSaveAndLogs) {
+    TestGame game;
+    game.doc()["coins"] = 1;
+    ASSERT_TRUE(game.services().save.save_now());
+    fs::create_directory(game.user_dir() / "save_game.json.tmp");  // the temporary file cannot be opened
+    game.doc()["coins"] = 2;
+    game.services().save.mark_dirty();
+    EXPECT_FALSE(game.services().save.save_now());
+    EXPECT_EQ(game.log.lines, std::vector<std::string>{"Could not write temp save"});
+    EXPECT_EQ(read_json(game.save_path())["coins"], 1);
+    EXPECT_FALSE(game.services().save.is_dirty()) << "not dirty again until the next change";
+}
+
+TEST(SaveWrite, NothingIsWrittenWhileTheDocumentIsEmpty) {
+    TestGame game;
+    game.services().save.set_data(Json());
+    EXPECT_FALSE(game.services().save.save_now());
+    game.services().save.lifecycle_save();
+    EXPECT_FALSE(fs::exists(game.save_path()));
+}
+
+TEST(SaveWrite, AutosaveAfterTwelveSecondsOfDirtyFrameTime) {
+    TestGame game;
+    SaveManager& save = game.services().save;
+    for (int i = 0; i < 11; ++i) {
+        game.frame(1.0);  // clean frames gather nothing
+    }
+    save.mark_dirty();
+    for (int i = 0; i < 11; ++i) {
+        game.frame(1.0);
+        save.mark_dirty();
+    }
+    EXPECT_FALSE(fs::exists(game.save_path()));
+    game.frame(1.0);
+    EXPECT_TRUE(fs::exists(game.save_path()));
+    EXPECT_FALSE(save.is_dirty());
+}
+
+TEST(SaveWrite, UrgentChangesWriteAtOnce) {
+    TestGame game;
+    game.services().save.mark_dirty(/*urgent=*/true);
+    EXPECT_TRUE(fs::exists(game.save_path()));
+}
+
+TEST(SaveWrite, WipeWritesAFreshDocument) {
+    TestGame game;
+    game.doc()["coins"] = 500;
+    game.services().save.wipe();
+    EXPECT_EQ(read_json(game.save_path())["coins"], 0);
+}
+
+TEST(TestMode, OnlyTheTestFileIsEverWritten) {
+    TestGame game(TestGame::Options{{"--test"}, {}, false});
+    write_file(game.save_path(), R"({"coins": 999, "onboarded": true, "creatures": {"a": {}}})");
+    game.start();
+    SaveManager& save = game.services().save;
+    EXPECT_EQ(save.path().filename(), "vlr_test_save.json");
+    EXPECT_EQ(game.doc()["coins"], 0) << "no save file is read";
+    EXPECT_EQ(game.services().game.screen(), "onboard");
+    EXPECT_TRUE(game.services().game.toast_queue().empty());
+
+    save.mark_dirty();
+    for (int i = 0; i < 30; ++i) {
+        game.frame(1.0);
+    }
+    save.lifecycle_save();
+    EXPECT_FALSE(fs::exists(game.user_dir() / "vlr_test_save.json")) << "autosave and lifecycle saves never run";
+    save.mark_dirty(true);
+    EXPECT_TRUE(fs::exists(game.user_dir() / "vlr_test_save.json"));
+    EXPECT_EQ(read_json(game.save_path())["coins"], 999) << "the real save is untouched";
+
+    save.set_path(game.save_path());
+    EXPECT_FALSE(save.save_now()) << "test mode refuses any other file name";
+}
+
+}  // namespace
+}  // namespace velloran

@@ -1,0 +1,59 @@
+#include "utilities/balance.h"
+
+#include <gtest/gtest.h>
+
+namespace velloran {
+namespace {
+
+TEST(Balance, RarityFromRollUsesStrictBoundsAndClamps) {
+    const std::pair<double, const char*> cases[] = {
+        {-3.0, "common"}, {0.0, "common"},   {0.4599, "common"},   {0.46, "uncommon"}, {0.7299, "uncommon"},
+        {0.73, "rare"},   {0.89, "epic"},    {0.9699, "epic"},     {0.97, "legendary"}, {1.0, "legendary"},
+        {7.0, "legendary"},
+    };
+    for (const auto& [roll, rarity] : cases) {
+        EXPECT_EQ(Balance::rarity_from_roll(roll), rarity) << "roll " << roll;
+    }
+}
+
+TEST(Balance, RarityTablesAndUnknownRarities) {
+    EXPECT_DOUBLE_EQ(Balance::rarity_chance("common"), 0.46);
+    EXPECT_EQ(Balance::rarity_chance("uncommon"), 0.73 - 0.46);
+    EXPECT_DOUBLE_EQ(Balance::rarity_chance("legendary"), 1.0 - 0.97);
+    EXPECT_EQ(Balance::rarity_rank("epic"), 3);
+    EXPECT_EQ(Balance::token_cost("legendary"), 36);
+    for (const char* unknown : {"", "mythic", "Common"}) {
+        EXPECT_EQ(Balance::rarity_chance(unknown), 0.0);
+        EXPECT_EQ(Balance::rarity_rank(unknown), -1);
+        EXPECT_EQ(Balance::token_cost(unknown), 12);
+    }
+}
+
+TEST(Balance, MinigameRewardTable) {
+    struct Case {
+        std::int64_t score, max_score, plays_today, coins, gems, xp;
+    };
+    const Case cases[] = {
+        {0, 10, 0, 16, 8, 8},    {1, 8, 0, 22, 10, 10},   {5, 10, 0, 40, 16, 14},  {10, 10, 7, 64, 24, 20},
+        {10, 10, 8, 64, 10, 20}, {0, 10, 8, 16, 3, 8},    {15, 10, 0, 88, 32, 26}, {40, 10, 0, 88, 32, 26},
+        {3, 0, 0, 88, 32, 26},   {3, -5, 0, 88, 32, 26},  {-4, 10, 0, 16, 8, 8},
+    };
+    for (const auto& c : cases) {
+        const auto reward = Balance::minigame_reward(c.score, c.max_score, c.plays_today);
+        EXPECT_EQ(reward.coins, c.coins) << c.score << "/" << c.max_score << " after " << c.plays_today;
+        EXPECT_EQ(reward.gems, c.gems) << c.score << "/" << c.max_score << " after " << c.plays_today;
+        EXPECT_EQ(reward.xp, c.xp) << c.score << "/" << c.max_score << " after " << c.plays_today;
+    }
+}
+
+TEST(Balance, WeekendMultiplierAndTestFlag) {
+    EXPECT_EQ(Balance::weekend_multiplier(0), 1.2);
+    EXPECT_EQ(Balance::weekend_multiplier(6), 1.2);
+    EXPECT_EQ(Balance::weekend_multiplier(3), 1.0);
+    EXPECT_EQ(Balance::weekend_multiplier(std::nullopt), 1.0);
+    EXPECT_TRUE(Balance::is_test({"--data-dir", "x", "--test"}));
+    EXPECT_FALSE(Balance::is_test({"--test=1", "--testing", "-test"}));
+}
+
+}  // namespace
+}  // namespace velloran
