@@ -159,7 +159,7 @@ TEST(CleanName, Table) {
         {"!!!!!!!!!!!!!!Letters", ""},
         {"Zoë's-pal 2", "Zo's-pal 2"},
         {"日本語の名前です", ""},
-        {"a\x01b", "ab"},
+        {"a\x01" "b", "ab"},
         {"ab            c", "ab"},
     };
     for (const auto& [raw, clean] : cases) {
