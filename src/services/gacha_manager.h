@@ -1,7 +1,13 @@
 #pragma once
 // Gacha pulls with pity, the new-friend guarantee, duplicate compensation and history.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/platform_context.h"
+#include "services/action_result.h"
+#include "services/pull_result.h"
 
 namespace velloran {
 
@@ -10,6 +16,16 @@ class Services;
 class GachaManager {
 public:
     GachaManager(Services& services, PlatformContext& platform);
+
+    // One pull for a count of 1 or less, a five-pull above.
+    ActionResult try_pulls(std::int64_t count);
+    // One pull; a roll of 0 or more replaces the random roll.
+    PullResult resolve_pull(double roll = -1.0);
+    std::string rates_text() const;
+
+    std::string _pick_from_rarity(const std::string& rarity);
+    std::string _pick_unowned_weighted(const std::vector<std::string>& candidates);
+    void _push_history(const PullResult& result);
 
 private:
     Services& services_;

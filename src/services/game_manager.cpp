@@ -105,10 +105,5 @@ void GameManager::advance_tutorial() {
     services_.save.mark_dirty();
 }
 
-// Progression hooks: the statistics, challenge, achievements and daily counters join here.
-void GameManager::_load_progression() {}
-void GameManager::ensure_challenge() {}
-void GameManager::_roll_daily_counters() {}
-void GameManager::_apply_note(const std::string&, std::int64_t) {}
 
 }  // namespace velloran

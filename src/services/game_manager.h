@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform_context.h"
+#include "services/action_result.h"
 #include "utilities/json_rules.h"
 #include "utilities/signal.h"
 
@@ -52,6 +53,32 @@ public:
     // A shipped data file, parsed; nothing when missing or not JSON.
     std::optional<Json> _read_json(const std::filesystem::path& relative_path) const;
 
+    // Progression: events, achievements, the daily challenge and rewards.
+    // The local date as "%04d-%02d-%02d".
+    std::string today_string() const;
+    // Grants a reward record (coins, gems, dust, items, tokens, happiness); the summary text.
+    std::string grant_reward(const Json& reward);
+    void ensure_challenge();
+    // The first challenge definition with that id; an empty record when none.
+    const Json& get_challenge(const std::string& challenge_id) const;
+    ActionResult claim_challenge();
+
+    // The daily gift and the activity limits.
+    bool has_unclaimed_daily() const;
+    ActionResult claim_daily();
+    ActionResult register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score);
+    std::int64_t explores_left() const;
+    ActionResult finish_explore(const Json& reward);
+    std::int64_t _date_unix(const std::string& date_key) const;
+
+    // New game and reset.
+    ActionResult choose_starter(const std::string& creature_id);
+    void reset_game();
+
+    // Notices for the home screen, each handed out once.
+    Json consume_evolutions();
+    Json consume_offline_report();
+
     const std::string& screen() const { return screen_; }
     bool is_test_mode() const { return test_mode_; }
     bool is_sim_enabled() const { return sim_enabled_; }
@@ -68,7 +95,6 @@ public:
 private:
     // Startup hooks and the per-event effects, filled by the progression rules.
     void _load_progression();
-    void ensure_challenge();
     void _roll_daily_counters();
     void _apply_note(const std::string& event_name, std::int64_t amount);
 

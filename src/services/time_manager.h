@@ -11,14 +11,17 @@ class TimeManager {
 public:
     TimeManager(Services& services, PlatformContext& platform);
 
-    // Per frame, with the frame's duration in seconds.
+    // The live tick, per frame, with the frame's duration in seconds.
     void process(double frame_seconds);
     // Simulates the time the game was closed, once at start.
     void apply_offline();
+    // True only while the catch-up runs (growth stays quiet then).
+    bool applying_offline() const { return applying_offline_; }
 
 private:
     Services& services_;
     PlatformContext& platform_;
+    bool applying_offline_ = false;
 };
 
 }  // namespace velloran
