@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/color.h"
+#include "toolkit/geometry.h"
+#include "toolkit/text_layout.h"
+
+using cairo_t = struct _cairo;
+
+namespace velloran::tk {
+
+enum class PathClosure : std::uint8_t { open, closed };
+
+// Everything a widget may draw with. The transform/alpha/clip stack lives here so
+// every backend (Cairo, the recorder used by tests) tracks it the same way.
+class Canvas {
+public:
+    Canvas();
+    virtual ~Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    virtual void clear(Color color) = 0;
+    virtual void fill_rect(const Rect& rect, Color color) = 0;
+    virtual void fill_circle(Vec2 center, double radius, Color color) = 0;
+    // Nonzero winding, so concave and self-touching outlines fill as drawn.
+    virtual void fill_polygon(std::span<const Vec2> points, Color color) = 0;
+    virtual void line(Vec2 from, Vec2 to, double width, Color color) = 0;
+    virtual void polyline(std::span<const Vec2> points, double width, Color color,
+                          PathClosure closure = PathClosure::open) = 0;
+    // An arc stroked as a polyline of `points` points from start to end angle (radians,
+    // 0 along +x, growing clockwise on screen).
+    virtual void arc(Vec2 center, double radius, double start_angle, double end_angle, int points, double width,
+                     Color color);
+    // A filled rounded rectangle; the border, if any, is drawn inside the rectangle.
+    virtual void rounded_rect(const Rect& rect, double radius, Color fill, double border_width = 0.0,
+                              Color border = {}) = 0;
+    // Text with its top edge at position.y; position.x is the left, centre or right edge per align.
+    virtual void text(std::string_view text, Vec2 position, double size, Color color,
+                      TextAlign align = TextAlign::left, FontWeight weight = FontWeight::regular) = 0;
+    virtual Size measure_text(std::string_view text, double size, FontWeight weight = FontWeight::regular) = 0;
+    // Shows a layout a widget already shaped, top-left at position.
+    virtual void text_layout(TextLayout& layout, Vec2 position, Color color) = 0;
+
+    void push();
+    void pop();
+    void translate(Vec2 offset);
+    void scale_about(Vec2 scale, Vec2 pivot);
+    void rotate_about(double radians, Vec2 pivot);
+    void clip_rect(const Rect& rect);
+    void multiply_alpha(double alpha);
+
+    const Affine& transform() const { return state_.back().transform; }
+    double alpha() const { return state_.back().alpha; }
+    // Clip in the canvas's starting coordinates, if any clip is active.
+    const std::optional<Rect>& clip_bounds() const { return state_.back().clip; }
+    // True when a local rectangle cannot show anything under the current clip.
+    bool is_clipped_out(const Rect& local) const;
+    int depth() const { return static_cast<int>(state_.size()) - 1; }
+
+protected:
+    virtual void apply_push() {}
+    virtual void apply_pop() {}
+    virtual void apply_transform(const Affine& local) { (void)local; }
+    virtual void apply_clip(const Rect& local) { (void)local; }
+
+    Color faded(Color c) const { return c.with_alpha(c.a * alpha()); }
+
+private:
+    struct State {
+        Affine transform;
+        double alpha = 1.0;
+        std::optional<Rect> clip;
+    };
+    void add_transform(const Affine& local);
+    std::vector<State> state_;
+};
+
+// Keeps push/pop balanced across early returns.
+class CanvasScope {
+public:
+    explicit CanvasScope(Canvas& canvas) : canvas_(canvas) { canvas_.push(); }
+    ~CanvasScope() { canvas_.pop(); }
+    CanvasScope(const CanvasScope&) = delete;
+    CanvasScope& operator=(const CanvasScope&) = delete;
+
+private:
+    Canvas& canvas_;
+};
+
+// Draws onto a cairo context with antialiasing; caches shaped text between frames.
+class CairoCanvas final : public Canvas {
+public:
+    explicit CairoCanvas(cairo_t* cr);
+    ~CairoCanvas() override;
+
+    void clear(Color color) override;
+    void fill_rect(const Rect& rect, Color color) override;
+    void fill_circle(Vec2 center, double radius, Color color) override;
+    void fill_polygon(std::span<const Vec2> points, Color color) override;
+    void line(Vec2 from, Vec2 to, double width, Color color) override;
+    void polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
+    void rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) override;
+    void text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+              FontWeight weight) override;
+    Size measure_text(std::string_view text, double size, FontWeight weight) override;
+    void text_layout(TextLayout& layout, Vec2 position, Color color) override;
+
+    cairo_t* cairo() const { return cr_; }
+    std::size_t cached_text_count() const { return text_cache_.size(); }
+
+protected:
+    void apply_push() override;
+    void apply_pop() override;
+    void apply_transform(const Affine& local) override;
+    void apply_clip(const Rect& local) override;
+
+private:
+    TextLayout& cached_text(std::string_view text, double size, FontWeight weight);
+    void set_color(Color color);
+
+    cairo_t* cr_;
+    TextContext text_context_;
+    std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
+};
+
+// The points Canvas::arc strokes through, first at start_angle, last at end_angle.
+std::vector<Vec2> arc_points(Vec2 center, double radius, double start_angle, double end_angle, int points);
+
+}  // namespace velloran::tk

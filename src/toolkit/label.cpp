@@ -1,0 +1,133 @@
+#include "toolkit/label.h"
+
+#include <cmath>
+
+#include "toolkit/canvas.h"
+#include "toolkit/widget_tree.h"
+
+namespace velloran::tk {
+
+Label::Label(std::string text) : text_(std::move(text)) { set_pointer_filter(PointerFilter::ignore); }
+
+Label::~Label() = default;
+
+void Label::set_text(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    natural_valid_ = false;
+    queue_layout();
+}
+
+void Label::set_font_size(double size) {
+    if (font_size_ == size) return;
+    font_size_ = size;
+    natural_valid_ = false;
+    queue_layout();
+}
+
+double Label::resolved_font_size() const {
+    return font_size_ ? *font_size_ : theme_value(&Theme::label_font_size, defaults::kFontSize);
+}
+
+double Label::font_size() const { return resolved_font_size(); }
+
+void Label::set_color(Color color) { color_ = color; }
+
+Color Label::color() const { return color_ ? *color_ : theme_value(&Theme::label_color, defaults::kTextColor); }
+
+void Label::set_font_weight(FontWeight weight) {
+    if (weight == weight_) return;
+    weight_ = weight;
+    natural_valid_ = false;
+    queue_layout();
+}
+
+void Label::set_wrap(TextWrap wrap) {
+    if (wrap == wrap_) return;
+    wrap_ = wrap;
+    queue_layout();
+}
+
+void Label::set_overflow(TextOverflow overflow) {
+    if (overflow == overflow_) return;
+    overflow_ = overflow;
+    natural_valid_ = false;
+    queue_layout();
+}
+
+void Label::set_h_align(TextAlign align) { h_align_ = align; }
+
+void Label::set_v_align(VAlign align) { v_align_ = align; }
+
+TextLayout* Label::prepare() {
+    if (tree() == nullptr) return nullptr;
+    const TextContext* ctx = &tree()->text_context();
+    if (!layout_ || layout_context_ != ctx) {
+        layout_ = std::make_unique<TextLayout>(*ctx);
+        layout_context_ = ctx;
+        natural_valid_ = false;
+    }
+    layout_->set_text(text_);
+    const double size = resolved_font_size();
+    if (size != layout_->font_size()) natural_valid_ = false;
+    layout_->set_font_size(size);
+    layout_->set_font_weight(weight_);
+    layout_->set_overflow(overflow_);
+    layout_->set_wrap(wrap_);
+    if (!natural_valid_) {
+        layout_->set_width(-1);
+        natural_ = layout_->size();
+        natural_line_height_ = layout_->line_height();
+        natural_valid_ = true;
+    }
+    return layout_.get();
+}
+
+Size Label::compute_min_size(double width) {
+    TextLayout* layout = prepare();
+    if (layout == nullptr) return {};
+    const double line_h = std::ceil(natural_line_height_);
+    if (overflow_ == TextOverflow::ellipsis) return {0.0, line_h};
+    if (wrap_ == TextWrap::none) return {std::ceil(natural_.w), std::ceil(natural_.h)};
+    // Wrapping: no width of its own; height follows the width it is given.
+    if (!std::isfinite(width) || width >= natural_.w) return {0.0, std::ceil(natural_.h)};
+    layout->set_width(std::max(width, 1.0));
+    return {0.0, std::ceil(layout->size().h)};
+}
+
+void Label::layout_children() {
+    TextLayout* layout = prepare();
+    if (layout != nullptr) {
+        const bool bounded = overflow_ == TextOverflow::ellipsis || wrap_ == TextWrap::word;
+        // A wrapping label wide enough for its text keeps the unbounded shape (no re-shape).
+        const bool fits = wrap_ == TextWrap::word && overflow_ != TextOverflow::ellipsis && rect().w >= natural_.w;
+        layout->set_width(bounded && !fits ? std::max(rect().w, 1.0) : -1.0);
+        layout->set_align(h_align_);
+    }
+    Widget::layout_children();
+}
+
+bool Label::is_ellipsized() {
+    TextLayout* layout = prepare();
+    return layout != nullptr && layout->is_ellipsized();
+}
+
+int Label::layout_rebuild_count() const { return layout_ ? layout_->rebuild_count() : 0; }
+
+void Label::draw_self(Canvas& canvas) {
+    if (text_.empty() || !layout_) return;
+    TextLayout& layout = *layout_;
+    const Size s = layout.size();
+    double x = 0.0;
+    // With an unbounded layout Pango cannot align, so the block is placed here.
+    if (layout.width() < 0) {
+        if (h_align_ == TextAlign::center) x = std::round((rect().w - s.w) * 0.5);
+        if (h_align_ == TextAlign::right) x = rect().w - s.w;
+    }
+    double y = 0.0;
+    if (v_align_ == VAlign::center) y = std::round((rect().h - s.h) * 0.5);
+    if (v_align_ == VAlign::bottom) y = rect().h - s.h;
+    canvas.text_layout(layout, {x, y}, color());
+}
+
+}  // namespace velloran::tk

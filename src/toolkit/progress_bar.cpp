@@ -1,0 +1,44 @@
+#include "toolkit/progress_bar.h"
+
+#include <algorithm>
+
+#include "toolkit/canvas.h"
+
+namespace velloran::tk {
+
+namespace {
+constexpr double kDefaultMinHeight = 10.0;
+}
+
+ProgressBar::ProgressBar() = default;
+
+void ProgressBar::set_range(double min_value, double max_value) {
+    min_ = min_value;
+    max_ = std::max(min_value, max_value);
+    value_ = std::clamp(value_, min_, max_);
+}
+
+void ProgressBar::set_value(double value) { value_ = std::clamp(value, min_, max_); }
+
+double ProgressBar::ratio() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0; }
+
+void ProgressBar::set_corner_radius(double radius) {
+    background_.corner_radius = radius;
+    fill_.corner_radius = radius;
+}
+
+Size ProgressBar::compute_min_size(double) { return {0.0, kDefaultMinHeight}; }
+
+void ProgressBar::draw_self(Canvas& canvas) {
+    const Rect area = local_rect();
+    draw_style_box(canvas, background_, area);
+    const Rect inner = background_.content_margin.shrink(area);
+    const double w = inner.w * ratio();
+    if (w <= 0.0) return;
+    // A short fill keeps round ends instead of corners bigger than itself.
+    StyleBox fill = fill_;
+    fill.corner_radius = std::min(fill.corner_radius, w * 0.5);
+    draw_style_box(canvas, fill, {inner.x, inner.y, w, inner.h});
+}
+
+}  // namespace velloran::tk

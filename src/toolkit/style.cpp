@@ -1,0 +1,23 @@
+#include "toolkit/style.h"
+
+#include "toolkit/canvas.h"
+
+namespace velloran::tk {
+
+void draw_style_box(Canvas& canvas, const StyleBox& style, const Rect& rect) {
+    if (style.fill.a <= 0.0 && (style.border_width <= 0.0 || style.border_color.a <= 0.0)) return;
+    canvas.rounded_rect(rect, style.corner_radius, style.fill, style.border_width, style.border_color);
+}
+
+ButtonStyles defaults::button_styles() {
+    const Color base = Color::hex(0x3a6ea5);
+    const Insets margin = Insets::symmetric(14, 10);
+    ButtonStyles s;
+    s.normal = {base, 8.0, 0.0, {0, 0, 0, 0}, margin};
+    s.hover = StyleBox{base.lightened(0.15), 8.0, 0.0, {0, 0, 0, 0}, margin};
+    s.pressed = StyleBox{base.darkened(0.2), 8.0, 0.0, {0, 0, 0, 0}, margin};
+    s.disabled = StyleBox{Color::hex(0x3c3f46), 8.0, 0.0, {0, 0, 0, 0}, margin};
+    return s;
+}
+
+}  // namespace velloran::tk

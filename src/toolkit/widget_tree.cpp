@@ -1,0 +1,260 @@
+#include "toolkit/widget_tree.h"
+
+#include <type_traits>
+
+#include "toolkit/canvas.h"
+
+namespace velloran::tk {
+
+WidgetTree::WidgetTree() { set_root(std::make_unique<Widget>()); }
+
+WidgetTree::~WidgetTree() = default;
+
+Widget& WidgetTree::set_root(std::unique_ptr<Widget> root) {
+    if (root_) root_->detach_from_tree();
+    root_ = std::move(root);
+    root_->attach_to(this);
+    layout_dirty_ = true;
+    return *root_;
+}
+
+void WidgetTree::set_viewport_size(Size size) {
+    if (size == viewport_) return;
+    viewport_ = size;
+    layout_dirty_ = true;
+}
+
+void WidgetTree::call_deferred(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+
+void WidgetTree::queue_free(Widget& widget) { to_free_.push_back(widget.weak()); }
+
+void WidgetTree::note_resized(Widget& widget) { resized_.push_back(widget.weak()); }
+
+void WidgetTree::process_frame(double dt) {
+    // Snapshot first: callbacks may add or remove widgets while we walk.
+    process_list_.clear();
+    std::vector<Widget*> stack{root_.get()};
+    while (!stack.empty()) {
+        Widget* w = stack.back();
+        stack.pop_back();
+        process_list_.push_back(w->weak());
+        for (auto it = w->children_.rbegin(); it != w->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& ref : process_list_) {
+        Widget* w = ref.get();
+        if (owns(w)) w->run_process(dt);
+    }
+    process_list_.clear();
+
+    // Calls queued while these run wait for the next frame, so a call that re-queues itself cannot spin.
+    std::vector<std::function<void()>> calls = std::move(deferred_);
+    deferred_.clear();
+    for (auto& fn : calls) fn();
+
+    std::vector<WeakRef<Widget>> doomed = std::move(to_free_);
+    to_free_.clear();
+    for (auto& ref : doomed) {
+        Widget* w = ref.get();
+        if (!owns(w)) continue;
+        if (w == root_.get()) {
+            set_root(std::make_unique<Widget>());
+            continue;
+        }
+        if (Widget* parent = w->parent_) parent->remove_child(*w);
+    }
+
+    layout_if_needed();
+}
+
+void WidgetTree::layout_if_needed() {
+    if (!layout_dirty_) return;
+    layout_dirty_ = false;
+    ++layout_passes_;
+    root_->apply_rect({0, 0, viewport_.w, viewport_.h});
+    // Resize hooks run after the pass so they see final rects; changes they make
+    // mark the tree dirty for the next frame rather than re-entering layout.
+    std::vector<WeakRef<Widget>> resized = std::move(resized_);
+    resized_.clear();
+    for (auto& ref : resized) {
+        Widget* w = ref.get();
+        if (owns(w) && w->on_resized) w->on_resized(*w);
+    }
+}
+
+void WidgetTree::draw(Canvas& canvas) {
+    layout_if_needed();
+    root_->draw_tree(canvas);
+}
+
+void WidgetTree::frame(double dt, Canvas& canvas) {
+    process_frame(dt);
+    draw(canvas);
+}
+
+Widget* WidgetTree::hit_test(Vec2 position) { return root_->hit_test(position); }
+
+Widget* WidgetTree::pointer_capture() const {
+    Widget* w = capture_.get();
+    return owns(w) ? w : nullptr;
+}
+
+Widget* WidgetTree::hovered() const {
+    Widget* w = hover_.get();
+    return owns(w) ? w : nullptr;
+}
+
+Widget* WidgetTree::focus() const {
+    Widget* w = focus_.get();
+    return owns(w) ? w : nullptr;
+}
+
+bool WidgetTree::wants_text_input() const {
+    Widget* w = focus();
+    return w != nullptr && w->accepts_text_input() && w->is_visible_in_tree() && !w->is_disabled();
+}
+
+void WidgetTree::set_focus(Widget* widget) {
+    Widget* old = focus();
+    if (old == widget) return;
+    focus_ = widget != nullptr ? widget->weak() : WeakRef<Widget>{};
+    if (old != nullptr) {
+        old->set_state_flag(State::focused, false);
+        old->focus_changed(false);
+    }
+    // focus_changed may have moved focus again; only flag the widget that still holds it.
+    if (widget != nullptr && focus() == widget) {
+        widget->set_state_flag(State::focused, true);
+        widget->focus_changed(true);
+    }
+}
+
+void WidgetTree::set_hover(Widget* widget) {
+    Widget* old = hovered();
+    if (old == widget) return;
+    if (old != nullptr) old->set_state_flag(State::hover, false);
+    hover_ = widget != nullptr ? widget->weak() : WeakRef<Widget>{};
+    if (widget != nullptr) widget->set_state_flag(State::hover, true);
+}
+
+void WidgetTree::capture_pointer(Widget& widget) {
+    if (!pointer_down_ || !owns(&widget)) return;
+    Widget* old = pointer_capture();
+    capture_ = widget.weak();
+    if (old == nullptr || old == &widget) return;
+    // Everyone between the old holder and the new one was following this press.
+    const PointerEvent cancel{PointerAction::cancel, last_pointer_, PointerKind::mouse, pointer_id_};
+    std::vector<WeakRef<Widget>> chain;
+    for (Widget* w = old; w != nullptr && w != &widget; w = w->parent_) chain.push_back(w->weak());
+    for (auto& ref : chain) {
+        Widget* w = ref.get();
+        if (owns(w) && w->filter_ != PointerFilter::ignore) w->pointer_event(cancel);
+    }
+}
+
+void WidgetTree::widget_detached(Widget& widget) {
+    if (hover_.get() == &widget) {
+        widget.set_state_flag(State::hover, false);
+        hover_.reset();
+    }
+    if (capture_.get() == &widget) capture_.reset();
+    if (focus_.get() == &widget) {
+        focus_.reset();
+        widget.set_state_flag(State::focused, false);
+        widget.focus_changed(false);
+    }
+    widget.set_state_flag(State::pressed, false);
+}
+
+template <class Event, class Handler>
+bool WidgetTree::bubble(Widget* start, const Event& event, Handler handler) {
+    if (!owns(start)) return false;
+    // Handlers may delete widgets on the way, so hold weak references to the whole chain.
+    std::vector<WeakRef<Widget>> chain;
+    for (Widget* w = start; w != nullptr; w = w->parent_) chain.push_back(w->weak());
+    for (auto& ref : chain) {
+        Widget* w = ref.get();
+        if (!owns(w)) return true;  // the chain was cut under us; the event did something
+        const PointerFilter filter = w->filter_;
+        if (filter == PointerFilter::ignore) continue;
+        if (handler(*w, event) == EventResult::handled) return true;
+        if (filter == PointerFilter::stop) return true;
+    }
+    return false;
+}
+
+bool WidgetTree::dispatch_pointer(Widget* start, const PointerEvent& event) {
+    return bubble(start, event, [](Widget& w, const PointerEvent& e) { return w.pointer_event(e); });
+}
+
+bool WidgetTree::handle_pointer(const PointerEvent& event) {
+    layout_if_needed();
+    switch (event.action) {
+        case PointerAction::down: {
+            // One pointer at a time: a second finger is swallowed.
+            if (pointer_down_) return true;
+            pointer_down_ = true;
+            pointer_id_ = event.pointer_id;
+            last_pointer_ = event.position;
+            Widget* hit = hit_test(event.position);
+            Widget* focused = focus();
+            if (focused != nullptr && focused != hit) set_focus(nullptr);
+            capture_ = hit != nullptr ? hit->weak() : WeakRef<Widget>{};
+            set_hover(hit);
+            return dispatch_pointer(hit, event);
+        }
+        case PointerAction::move: {
+            if (pointer_down_) {
+                if (event.pointer_id != pointer_id_) return false;
+                last_pointer_ = event.position;
+                Widget* target = pointer_capture();
+                // The pressed widget went away: swallow the rest of the press.
+                if (target == nullptr) return true;
+                return dispatch_pointer(target, event);
+            }
+            Widget* hit = hit_test(event.position);
+            if (event.kind == PointerKind::mouse) set_hover(hit);
+            return dispatch_pointer(hit, event);
+        }
+        case PointerAction::up: {
+            if (!pointer_down_ || event.pointer_id != pointer_id_) return false;
+            pointer_down_ = false;
+            last_pointer_ = event.position;
+            Widget* target = pointer_capture();
+            capture_.reset();
+            const bool consumed = target == nullptr || dispatch_pointer(target, event);
+            set_hover(event.kind == PointerKind::mouse ? hit_test(event.position) : nullptr);
+            return consumed;
+        }
+        case PointerAction::cancel: {
+            if (!pointer_down_) return false;
+            pointer_down_ = false;
+            Widget* target = pointer_capture();
+            capture_.reset();
+            set_hover(nullptr);
+            return target != nullptr && dispatch_pointer(target, event);
+        }
+    }
+    return false;
+}
+
+bool WidgetTree::handle_event(const InputEvent& event) {
+    return std::visit(
+        [this](const auto& e) -> bool {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, PointerEvent>) {
+                return handle_pointer(e);
+            } else if constexpr (std::is_same_v<E, WheelEvent>) {
+                layout_if_needed();
+                return bubble(hit_test(e.position), e, [](Widget& w, const WheelEvent& ev) { return w.wheel_event(ev); });
+            } else if constexpr (std::is_same_v<E, KeyEvent>) {
+                Widget* w = focus();
+                return w != nullptr && w->key_event(e) == EventResult::handled;
+            } else {
+                Widget* w = focus();
+                return w != nullptr && w->text_event(e) == EventResult::handled;
+            }
+        },
+        event);
+}
+
+}  // namespace velloran::tk
