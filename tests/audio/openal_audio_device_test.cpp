@@ -68,13 +68,22 @@ TEST_F(LoopbackTest, PlaybackSpeedScalesThePitch) {
     }
 }
 
-TEST_F(LoopbackTest, MinusSixDecibelsHalvesTheLevel) {
+TEST_F(LoopbackTest, VolumeIsInDecibels) {
     device_->play(player_, blip_, 1.0, 0.0);
-    const double full = rms(render(kBlipSeconds));
-    device_->play(player_, blip_, 1.0, -6.0);
-    const double reduced = rms(render(kBlipSeconds));
-    ASSERT_GT(full, 300.0);
-    EXPECT_NEAR(reduced / full, 0.501, 0.03);
+    const auto unity = render(kBlipSeconds);
+    const double reference = rms(unity);
+    ASSERT_GT(reference, 1000.0);
+    // The blip peaks at about -3 dBFS, so +2 dB still fits in 16 bits.
+    ASSERT_LT(peak(unity), 32767 * 3 / 4);
+    struct Case {
+        double db;
+        double ratio;
+    };
+    for (const Case c : {Case{-6.0, 0.501}, Case{-20.0, 0.1}, Case{2.0, 1.259}}) {
+        SCOPED_TRACE(c.db);
+        device_->play(player_, blip_, 1.0, c.db);
+        EXPECT_NEAR(rms(render(kBlipSeconds)) / reference, c.ratio, c.ratio * 0.05);
+    }
 }
 
 TEST_F(LoopbackTest, SoundsOnSeparatePlayersMix) {
@@ -89,14 +98,16 @@ TEST_F(LoopbackTest, SoundsOnSeparatePlayersMix) {
 }
 
 TEST_F(LoopbackTest, PlayingOnABusyPlayerCutsOffTheEarlierSound) {
-    const SoundId endless = device_->looped_copy(blip_);
-    device_->play(player_, endless, 1.0, 0.0);
+    const SoundId buzz = device_->load_wav(kAudioDir / "error.wav");
+    ASSERT_NE(buzz, kNoSound);
+    device_->play(player_, device_->looped_copy(buzz), 1.0, 0.0);
     render(0.05);
-    device_->play(player_, blip_, 0.5, 0.0);  // 330 Hz, 0.4 s long
-    const auto mixed = render(0.6);
+    device_->play(player_, blip_, 1.0, 0.0);
+    const auto mixed = render(0.4);
     const std::span<const std::int16_t> all(mixed);
-    // Only the new sound is heard, and nothing is left once it ends.
-    EXPECT_NEAR(tone_frequency(all.first(static_cast<std::size_t>(frames(0.3))), kRate), 330.0, 3.3);
+    // Only the blip is heard, and nothing is left once it ends.
+    EXPECT_NEAR(tone_frequency(all.first(static_cast<std::size_t>(frames(kBlipSeconds))), kRate),
+                660.0, 6.6);
     EXPECT_LE(peak(all.last(static_cast<std::size_t>(frames(0.15)))), 2);
     EXPECT_FALSE(device_->is_playing(player_));
 }
