@@ -50,7 +50,7 @@ Samples make_ui() {
                  .partials = {{1.0, 1.0}, {2.0, 0.15}}});
     add_noise(s, {.length = 0.012, .attack = 0.0005, .decay = 0.003, .release = 0.004,
                   .gain = 1.5, .low_hz = 2500.0, .high_hz = 9000.0, .seed = 11});
-    pad_to(s, 0.08);
+    pad_to(s, 0.09);
     finish_effect(s, kQuietEffectPeak);
     return s;
 }
@@ -162,10 +162,10 @@ Samples make_gacha() {
                  .partials = {{1.0, 1.0}, {2.0, 0.3}}});
     add_sparkles(s, 42, 36, 0.0, 0.9, 0.25);
     for (int note : {84, 88, 91}) {
-        add_tone(s, {.start = 0.85, .length = 0.35, .freq = midi_hz(note), .attack = 0.003,
+        add_tone(s, {.start = 0.85, .length = 0.33, .freq = midi_hz(note), .attack = 0.003,
                      .decay = 0.12, .release = 0.05, .gain = 0.3, .partials = kBright});
     }
-    pad_to(s, 1.2);
+    pad_to(s, 1.19);
     finish_effect(s, kEffectPeak);
     return s;
 }
@@ -176,7 +176,7 @@ Samples make_evolve() {
                  .release = 0.25, .gain = 0.5, .vibrato_hz = 6.0, .vibrato_depth = 0.01,
                  .partials = {{1.0, 1.0}, {1.5, 0.3}, {2.0, 0.45}, {3.0, 0.25}, {4.0, 0.12}}});
     add_sparkles(s, 99, 20, 0.55, 0.95, 0.3);
-    pad_to(s, 1.2);
+    pad_to(s, 1.19);
     finish_effect(s, kEffectPeak);
     return s;
 }
