@@ -22,6 +22,7 @@ const fs::path kAudioDir = VELLORAN_AUDIO_DIR;
 constexpr int kRate = 44100;
 constexpr double kBlipSeconds = 0.2;
 
+// Keeps every logged line, to count them.
 class LinesLog final : public ErrorLog {
 public:
     std::vector<std::string> lines;
@@ -30,6 +31,7 @@ public:
 
 int frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
 
+// A loopback device with the blip loaded and one player ready.
 class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -84,9 +84,6 @@ TEST(SdlHaptics, VibratingWithOrWithoutAMotorIsSafeAndLeavesSdlAsItWas) {
         haptics.vibrate(-5);
         haptics.vibrate(40);
         haptics.vibrate(40);
-        if (!haptics.available()) {
-            SUCCEED() << "no haptic device on this machine";
-        }
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_HAPTIC) != 0, started_before);
 }
