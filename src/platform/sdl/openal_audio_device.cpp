@@ -24,16 +24,16 @@ struct Pcm16 {
 };
 
 bool read_wav_as_mono16(const std::filesystem::path& path, Pcm16& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* raw = nullptr;
     Uint32 raw_length = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &raw, &raw_length) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &layout, &raw, &raw_length) == nullptr) {
         error = SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    const int conversion = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                             AUDIO_S16SYS, 1, spec.freq);
+    const int conversion = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq,
+                                             AUDIO_S16SYS, 1, layout.freq);
     if (conversion < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(raw);
@@ -54,7 +54,7 @@ bool read_wav_as_mono16(const std::filesystem::path& path, Pcm16& out, std::stri
         }
         out.bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
     }
-    out.rate = spec.freq;
+    out.rate = layout.freq;
     return true;
 }
 
