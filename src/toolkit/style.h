@@ -17,6 +17,10 @@ struct StyleBox {
     Color border_color = {0, 0, 0, 0};
     Insets content_margin;
 
+    // A plain filled box, optionally rounded.
+    static constexpr StyleBox filled(Color color, double radius = 0.0, Insets margin = {}) {
+        return {color, radius, 0.0, {0, 0, 0, 0}, margin};
+    }
     friend bool operator==(const StyleBox&, const StyleBox&) = default;
 };
 
