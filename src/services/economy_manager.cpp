@@ -1,32 +1,232 @@
-// Placeholder bodies: the item, currency and purchase rules replace these.
+// The item catalog and every holding: inventory, coins, gems, Spark Dust and tokens.
+// Purchases and the use actions live in economy_manager_shop.cpp.
 #include "services/economy_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "platform/files.h"
 #include "services/services.h"
 
 namespace velloran {
 
-EconomyManager::EconomyManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {}
+namespace {
 
-const Json& EconomyManager::get_entry(const std::string&) const {
-    static const Json empty = Json::object();
-    return empty;
+constexpr std::array<const char*, 5> kCatalogGroups = {"consumables", "toys", "decor", "themes", "accessories"};
+
+// Stored counts come from a distrusted file and may sit at the edge of the range.
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
 }
-Json EconomyManager::entries(const std::string&) const { return Json::array(); }
-std::int64_t EconomyManager::count_item(const std::string&) const { return 0; }
-bool EconomyManager::has_item(const std::string&, std::int64_t) const { return false; }
-void EconomyManager::add_item(const std::string&, std::int64_t) {}
-bool EconomyManager::consume(const std::string&, std::int64_t) { return false; }
-void EconomyManager::add_coins(std::int64_t) {}
-void EconomyManager::add_gems(std::int64_t) {}
-bool EconomyManager::spend_coins(std::int64_t) { return false; }
-bool EconomyManager::spend_gems(std::int64_t) { return false; }
-void EconomyManager::add_dust(std::int64_t) {}
-std::int64_t EconomyManager::dust() const { return 0; }
-bool EconomyManager::owns_permanent(const std::string&, const std::string&) const { return false; }
-ActionResult EconomyManager::buy(const std::string&, std::int64_t) { return {}; }
-void EconomyManager::grant_tokens(const std::string&, std::int64_t) {}
-std::int64_t EconomyManager::token_count(const std::string&) const { return 0; }
-bool EconomyManager::spend_tokens(const std::string&, std::int64_t) { return false; }
+
+const char* permanent_list_key(const std::string& kind) {
+    if (kind == "toy") {
+        return "owned_toys";
+    }
+    if (kind == "decor") {
+        return "owned_decor";
+    }
+    if (kind == "theme") {
+        return "owned_themes";
+    }
+    if (kind == "accessory") {
+        return "owned_accessories";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EconomyManager::EconomyManager(Services& services, PlatformContext& platform)
+    : services_(services), platform_(platform) {
+    _load_catalog();
+}
+
+// ---- Catalog ----
+
+std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path) const {
+    const auto text = read_text_file(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void EconomyManager::_load_catalog() {
+    catalog_ = Json::object();
+    const auto parsed = _read_json(platform_.paths.resource_dir / "data" / "items.json");
+    if (!parsed || !parsed->is_object()) {
+        platform_.log.error("items.json failed to load");
+        return;
+    }
+    for (const char* group : kCatalogGroups) {
+        const Json& list = field(*parsed, group);
+        if (!list.is_array()) {
+            continue;
+        }
+        for (const Json& entry : list) {
+            if (entry.is_object()) {
+                // Assigning over an existing key keeps its first position in the ordered object.
+                catalog_[text_form(field(entry, "id"))] = entry;
+            }
+        }
+    }
+}
+
+const Json& EconomyManager::get_entry(const std::string& item_id) const {
+    const auto found = catalog_.find(item_id);
+    return found == catalog_.end() ? empty_entry_ : *found;
+}
+
+Json EconomyManager::entries(const std::string& kind) const {
+    Json result = Json::array();
+    for (const Json& entry : catalog_) {
+        if (get_text(entry, "kind") == kind) {
+            result.push_back(entry);
+        }
+    }
+    return result;
+}
+
+// ---- Inventory ----
+
+std::int64_t EconomyManager::count_item(const std::string& item_id) const {
+    return trunc_int(field(field(services_.save.data(), "inventory"), item_id), 0);
+}
+
+bool EconomyManager::has_item(const std::string& item_id, std::int64_t quantity) const {
+    return count_item(item_id) >= quantity;
+}
+
+void EconomyManager::add_item(const std::string& item_id, std::int64_t quantity) {
+    if (quantity == 0) {
+        return;
+    }
+    Json& inventory = record_at(services_.save.data(), "inventory");
+    const std::int64_t count = std::max<std::int64_t>(0, saturating_add(trunc_int(field(inventory, item_id), 0), quantity));
+    if (count == 0) {
+        inventory.erase(item_id);
+    } else {
+        inventory[item_id] = count;
+    }
+}
+
+bool EconomyManager::consume(const std::string& item_id, std::int64_t quantity) {
+    if (!has_item(item_id, quantity)) {
+        return false;
+    }
+    add_item(item_id, -quantity);
+    return true;
+}
+
+void EconomyManager::add_dust(std::int64_t amount) { add_item("spark_dust", amount); }
+
+std::int64_t EconomyManager::dust() const { return count_item("spark_dust"); }
+
+// ---- Currencies ----
+
+void EconomyManager::_stat_add(const std::string& key, std::int64_t amount) {
+    Json& stats = record_at(services_.save.data(), "stats");
+    stats[key] = saturating_add(get_int(stats, key, 0), amount);
+}
+
+void EconomyManager::add_coins(std::int64_t amount) {
+    if (amount == 0) {
+        return;
+    }
+    Json& doc = services_.save.data();
+    doc["coins"] = std::max<std::int64_t>(0, saturating_add(get_int(doc, "coins", 0), amount));
+    if (amount > 0) {
+        _stat_add("coins_earned", amount);
+        services_.game.note("coins", amount);
+    }
+}
+
+void EconomyManager::add_gems(std::int64_t amount) {
+    if (amount == 0) {
+        return;
+    }
+    Json& doc = services_.save.data();
+    doc["gems"] = std::max<std::int64_t>(0, saturating_add(get_int(doc, "gems", 0), amount));
+    if (amount > 0) {
+        _stat_add("gems_earned", amount);
+        services_.game.note("gems", amount);
+    }
+}
+
+bool EconomyManager::spend_coins(std::int64_t amount) {
+    Json& doc = services_.save.data();
+    const std::int64_t coins = get_int(doc, "coins", 0);
+    if (coins < amount) {
+        return false;
+    }
+    doc["coins"] = saturating_add(coins, -amount);
+    return true;
+}
+
+bool EconomyManager::spend_gems(std::int64_t amount) {
+    Json& doc = services_.save.data();
+    const std::int64_t gems = get_int(doc, "gems", 0);
+    if (gems < amount) {
+        return false;
+    }
+    doc["gems"] = saturating_add(gems, -amount);
+    return true;
+}
+
+// ---- Permanent items ----
+
+const Json& EconomyManager::_list(const std::string& key) const {
+    const Json& list = field(services_.save.data(), key);
+    return list.is_array() ? list : empty_list_;
+}
+
+bool EconomyManager::owns_permanent(const std::string& kind, const std::string& item_id) const {
+    const char* key = permanent_list_key(kind);
+    if (key == nullptr) {
+        return false;
+    }
+    const Json& list = _list(key);
+    return std::any_of(list.begin(), list.end(),
+                       [&item_id](const Json& owned) { return owned.is_string() && owned.get<std::string>() == item_id; });
+}
+
+// ---- Tokens ----
+
+void EconomyManager::grant_tokens(const std::string& creature_id, std::int64_t amount) {
+    if (amount <= 0) {
+        return;
+    }
+    const std::int64_t count = token_count(creature_id);
+    record_at(services_.save.data(), "tokens")[creature_id] = saturating_add(count, amount);
+}
+
+std::int64_t EconomyManager::token_count(const std::string& creature_id) const {
+    return trunc_int(field(field(services_.save.data(), "tokens"), creature_id), 0);
+}
+
+bool EconomyManager::spend_tokens(const std::string& creature_id, std::int64_t amount) {
+    const std::int64_t count = token_count(creature_id);
+    if (count < amount) {
+        return false;
+    }
+    Json& tokens = record_at(services_.save.data(), "tokens");
+    const std::int64_t left = saturating_add(count, -amount);
+    if (left <= 0) {
+        tokens.erase(creature_id);
+    } else {
+        tokens[creature_id] = left;
+    }
+    return true;
+}
 
 }  // namespace velloran

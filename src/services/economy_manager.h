@@ -4,6 +4,8 @@
 // Item entries are JSON records as shipped in data/items.json.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/platform_context.h"
@@ -41,9 +43,23 @@ public:
     bool spend_tokens(const std::string& creature_id, std::int64_t amount);
 
 private:
+    // Fills the catalog from data/items.json; a file that is missing or not an object leaves it empty.
+    void _load_catalog();
+    // A file's text parsed as JSON; nothing when it cannot be opened or parsed.
+    std::optional<Json> _read_json(const std::filesystem::path& path) const;
+    // Adds to a counter of the save document's `stats`.
+    void _stat_add(const std::string& key, std::int64_t amount);
+    // The stored list under a save key; an empty list when missing or not a list.
+    const Json& _list(const std::string& key) const;
+    // Theme, decor and accessory use actions for an item already owned.
+    ActionResult _use_owned(const Json& entry);
+
     Services& services_;
     PlatformContext& platform_;
-    Json catalog_ = Json::array();
+    // Item id to entry; an ordered object keeps the position of an id's first occurrence.
+    Json catalog_ = Json::object();
+    const Json empty_entry_ = Json::object();
+    const Json empty_list_ = Json::array();
 };
 
 }  // namespace velloran

@@ -28,6 +28,11 @@ public:
     void _push_history(const PullResult& result);
 
 private:
+    // What a duplicate of this rarity gives back.
+    void _compensate(PullResult& result);
+    // A new creature joins; tokens saved for it become Spark Dust.
+    void _welcome(PullResult& result);
+
     Services& services_;
     PlatformContext& platform_;
 };
