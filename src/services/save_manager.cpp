@@ -6,6 +6,7 @@
 #include "services/creature_record.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/json_writer.h"
 
 namespace velloran {
 
@@ -266,15 +267,7 @@ std::string SaveManager::_clean_name(std::string_view value) {
     return std::string(trim_controls(name));
 }
 
-std::string SaveManager::serialize(const Json& document) {
-    try {
-        // nlohmann::json keeps object keys in a sorted map, which gives the file its order.
-        const nlohmann::json sorted(document);
-        return sorted.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    } catch (const nlohmann::json::exception&) {
-        return {};
-    }
-}
+std::string SaveManager::serialize(const Json& document) { return write_sorted_json(document); }
 
 bool SaveManager::save_now() {
     if (data_.is_null() || data_.empty()) {

@@ -106,6 +106,7 @@ TEST(Audio, SoundsOffLeavesThePoolAlone) {
 TEST(Audio, MissingSoundFilesAreSilentWithoutMessages) {
     SoundFiles only_ui({"ui"});
     AudioGame a(only_ui);
+    a.game.log.lines.clear();  // the bare resource dir has no catalogs, which is logged
     a.audio().play("feed");
     a.audio().play_creature("pipbit");
     EXPECT_TRUE(a.game.audio.plays.empty()) << "no bgm, no feed, no blip";

@@ -133,6 +133,7 @@ TEST(GameFlow, ReadJsonGivesNothingForMissingOrBrokenFiles) {
     std::ofstream(resources.path() / "data" / "list.json") << "[1, 2]";
     TestGame game(TestGame::Options{{}, resources.path(), true});
     GameManager& flow = game.services().game;
+    game.log.lines.clear();
     EXPECT_FALSE(flow._read_json("data/missing.json"));
     EXPECT_FALSE(flow._read_json("data/broken.json"));
     EXPECT_EQ(flow._read_json("data/list.json"), Json::array({1, 2}));

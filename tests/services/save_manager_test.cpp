@@ -191,6 +191,7 @@ TEST(SaveWrite, FailedTemporaryWriteKeepsTheOldSaveAndLogs) {
     fs::create_directory(game.user_dir() / "save_game.json.tmp");  // the temporary file cannot be opened
     game.doc()["coins"] = 2;
     game.services().save.mark_dirty();
+    game.log.lines.clear();
     EXPECT_FALSE(game.services().save.save_now());
     EXPECT_EQ(game.log.lines, std::vector<std::string>{"Could not write temp save"});
     EXPECT_EQ(read_json(game.save_path())["coins"], 1);
