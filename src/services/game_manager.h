@@ -98,6 +98,16 @@ private:
     void _roll_daily_counters();
     void _apply_note(const std::string& event_name, std::int64_t amount);
 
+    // Progression bookkeeping.
+    void _add_stat(const std::string& event_name, std::int64_t amount);
+    // The stored state of an achievement, created with progress 0 when missing.
+    Json& _achievement_state(const std::string& achievement_id);
+    std::string _grant_random_token();
+    // The counters live in the save document, so even a const query may roll them over.
+    void _roll_counters_for_today() const;
+    // Stored counts may be anything a file held; sums saturate instead of overflowing.
+    static std::int64_t _sum(std::int64_t a, std::int64_t b);
+
     Services& services_;
     PlatformContext& platform_;
     bool sim_enabled_ = true;
@@ -108,6 +118,7 @@ private:
     Json challenge_list_ = Json::array();
     Json achievement_defs_ = Json::array();
     Json exploration_events_ = Json::array();
+    const Json empty_record_ = Json::object();
     std::deque<std::pair<std::string, std::int64_t>> note_queue_;
     bool pumping_ = false;
 };

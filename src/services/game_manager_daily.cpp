@@ -1,16 +1,137 @@
-// Placeholder bodies: the daily gift and activity limits replace these.
-#include "services/game_manager.h"
+// What resets every calendar day: the daily gift and its streak, and the mini-game and
+// exploration counters with the rewards those activities pay.
+#include <algorithm>
+#include <string_view>
 
+#include "services/game_manager.h"
 #include "services/services.h"
+#include "utilities/balance.h"
+#include "utilities/stable_hash.h"
 
 namespace velloran {
 
-void GameManager::_roll_daily_counters() {}
-bool GameManager::has_unclaimed_daily() const { return false; }
-ActionResult GameManager::claim_daily() { return {}; }
-ActionResult GameManager::register_minigame(const std::string&, std::int64_t, std::int64_t) { return {}; }
-std::int64_t GameManager::explores_left() const { return 0; }
-ActionResult GameManager::finish_explore(const Json&) { return {}; }
-std::int64_t GameManager::_date_unix(const std::string&) const { return 0; }
+namespace {
+
+// Only a claim on the previous calendar day continues the streak; both dates are taken at noon.
+constexpr std::int64_t kStreakGapSeconds = 36 * 3600;
+constexpr std::string_view kDailyCounters[] = {"minigames", "explore"};
+
+}  // namespace
+
+void GameManager::_roll_daily_counters() { _roll_counters_for_today(); }
+
+void GameManager::_roll_counters_for_today() const {
+    Json& doc = services_.save.data();
+    const std::string today = today_string();
+    for (const std::string_view key : kDailyCounters) {
+        if (get_text(field(doc, key), "date") != today) {
+            if (!doc.is_object()) {
+                doc = Json::object();
+            }
+            doc[std::string(key)] = Json{{"date", today}, {"count", 0}};
+        }
+    }
+}
+
+bool GameManager::has_unclaimed_daily() const {
+    return get_text(field(services_.save.data(), "daily"), "last_claim") != today_string();
+}
+
+ActionResult GameManager::claim_daily() {
+    Json& doc = services_.save.data();
+    const std::string today = today_string();
+    const Json& daily = field(doc, "daily");
+    const std::string last_claim = get_text(daily, "last_claim");
+    if (last_claim == today) {
+        return ActionResult::refusal("Already claimed today. See you tomorrow.");
+    }
+    std::int64_t streak = 1;
+    if (!last_claim.empty()) {
+        const std::int64_t gap = _date_unix(today) - _date_unix(last_claim);
+        if (gap > 0 && gap <= kStreakGapSeconds) {
+            streak = _sum(get_int(daily, "streak"), 1);
+        }
+    }
+    if (daily_rewards_.empty()) {
+        return ActionResult::refusal("Daily rewards are missing.");
+    }
+    const auto count = static_cast<std::int64_t>(daily_rewards_.size());
+    // A stored streak can be anything the file held; the index always lands in the list.
+    const std::int64_t index = (((streak - 1) % count) + count) % count;
+    const std::string summary = grant_reward(daily_rewards_[static_cast<std::size_t>(index)]);
+    doc["daily"] = Json{{"streak", streak}, {"last_claim", today}, {"cycle_index", index}};
+    note("daily", 1);
+    services_.audio.play("reward");
+    services_.save.mark_dirty(true);
+    ActionResult result = ActionResult::success("Day " + std::to_string(index + 1) + " \u2014 " + summary);
+    result.day = index + 1;
+    return result;
+}
+
+std::int64_t GameManager::_date_unix(const std::string& date_key) const {
+    const auto date = parse_date_key(date_key);
+    if (!date) {
+        return 0;
+    }
+    return truncate_to_int(Clock::date_noon_to_unix(date->year, date->month, date->day));
+}
+
+ActionResult GameManager::register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score) {
+    _roll_daily_counters();
+    Json& doc = services_.save.data();
+    const std::int64_t plays_before = get_int(field(doc, "minigames"), "count");
+    const MinigameReward paid = Balance::minigame_reward(score, max_score, plays_before);
+    const Json reward{{"coins", paid.coins}, {"gems", paid.gems}, {"xp", paid.xp}};
+    const std::int64_t plays_today = _sum(plays_before, 1);
+    Json& minigames = record_at(doc, "minigames");
+    minigames["count"] = plays_today;
+    minigames["date"] = today_string();
+
+    const std::string summary = grant_reward(reward);
+    bool evolved = false;
+    if (Json* active = services_.creatures.active_instance()) {
+        evolved = services_.creatures.add_xp(*active, static_cast<double>(paid.xp));
+    }
+    add_player_xp(12);
+    if (kind == "rush") {
+        note("rush_score", score);
+    }
+    note("minigame", 1);
+    services_.audio.play("reward");
+
+    ActionResult result = ActionResult::success(summary);
+    result.reward = reward;
+    result.evolved = evolved;
+    result.plays_today = plays_today;
+    return result;
+}
+
+std::int64_t GameManager::explores_left() const {
+    _roll_counters_for_today();
+    const std::int64_t done = get_int(field(services_.save.data(), "explore"), "count");
+    return std::max<std::int64_t>(0, Balance::EXPLORE_DAILY_LIMIT - std::max<std::int64_t>(done, 0));
+}
+
+ActionResult GameManager::finish_explore(const Json& reward) {
+    _roll_daily_counters();
+    if (explores_left() == 0) {
+        return ActionResult::refusal("The night desk is quiet until tomorrow.");
+    }
+    // The loot may come from anywhere; take it before the document changes.
+    const Json loot = reward;
+    Json& doc = services_.save.data();
+    Json& explore = record_at(doc, "explore");
+    explore["count"] = _sum(get_int(explore, "count"), 1);
+    explore["date"] = today_string();
+
+    const std::string summary = grant_reward(loot);
+    add_player_xp(10);
+    if (Json* active = services_.creatures.active_instance()) {
+        services_.creatures.add_xp(*active, 6.0);
+    }
+    note("explore", 1);
+    services_.audio.play("reward");
+    return ActionResult::success(summary);
+}
 
 }  // namespace velloran

@@ -1,19 +1,276 @@
-// Placeholder bodies: events, achievements, the challenge and rewards replace these.
-#include "services/game_manager.h"
+// Progression bookkeeping: the data lists, each game event's effects (statistics, the daily
+// challenge, achievements), rewards and their summary, and the daily challenge itself.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "services/game_manager.h"
 #include "services/services.h"
+#include "utilities/balance.h"
+#include "utilities/stable_hash.h"
 
 namespace velloran {
 
-void GameManager::_load_progression() {}
-void GameManager::_apply_note(const std::string&, std::int64_t) {}
-std::string GameManager::today_string() const { return ""; }
-std::string GameManager::grant_reward(const Json&) { return "A quiet win."; }
-void GameManager::ensure_challenge() {}
-const Json& GameManager::get_challenge(const std::string&) const {
-    static const Json empty = Json::object();
-    return empty;
+namespace {
+
+// The events that keep a counter in `stats`.
+constexpr std::pair<std::string_view, std::string_view> kStatCounters[] = {
+    {"feed", "feeds"},         {"pet", "pets"},         {"play", "plays"},
+    {"bath", "baths"},         {"sleep", "sleeps"},     {"purchase", "purchases"},
+    {"pull", "pulls"},         {"minigame", "minigames"}, {"explore", "explorations"},
+    {"daily", "dailies_claimed"},
+};
+
+// How likely each rarity is when a random token picks a Zeradod not owned yet.
+double token_weight(std::string_view rarity) {
+    if (rarity == "common") return 8.0;
+    if (rarity == "uncommon") return 5.0;
+    if (rarity == "rare") return 3.0;
+    if (rarity == "epic") return 1.6;
+    if (rarity == "legendary") return 0.8;
+    return 1.0;
 }
-ActionResult GameManager::claim_challenge() { return {}; }
+
+std::string format_count(std::int64_t amount, std::string_view what) {
+    return std::to_string(amount) + " " + std::string(what);
+}
+
+// The list under `key` of a parsed data file; empty when missing or not a list.
+Json list_of(const std::optional<Json>& parsed, std::string_view key) {
+    if (!parsed || !parsed->is_object()) {
+        return Json::array();
+    }
+    const Json& value = field(*parsed, key);
+    return value.is_array() ? value : Json::array();
+}
+
+}  // namespace
+
+std::int64_t GameManager::_sum(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return result;
+}
+
+void GameManager::_load_progression() {
+    const auto progression = _read_json("data/progression.json");
+    daily_rewards_ = list_of(progression, "daily");
+    challenge_list_ = list_of(progression, "challenges");
+    achievement_defs_ = list_of(progression, "achievements");
+    exploration_events_ = list_of(_read_json("data/exploration.json"), "events");
+}
+
+std::string GameManager::today_string() const {
+    const LocalDate date = platform_.clock.local_date();
+    return date_key(date.year, date.month, date.day);
+}
+
+void GameManager::_apply_note(const std::string& event_name, std::int64_t amount) {
+    // A new day replaces the challenge before anything counts toward it.
+    ensure_challenge();
+    _add_stat(event_name, amount);
+
+    Json& doc = services_.save.data();
+    const Json& stored = field(doc, "challenge");
+    const Json& definition = get_challenge(get_text(stored, "id"));
+    const std::string challenge_event = get_text(definition, "event");
+    if (!challenge_event.empty() && challenge_event == event_name && !get_bool(stored, "claimed")) {
+        const std::int64_t goal = get_int(definition, "goal", 1);
+        Json& challenge = record_at(doc, "challenge");
+        challenge["progress"] = std::min(goal, _sum(get_int(challenge, "progress"), amount));
+    }
+
+    record_at(doc, "achievements");
+    for (const Json& achievement : achievement_defs_) {
+        if (!achievement.is_object()) {
+            continue;
+        }
+        const std::string achievement_event = get_text(achievement, "event");
+        if (achievement_event.empty() || achievement_event != event_name) {
+            continue;
+        }
+        Json& state = _achievement_state(get_text(achievement, "id"));
+        if (get_bool(state, "done")) {
+            continue;
+        }
+        const std::int64_t progress = get_int(state, "progress");
+        const std::int64_t grown =
+            get_text(achievement, "mode") == "max" ? std::max(progress, amount) : _sum(progress, amount);
+        const std::int64_t goal = get_int(achievement, "goal", 1);
+        if (grown < goal) {
+            state["progress"] = grown;
+            continue;
+        }
+        state["progress"] = goal;
+        state["done"] = true;
+        // The reward's own coin and gem events join the queue and are applied after this one.
+        const std::string summary = grant_reward(Json{{"coins", get_int(achievement, "coins")},
+                                                      {"gems", get_int(achievement, "gems")}});
+        toast(get_text(achievement, "name", "Achievement") + " unlocked. " + summary);
+    }
+}
+
+void GameManager::_add_stat(const std::string& event_name, std::int64_t amount) {
+    for (const auto& [event, counter] : kStatCounters) {
+        if (event == event_name) {
+            Json& stats = record_at(services_.save.data(), "stats");
+            stats[std::string(counter)] = _sum(get_int(stats, counter), amount);
+            return;
+        }
+    }
+}
+
+Json& GameManager::_achievement_state(const std::string& achievement_id) {
+    Json& achievements = record_at(services_.save.data(), "achievements");
+    Json& state = achievements[achievement_id];
+    if (!state.is_object()) {
+        state = Json{{"progress", 0}, {"done", false}};
+    }
+    return state;
+}
+
+std::string GameManager::grant_reward(const Json& reward) {
+    // Read everything first: granting changes the save document, which may hold the reward.
+    const std::int64_t coins = get_int(reward, "coins");
+    const std::int64_t gems = get_int(reward, "gems");
+    const std::int64_t dust = get_int(reward, "dust");
+    const Json items = field(reward, "items");
+    const std::int64_t tokens = get_int(reward, "tokens");
+    const std::int64_t happiness = get_int(reward, "happiness");
+
+    EconomyManager& economy = services_.economy;
+    std::vector<std::string> parts;
+    if (coins > 0) {
+        economy.add_coins(coins);
+        parts.push_back(format_count(coins, "coins"));
+    }
+    if (gems > 0) {
+        const double boosted = static_cast<double>(gems) *
+                               Balance::weekend_multiplier(platform_.clock.local_date().weekday);
+        const std::int64_t granted = truncate_to_int(std::round(boosted));
+        economy.add_gems(granted);
+        parts.push_back(format_count(granted, "gems"));
+    }
+    if (dust > 0) {
+        economy.add_dust(dust);
+        parts.push_back(format_count(dust, "Spark Dust"));
+    }
+    if (items.is_object()) {
+        for (const auto& [item_id, value] : items.items()) {
+            const std::int64_t quantity = trunc_int(value, 0);
+            if (quantity <= 0) {
+                continue;
+            }
+            economy.add_item(item_id, quantity);
+            std::string label = get_text(economy.get_entry(item_id), "name", item_id);
+            if (label.empty()) {
+                label = item_id;
+            }
+            parts.push_back(label + " x" + std::to_string(quantity));
+        }
+    }
+    for (std::int64_t i = 0; i < tokens; ++i) {
+        parts.push_back(_grant_random_token());
+    }
+    if (happiness > 0) {
+        if (Json* active = services_.creatures.active_instance()) {
+            const double joy = std::clamp(get_num(*active, "happiness") + static_cast<double>(happiness), 0.0, 100.0);
+            (*active)["happiness"] = joy;
+            parts.push_back("+" + std::to_string(happiness) + " joy");
+        }
+    }
+    if (parts.empty()) {
+        return "A quiet win.";
+    }
+    std::string summary = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        summary += ", " + parts[i];
+    }
+    return summary;
+}
+
+std::string GameManager::_grant_random_token() {
+    CreatureManager& creatures = services_.creatures;
+    const std::vector<std::string> locked = creatures.locked_ids();
+    if (locked.empty()) {
+        services_.economy.add_dust(8);
+        return "8 Spark Dust";
+    }
+    std::vector<double> weights;
+    double total = 0.0;
+    for (const auto& id : locked) {
+        weights.push_back(token_weight(creatures.rarity_of(id)));
+        total += weights.back();
+    }
+    double cursor = platform_.random.randf() * total;
+    std::string picked = locked.front();
+    for (std::size_t i = 0; i < locked.size(); ++i) {
+        cursor -= weights[i];
+        if (cursor <= 0.0) {
+            picked = locked[i];
+            break;
+        }
+    }
+    services_.economy.grant_tokens(picked, 1);
+    return "+1 " + get_text(creatures.get_def(picked), "name", picked) + " token";
+}
+
+void GameManager::ensure_challenge() {
+    if (challenge_list_.empty()) {
+        return;
+    }
+    Json& doc = services_.save.data();
+    const std::string today = today_string();
+    const Json& stored = field(doc, "challenge");
+    if (get_text(stored, "date") == today && !get_text(stored, "id").empty()) {
+        return;
+    }
+    const std::size_t index = stable_hash(today) % challenge_list_.size();
+    const std::string picked_id = get_text(challenge_list_[index], "id");
+    if (!doc.is_object()) {
+        doc = Json::object();
+    }
+    doc["challenge"] = Json{{"date", today}, {"id", picked_id}, {"progress", 0}, {"claimed", false}};
+}
+
+const Json& GameManager::get_challenge(const std::string& challenge_id) const {
+    for (const Json& challenge : challenge_list_) {
+        if (challenge.is_object() && get_text(challenge, "id") == challenge_id) {
+            return challenge;
+        }
+    }
+    return empty_record_;
+}
+
+ActionResult GameManager::claim_challenge() {
+    ensure_challenge();
+    Json& doc = services_.save.data();
+    const Json& stored = field(doc, "challenge");
+    const Json& definition = get_challenge(get_text(stored, "id"));
+    if (definition.empty()) {
+        return ActionResult::refusal("No challenge today.");
+    }
+    if (get_bool(stored, "claimed")) {
+        return ActionResult::refusal("Already claimed.");
+    }
+    const std::int64_t progress = get_int(stored, "progress");
+    const std::int64_t goal = get_int(definition, "goal", 1);
+    if (progress < goal) {
+        return ActionResult::refusal("Keep going. " + std::to_string(progress) + "/" + std::to_string(goal) + ".");
+    }
+    record_at(doc, "challenge")["claimed"] = true;
+    const std::string summary = grant_reward(Json{{"coins", get_int(definition, "coins")},
+                                                  {"gems", get_int(definition, "gems")},
+                                                  {"tokens", get_int(definition, "tokens")}});
+    services_.audio.play("reward");
+    state_changed.emit();
+    services_.save.mark_dirty(true);
+    return ActionResult::success(summary);
+}
 
 }  // namespace velloran
