@@ -154,7 +154,7 @@ void CairoCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
     polyline(pts, width, color, PathClosure::open);
 }
 
-void CairoCanvas::polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
+void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     if (points.size() < 2 || width <= 0.0) return;
     set_color(color);
     cairo_set_line_width(cr_, width);
@@ -166,7 +166,7 @@ void CairoCanvas::polyline(std::span<const Vec2> points, double width, Color col
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
+void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
     if (r.w <= 0.0 || r.h <= 0.0) return;
     if (fill.a > 0.0) {
         set_color(fill);
@@ -199,8 +199,8 @@ TextLayout& CairoCanvas::cached_text(std::string_view text, double size, FontWei
     return *text_cache_.emplace(std::move(key), std::move(layout)).first->second;
 }
 
-void CairoCanvas::text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
-                       FontWeight weight) {
+void CairoCanvas::do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+                          FontWeight weight) {
     if (text.empty()) return;
     TextLayout& layout = cached_text(text, size, weight);
     double x = position.x;
@@ -211,7 +211,7 @@ void CairoCanvas::text(std::string_view text, Vec2 position, double size, Color 
     text_layout(layout, {x, position.y}, color);
 }
 
-Size CairoCanvas::measure_text(std::string_view text, double size, FontWeight weight) {
+Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight weight) {
     return cached_text(text, size, weight).size();
 }
 

@@ -34,19 +34,25 @@ public:
     // Nonzero winding, so concave and self-touching outlines fill as drawn.
     virtual void fill_polygon(std::span<const Vec2> points, Color color) = 0;
     virtual void line(Vec2 from, Vec2 to, double width, Color color) = 0;
-    virtual void polyline(std::span<const Vec2> points, double width, Color color,
-                          PathClosure closure = PathClosure::open) = 0;
+    void polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure = PathClosure::open) {
+        do_polyline(points, width, color, closure);
+    }
     // An arc stroked as a polyline of `points` points from start to end angle (radians,
     // 0 along +x, growing clockwise on screen).
     virtual void arc(Vec2 center, double radius, double start_angle, double end_angle, int points, double width,
                      Color color);
     // A filled rounded rectangle; the border, if any, is drawn inside the rectangle.
-    virtual void rounded_rect(const Rect& rect, double radius, Color fill, double border_width = 0.0,
-                              Color border = {}) = 0;
+    void rounded_rect(const Rect& rect, double radius, Color fill, double border_width = 0.0, Color border = {}) {
+        do_rounded_rect(rect, radius, fill, border_width, border);
+    }
     // Text with its top edge at position.y; position.x is the left, centre or right edge per align.
-    virtual void text(std::string_view text, Vec2 position, double size, Color color,
-                      TextAlign align = TextAlign::left, FontWeight weight = FontWeight::regular) = 0;
-    virtual Size measure_text(std::string_view text, double size, FontWeight weight = FontWeight::regular) = 0;
+    void text(std::string_view text, Vec2 position, double size, Color color, TextAlign align = TextAlign::left,
+              FontWeight weight = FontWeight::regular) {
+        do_text(text, position, size, color, align, weight);
+    }
+    Size measure_text(std::string_view text, double size, FontWeight weight = FontWeight::regular) {
+        return do_measure_text(text, size, weight);
+    }
     // Shows a layout a widget already shaped, top-left at position.
     virtual void text_layout(TextLayout& layout, Vec2 position, Color color) = 0;
 
@@ -67,6 +73,13 @@ public:
     int depth() const { return static_cast<int>(state_.size()) - 1; }
 
 protected:
+    // Backends implement these; the public wrappers above hold the default arguments.
+    virtual void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) = 0;
+    virtual void do_rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) = 0;
+    virtual void do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+                         FontWeight weight) = 0;
+    virtual Size do_measure_text(std::string_view text, double size, FontWeight weight) = 0;
+
     virtual void apply_push() {}
     virtual void apply_pop() {}
     virtual void apply_transform(const Affine& local) { (void)local; }
@@ -107,17 +120,17 @@ public:
     void fill_circle(Vec2 center, double radius, Color color) override;
     void fill_polygon(std::span<const Vec2> points, Color color) override;
     void line(Vec2 from, Vec2 to, double width, Color color) override;
-    void polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
-    void rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) override;
-    void text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
-              FontWeight weight) override;
-    Size measure_text(std::string_view text, double size, FontWeight weight) override;
     void text_layout(TextLayout& layout, Vec2 position, Color color) override;
 
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
 
 protected:
+    void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
+    void do_rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) override;
+    void do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+                 FontWeight weight) override;
+    Size do_measure_text(std::string_view text, double size, FontWeight weight) override;
     void apply_push() override;
     void apply_pop() override;
     void apply_transform(const Affine& local) override;

@@ -79,6 +79,7 @@ TextLayout* Label::prepare() {
         natural_ = layout_->size();
         natural_line_height_ = layout_->line_height();
         natural_valid_ = true;
+        wrap_cache_.fill({});
     }
     return layout_.get();
 }
@@ -91,8 +92,14 @@ Size Label::compute_min_size(double width) {
     if (wrap_ == TextWrap::none) return {std::ceil(natural_.w), std::ceil(natural_.h)};
     // Wrapping: no width of its own; height follows the width it is given.
     if (!std::isfinite(width) || width >= natural_.w) return {0.0, std::ceil(natural_.h)};
-    layout->set_width(std::max(width, 1.0));
-    return {0.0, std::ceil(layout->size().h)};
+    width = std::max(width, 1.0);
+    for (const WrapMeasure& m : wrap_cache_)
+        if (m.width == width) return {0.0, m.height};
+    layout->set_width(width);
+    const double h = std::ceil(layout->size().h);
+    wrap_cache_[wrap_cache_next_] = {width, h};
+    wrap_cache_next_ = (wrap_cache_next_ + 1) % wrap_cache_.size();
+    return {0.0, h};
 }
 
 void Label::layout_children() {

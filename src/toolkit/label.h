@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,14 @@ private:
     bool natural_valid_ = false;
     Size natural_;
     double natural_line_height_ = 0.0;
+    // Heights measured at recent widths, so a layout pass that probes a few widths
+    // (a scroll area trying with and without its bar) does not re-shape every time.
+    struct WrapMeasure {
+        double width = -1.0;
+        double height = 0.0;
+    };
+    std::array<WrapMeasure, 4> wrap_cache_{};
+    std::size_t wrap_cache_next_ = 0;
 };
 
 }  // namespace velloran::tk

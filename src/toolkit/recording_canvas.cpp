@@ -32,7 +32,7 @@ void RecordingCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
     r.width = width;
 }
 
-void RecordingCanvas::polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
+void RecordingCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     DrawRecord& r = add(DrawOp::polyline, color);
     r.points.assign(points.begin(), points.end());
     r.width = width;
@@ -50,7 +50,7 @@ void RecordingCanvas::arc(Vec2 center, double radius, double start_angle, double
     r.width = width;
 }
 
-void RecordingCanvas::rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) {
+void RecordingCanvas::do_rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) {
     DrawRecord& r = add(DrawOp::rounded_rect, fill);
     r.rect = rect;
     r.radius = radius;
@@ -58,8 +58,8 @@ void RecordingCanvas::rounded_rect(const Rect& rect, double radius, Color fill, 
     r.border_color = border;
 }
 
-void RecordingCanvas::text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
-                           FontWeight weight) {
+void RecordingCanvas::do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+                              FontWeight weight) {
     const Size s = measure_text(text, size, weight);
     double x = position.x;
     if (align == TextAlign::center) x -= s.w * 0.5;
@@ -71,7 +71,7 @@ void RecordingCanvas::text(std::string_view text, Vec2 position, double size, Co
     r.rect = {x, position.y, s.w, s.h};
 }
 
-Size RecordingCanvas::measure_text(std::string_view text, double size, FontWeight weight) {
+Size RecordingCanvas::do_measure_text(std::string_view text, double size, FontWeight weight) {
     TextLayout layout(text_context_);
     layout.set_text(text);
     layout.set_font_size(size);

@@ -55,19 +55,21 @@ public:
     void fill_circle(Vec2 center, double radius, Color color) override;
     void fill_polygon(std::span<const Vec2> points, Color color) override;
     void line(Vec2 from, Vec2 to, double width, Color color) override;
-    void polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
     void arc(Vec2 center, double radius, double start_angle, double end_angle, int points, double width,
              Color color) override;
-    void rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) override;
-    void text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
-              FontWeight weight) override;
-    Size measure_text(std::string_view text, double size, FontWeight weight) override;
     void text_layout(TextLayout& layout, Vec2 position, Color color) override;
 
     const std::vector<DrawRecord>& records() const { return records_; }
     void clear_records() { records_.clear(); }
     // All records of one kind, in call order.
     std::vector<const DrawRecord*> find(DrawOp op) const;
+
+protected:
+    void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
+    void do_rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) override;
+    void do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
+                 FontWeight weight) override;
+    Size do_measure_text(std::string_view text, double size, FontWeight weight) override;
 
 private:
     DrawRecord& add(DrawOp op, Color color);

@@ -27,6 +27,20 @@ void ScrollArea::set_scroll(double offset) {
     if (on_scrolled) on_scrolled(scroll_);
 }
 
+void ScrollArea::ensure_visible(const Widget& descendant, double margin) {
+    if (!is_ancestor_of(descendant)) return;
+    const Rect area = global_rect();
+    const Rect r = descendant.global_rect();
+    // Offsets relative to the content's top, independent of the current scroll.
+    const double top = r.y - area.y + scroll_ - margin;
+    const double bottom = r.bottom() - area.y + scroll_ + margin;
+    if (bottom - top >= area.h || top < scroll_) {
+        set_scroll(top);
+    } else if (bottom > scroll_ + area.h) {
+        set_scroll(bottom - area.h);
+    }
+}
+
 void ScrollArea::reposition_content() {
     for (const auto& c : children())
         if (c->is_visible()) move_child_rect(*c, {0.0, -scroll_});

@@ -29,6 +29,8 @@ public:
     ScrollArea();
 
     void set_scroll(double offset);
+    // Scrolls the least amount that shows all of `descendant` (or its top, if taller than the area).
+    void ensure_visible(const Widget& descendant, double margin = 0.0);
     double scroll() const { return scroll_; }
     double max_scroll() const { return max_scroll_; }
     double content_height() const { return content_height_; }

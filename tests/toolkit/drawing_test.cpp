@@ -85,6 +85,24 @@ TEST(RecordingCanvas, TracksTransformClipAndAlphaStack) {
     EXPECT_EQ(canvas.depth(), 0);
 }
 
+TEST(CairoCanvas, RepeatedTextReusesItsShape) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32);
+    cairo_t* cr = cairo_create(surface);
+    {
+        CairoCanvas canvas(cr);
+        for (int frame = 0; frame < 3; ++frame) {
+            canvas.text("12", {0, 0}, 14, Color::hex(0xffffff));
+            canvas.text("12", {0, 10}, 14, Color::hex(0xff0000), TextAlign::center);
+        }
+        EXPECT_EQ(canvas.cached_text_count(), 1u);
+        canvas.text("12", {0, 0}, 18, Color::hex(0xffffff));
+        EXPECT_EQ(canvas.cached_text_count(), 2u);
+        EXPECT_GT(canvas.measure_text("12", 18).w, canvas.measure_text("12", 14).w);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 TEST(DrawingWidget, ScaleAboutPivotAppliesToItsDrawingAndChildren) {
     WidgetTree tree;
     tree.set_viewport_size({200, 200});

@@ -243,6 +243,19 @@ TEST_F(ScrollTest, DraggingTheGrabberScrollsProportionally) {
     EXPECT_NEAR(scroll->scroll(), 100, 0.5);
 }
 
+TEST_F(ScrollTest, EnsureVisibleScrollsTheLeastNeeded) {
+    auto& target = card->add<Probe>("target", nullptr, Size{10, 20});
+    target.set_v_sizing(Sizing::end);  // sits at the bottom of the card: content y 280..300
+    frame();
+    scroll->ensure_visible(target);
+    EXPECT_EQ(scroll->scroll(), 200);
+    scroll->ensure_visible(*button, 5);
+    EXPECT_EQ(scroll->scroll(), 0) << "clamped: the button is at the very top";
+    scroll->set_scroll(100);
+    scroll->ensure_visible(*card);
+    EXPECT_EQ(scroll->scroll(), 40) << "taller than the area: show its top";
+}
+
 class DeletionTest : public ScrollTest {};
 
 TEST_F(DeletionTest, ButtonFreedMidPressIsSafe) {
