@@ -142,7 +142,7 @@ void WidgetTree::capture_pointer(Widget& widget) {
     capture_ = widget.weak();
     if (old == nullptr || old == &widget) return;
     // Everyone between the old holder and the new one was following this press.
-    const PointerEvent cancel{PointerAction::cancel, last_pointer_, PointerKind::mouse, pointer_id_};
+    const PointerEvent cancel{PointerAction::cancel, last_pointer_, pointer_kind_, pointer_id_};
     std::vector<WeakRef<Widget>> chain;
     for (Widget* w = old; w != nullptr && w != &widget; w = w->parent_) chain.push_back(w->weak());
     for (auto& ref : chain) {
@@ -194,6 +194,7 @@ bool WidgetTree::handle_pointer(const PointerEvent& event) {
             if (pointer_down_) return true;
             pointer_down_ = true;
             pointer_id_ = event.pointer_id;
+            pointer_kind_ = event.kind;
             last_pointer_ = event.position;
             Widget* hit = hit_test(event.position);
             Widget* focused = focus();

@@ -89,6 +89,7 @@ private:
     WeakRef<Widget> focus_;
     bool pointer_down_ = false;
     int pointer_id_ = 0;
+    PointerKind pointer_kind_ = PointerKind::mouse;
     Vec2 last_pointer_;
 };
 
