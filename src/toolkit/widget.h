@@ -193,7 +193,7 @@ public:
     // After a layout pass changed this widget's size.
     std::function<void(Widget& self)> on_resized;
 
-    // --- Introspection --------------------------------------------------------------
+    // --- Describing -----------------------------------------------------------------
     virtual std::string_view kind() const { return "Widget"; }
     virtual WidgetInfo describe() const { return {std::string(kind()), {}}; }
     // True for widgets that scroll by dragging (so a UI kit can route drags to them).
