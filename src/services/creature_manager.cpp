@@ -1,64 +1,440 @@
-// Placeholder bodies: the catalog, growth, needs and care rules replace these.
+// The creature catalog, owned instances, names, moods and growth through stages into forms.
 #include "services/creature_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "services/creature_record.h"
 #include "services/services.h"
+#include "utilities/balance.h"
 
 namespace velloran {
 
 namespace {
-const Json& empty_record() {
-    static const Json empty = Json::object();
-    return empty;
+
+constexpr std::int64_t kExtraStageXp = 9999;
+constexpr const char* kExtraStageName = "Form";
+
+// The largest integer not above the stored growth xp.
+std::int64_t whole_xp(const Json& instance) { return truncate_to_int(std::floor(get_num(instance, "stage_xp", 0.0))); }
+
+const Json& extra_stages(const Json& definition) {
+    const Json& extras = field(definition, "extra_stages");
+    static const Json none = Json::array();
+    return extras.is_array() ? extras : none;
 }
+
 }  // namespace
 
 CreatureManager::CreatureManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {}
+    : services_(services), platform_(platform) {
+    load_defs();
+}
 
-void CreatureManager::load_defs() {}
-std::vector<std::string> CreatureManager::ids() const { return {}; }
-const Json& CreatureManager::get_def(const std::string&) const { return empty_record(); }
-std::string CreatureManager::rarity_of(const std::string&) const { return "common"; }
-std::vector<std::string> CreatureManager::ids_of_rarity(const std::string&) const { return {}; }
-bool CreatureManager::is_owned(const std::string&) const { return false; }
-std::vector<std::string> CreatureManager::owned_ids() const { return {}; }
-std::vector<std::string> CreatureManager::locked_ids() const { return {}; }
-std::int64_t CreatureManager::collection_count() const { return 0; }
-double CreatureManager::completion_ratio() const { return 0.0; }
-Json* CreatureManager::get_instance(const std::string&) { return nullptr; }
-std::string CreatureManager::active_id() const { return ""; }
-Json* CreatureManager::active_instance() { return nullptr; }
+// --- Catalog ---------------------------------------------------------------------------
+
+void CreatureManager::load_defs() { _read_catalog(); }
+
+void CreatureManager::_read_catalog() const {
+    defs_ = Json::object();
+    order_.clear();
+    const auto text = read_text_file(platform_.paths.resource_dir / "data" / "creatures.json");
+    if (!text) {
+        platform_.log.error("creatures.json missing");
+        return;
+    }
+    const Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) {
+        platform_.log.error("creatures.json invalid");
+        return;
+    }
+    const Json& list = field(parsed, "creatures");
+    if (!list.is_array()) {
+        return;
+    }
+    for (const Json& entry : list) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const std::string id = get_text(entry, "id");
+        if (id.empty()) {
+            continue;
+        }
+        // A repeated id keeps its first place in the order; the later definition wins.
+        if (!defs_.contains(id)) {
+            order_.push_back(id);
+        }
+        defs_[id] = entry;
+    }
+}
+
+std::vector<std::string> CreatureManager::ids() const {
+    if (order_.empty()) {
+        _read_catalog();
+    }
+    return order_;
+}
+
+const Json& CreatureManager::get_def(const std::string& creature_id) const {
+    if (defs_.empty()) {
+        _read_catalog();
+    }
+    return _find_def(creature_id);
+}
+
+const Json& CreatureManager::_find_def(const std::string& creature_id) const {
+    const auto it = defs_.find(creature_id);
+    return it == defs_.end() ? empty_record_ : *it;
+}
+
+const Json& CreatureManager::_def_of(const Json& instance) const {
+    const Json& id = field(instance, "id");
+    if (id.is_string()) {
+        const auto it = defs_.find(id.get_ref<const std::string&>());
+        return it == defs_.end() ? empty_record_ : *it;
+    }
+    return _find_def(text_form(id));
+}
+
+std::string CreatureManager::rarity_of(const std::string& creature_id) const {
+    return get_text(get_def(creature_id), "rarity", "common");
+}
+
+std::vector<std::string> CreatureManager::ids_of_rarity(const std::string& rarity) const {
+    std::vector<std::string> result;
+    for (const std::string& id : ids()) {
+        if (rarity_of(id) == rarity) {
+            result.push_back(id);
+        }
+    }
+    return result;
+}
+
+// --- Ownership and instances -----------------------------------------------------------
+
+bool CreatureManager::is_owned(const std::string& creature_id) const {
+    const Json& creatures = field(services_.save.data(), "creatures");
+    return creatures.is_object() && creatures.contains(creature_id);
+}
+
+std::vector<std::string> CreatureManager::owned_ids() const {
+    std::vector<std::string> result;
+    for (const std::string& id : ids()) {
+        if (is_owned(id)) {
+            result.push_back(id);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> CreatureManager::locked_ids() const {
+    std::vector<std::string> result;
+    for (const std::string& id : ids()) {
+        if (!is_owned(id)) {
+            result.push_back(id);
+        }
+    }
+    return result;
+}
+
+std::int64_t CreatureManager::collection_count() const { return static_cast<std::int64_t>(owned_ids().size()); }
+
+double CreatureManager::completion_ratio() const {
+    const auto total = ids().size();
+    if (total == 0) {
+        return 0.0;
+    }
+    return static_cast<double>(collection_count()) / static_cast<double>(total);
+}
+
+const Json* CreatureManager::_instance(const std::string& creature_id) const {
+    const Json& instance = field(field(services_.save.data(), "creatures"), creature_id);
+    return instance.is_object() ? &instance : nullptr;
+}
+
+Json* CreatureManager::get_instance(const std::string& creature_id) {
+    Json& doc = services_.save.data();
+    if (!doc.is_object()) {
+        return nullptr;
+    }
+    const auto creatures = doc.find("creatures");
+    if (creatures == doc.end() || !creatures->is_object()) {
+        return nullptr;
+    }
+    const auto it = creatures->find(creature_id);
+    return it != creatures->end() && it->is_object() ? &*it : nullptr;
+}
+
+std::string CreatureManager::active_id() const { return get_text(services_.save.data(), "active_creature_id"); }
+
+Json* CreatureManager::active_instance() { return get_instance(active_id()); }
+
 Json CreatureManager::blank_instance(const std::string& creature_id) const {
     return velloran::blank_instance(creature_id, platform_.clock.unix_time());
 }
-Json& CreatureManager::create_owned(const std::string& creature_id, bool) {
-    Json& creatures = record_at(services_.save.data(), "creatures");
-    creatures[creature_id] = blank_instance(creature_id);
-    return creatures[creature_id];
+
+Json& CreatureManager::create_owned(const std::string& creature_id, bool make_active) {
+    Json& doc = services_.save.data();
+    Json& creatures = record_at(doc, "creatures");
+    if (!creatures.contains(creature_id)) {
+        creatures[creature_id] = blank_instance(creature_id);
+    }
+    if (make_active || active_id().empty()) {
+        doc["active_creature_id"] = creature_id;
+    }
+    // Adding the active id may grow the document and move its records, so look again.
+    return record_at(doc, "creatures")[creature_id];
 }
-ActionResult CreatureManager::set_active(const std::string&) { return {}; }
-std::string CreatureManager::display_name(const std::string& creature_id) const { return creature_id; }
-ActionResult CreatureManager::set_nickname(const std::string&, const std::string&) { return {}; }
-std::string CreatureManager::line(const std::string&, const std::string&) { return "..."; }
-std::string CreatureManager::mood_of(const Json&) const { return "idle"; }
-std::vector<std::int64_t> CreatureManager::stage_xps(const Json&) const { return {0, 100, 280}; }
-std::vector<std::string> CreatureManager::stage_names(const Json&) const { return {"Baby", "Juvenile", "Adult"}; }
-std::string CreatureManager::stage_label(const Json&) const { return "Baby"; }
-GrowthProgress CreatureManager::growth_progress(const Json&) const { return {}; }
-void CreatureManager::quiet_sync_all() {}
-bool CreatureManager::sync_stage(Json&, bool) { return false; }
-std::string CreatureManager::pick_variant(const Json&) { return "classic"; }
-ActionResult CreatureManager::set_variant(const std::string&, const std::string&) { return {}; }
-bool CreatureManager::add_xp(Json&, double) { return false; }
-void CreatureManager::apply_elapsed(Json&, double, bool) {}
-ActionResult CreatureManager::feed(const std::string&) { return {}; }
-ActionResult CreatureManager::pet() { return {}; }
-ActionResult CreatureManager::play_with(const std::string&) { return {}; }
-ActionResult CreatureManager::bathe(bool) { return {}; }
-ActionResult CreatureManager::toggle_sleep() { return {}; }
-ActionResult CreatureManager::give_medicine() { return {}; }
-ActionResult CreatureManager::infuse_dust() { return {}; }
-ActionResult CreatureManager::unlock_with_tokens(const std::string&) { return {}; }
+
+ActionResult CreatureManager::set_active(const std::string& creature_id) {
+    if (!is_owned(creature_id)) {
+        return _no("That Zeradod hasn't joined you yet.");
+    }
+    services_.save.data()["active_creature_id"] = creature_id;
+    services_.save.mark_dirty(true);
+    services_.game.state_changed.emit();
+    return ActionResult::success(display_name(creature_id) + " is in the habitat.");
+}
+
+std::string CreatureManager::display_name(const std::string& creature_id) const {
+    if (const Json* instance = _instance(creature_id)) {
+        std::string nickname = get_text(*instance, "nickname");
+        if (!nickname.empty()) {
+            return nickname;
+        }
+    }
+    std::string name = get_text(get_def(creature_id), "name");
+    return name.empty() ? creature_id : name;
+}
+
+ActionResult CreatureManager::set_nickname(const std::string& creature_id, const std::string& nickname) {
+    Json* instance = get_instance(creature_id);
+    if (instance == nullptr) {
+        return _no("You haven't found this Zeradod.");
+    }
+    (*instance)["nickname"] = SaveManager::_clean_name(nickname);
+    services_.save.mark_dirty(true);
+    services_.game.state_changed.emit();
+    return ActionResult::success("Name saved.");
+}
+
+std::string CreatureManager::line(const std::string& creature_id, const std::string& key) {
+    const Json& options = field(field(get_def(creature_id), "lines"), key);
+    if (!options.is_array() || options.empty()) {
+        return "...";
+    }
+    const auto pick = platform_.random.randi_mod(static_cast<std::int64_t>(options.size()));
+    return text_form(options[static_cast<std::size_t>(pick)]);
+}
+
+std::string CreatureManager::mood_of(const Json& instance) const {
+    if (!instance.is_object() || instance.empty()) {
+        return "idle";
+    }
+    if (get_bool(instance, "sleeping")) {
+        return "sleep";
+    }
+    if (get_bool(instance, "sick") || get_num(instance, "health", 100.0) < 34.0) {
+        return "sick";
+    }
+    if (get_num(instance, "hunger", 100.0) < 30.0) {
+        return "hungry";
+    }
+    if (get_num(instance, "cleanliness", 100.0) < 30.0) {
+        return "dirty";
+    }
+    const double happiness = get_num(instance, "happiness", 0.0);
+    if (happiness < 32.0) {
+        return "sad";
+    }
+    if (happiness > 75.0 && get_num(instance, "health", 0.0) > 60.0) {
+        return "happy";
+    }
+    return "idle";
+}
+
+// --- Stages and growth -----------------------------------------------------------------
+
+std::vector<std::int64_t> CreatureManager::stage_xps(const Json& definition) const {
+    std::vector<std::int64_t> result(Balance::STAGE_XP.begin(), Balance::STAGE_XP.end());
+    for (const Json& extra : extra_stages(definition)) {
+        if (extra.is_object()) {
+            result.push_back(get_int(extra, "xp", kExtraStageXp));
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> CreatureManager::stage_names(const Json& definition) const {
+    std::vector<std::string> result(Balance::STAGE_NAMES.begin(), Balance::STAGE_NAMES.end());
+    for (const Json& extra : extra_stages(definition)) {
+        if (extra.is_object()) {
+            result.push_back(get_text(extra, "name", kExtraStageName));
+        }
+    }
+    return result;
+}
+
+std::int64_t CreatureManager::_stage_count(const Json& definition) const {
+    std::int64_t count = static_cast<std::int64_t>(Balance::STAGE_XP.size());
+    for (const Json& extra : extra_stages(definition)) {
+        count += extra.is_object() ? 1 : 0;
+    }
+    return count;
+}
+
+std::int64_t CreatureManager::_reached_stage(const Json& definition, std::int64_t xp) const {
+    // The last threshold reached wins, even when the extra stages are not in rising order.
+    std::int64_t reached = 0;
+    std::int64_t index = 0;
+    for (const std::int64_t threshold : Balance::STAGE_XP) {
+        if (xp >= threshold) {
+            reached = index;
+        }
+        ++index;
+    }
+    for (const Json& extra : extra_stages(definition)) {
+        if (!extra.is_object()) {
+            continue;
+        }
+        if (xp >= get_int(extra, "xp", kExtraStageXp)) {
+            reached = index;
+        }
+        ++index;
+    }
+    return reached;
+}
+
+std::string CreatureManager::_stage_name(const Json& definition, std::int64_t stage) const {
+    const auto names = stage_names(definition);
+    const auto index = std::clamp<std::int64_t>(stage, 0, static_cast<std::int64_t>(names.size()) - 1);
+    return names[static_cast<std::size_t>(index)];
+}
+
+std::string CreatureManager::stage_label(const Json& instance) const {
+    if (!instance.is_object() || instance.empty()) {
+        return "Unknown";
+    }
+    return _stage_name(_def_of(instance), get_int(instance, "stage", 0));
+}
+
+GrowthProgress CreatureManager::growth_progress(const Json& instance) const {
+    const std::int64_t xp = whole_xp(instance);
+    const auto thresholds = stage_xps(_def_of(instance));
+    const auto last = static_cast<std::int64_t>(thresholds.size()) - 1;
+    const auto index = std::clamp<std::int64_t>(get_int(instance, "stage", 0), 0, last);
+    if (index == last) {
+        return {xp, thresholds.back(), true};
+    }
+    const std::int64_t base = thresholds[static_cast<std::size_t>(index)];
+    const std::int64_t goal = thresholds[static_cast<std::size_t>(index + 1)];
+    return {std::max<std::int64_t>(0, xp - base), std::max<std::int64_t>(1, goal - base), false};
+}
+
+void CreatureManager::quiet_sync_all() {
+    Json& doc = services_.save.data();
+    if (!doc.is_object()) {
+        return;
+    }
+    const auto creatures = doc.find("creatures");
+    if (creatures == doc.end() || !creatures->is_object()) {
+        return;
+    }
+    for (auto& [id, instance] : creatures->items()) {
+        if (instance.is_object()) {
+            sync_stage(instance, true);
+        }
+    }
+}
+
+bool CreatureManager::sync_stage(Json& instance, bool quiet) {
+    const Json& definition = _def_of(instance);
+    const std::int64_t stage = _reached_stage(definition, whole_xp(instance));
+    const std::int64_t old_stage = get_int(instance, "stage", 0);
+    instance["stage"] = stage;
+    if (stage <= old_stage) {
+        return false;
+    }
+    if (!quiet) {
+        const std::string creature_id = get_text(instance, "id");
+        const std::string form = pick_variant(instance);
+        _unlock_form(instance, form);
+        instance["variant"] = form;
+        _queue_evolution(creature_id, _stage_name(definition, stage), form);
+        if (!services_.time.applying_offline()) {
+            services_.audio.play("evolve");
+        }
+        services_.game.note("evolve", 1);
+        if (stage >= 2 && old_stage < 2) {
+            services_.game.note("adult", 1);
+        }
+    }
+    return true;
+}
+
+void CreatureManager::_unlock_form(Json& instance, const std::string& form) {
+    Json& unlocked = instance["variants_unlocked"];
+    if (!unlocked.is_array()) {
+        unlocked = Json::array({"classic"});
+    }
+    for (const Json& entry : unlocked) {
+        if (entry.is_string() && entry.get_ref<const std::string&>() == form) {
+            return;
+        }
+    }
+    unlocked.push_back(form);
+}
+
+void CreatureManager::_queue_evolution(const std::string& creature_id, const std::string& stage_name,
+                                       const std::string& form) {
+    list_at(services_.save.data(), "pending_evolutions")
+        .push_back(Json{{"id", creature_id}, {"stage", stage_name}, {"variant", form}});
+}
+
+std::string CreatureManager::pick_variant(const Json& instance) {
+    const std::int64_t feeds = get_int(instance, "feeds", 0);
+    const std::int64_t plays = get_int(instance, "plays", 0);
+    if (plays >= 6 && plays > feeds + 2) {
+        return "sporty";
+    }
+    if (feeds >= 6 && feeds > plays + 2) {
+        return "cozy";
+    }
+    if (get_int(instance, "care_score", 0) >= 12) {
+        return "gleaming";
+    }
+    return "classic";
+}
+
+ActionResult CreatureManager::set_variant(const std::string& creature_id, const std::string& form) {
+    Json* instance = get_instance(creature_id);
+    if (instance == nullptr) {
+        return _no("That Zeradod isn't with you.");
+    }
+    const Json& unlocked = field(*instance, "variants_unlocked");
+    const bool has_form = unlocked.is_array() && std::any_of(unlocked.begin(), unlocked.end(), [&](const Json& entry) {
+                              return entry.is_string() && entry.get_ref<const std::string&>() == form;
+                          });
+    if (!has_form) {
+        return _no("That form isn't unlocked yet.");
+    }
+    (*instance)["variant"] = form;
+    services_.save.mark_dirty(true);
+    services_.game.state_changed.emit();
+    std::string shown = form;
+    if (!shown.empty()) {
+        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    }
+    return ActionResult::success("Form set to " + shown + ".");
+}
+
+bool CreatureManager::add_xp(Json& instance, double amount) {
+    if (!(amount > 0.0) || !instance.is_object() || instance.empty()) {
+        return false;
+    }
+    instance["stage_xp"] = get_num(instance, "stage_xp", 0.0) + amount;
+    return sync_stage(instance, false);
+}
 
 }  // namespace velloran

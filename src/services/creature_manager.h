@@ -73,9 +73,34 @@ public:
     ActionResult unlock_with_tokens(const std::string& creature_id);
 
 private:
+    // Catalog reads that never reload the file: the simulation runs every second and must
+    // not re-open a missing catalog each step.
+    const Json& _find_def(const std::string& creature_id) const;
+    const Json& _def_of(const Json& instance) const;
+    // Fills `defs_` and `order_` from data/creatures.json (the lazy readers call it too).
+    void _read_catalog() const;
+    // The instance as stored, without creating anything; nullptr when absent or not a record.
+    const Json* _instance(const std::string& creature_id) const;
+    // The highest stage whose threshold `xp` reaches, and the stage count, without allocating.
+    std::int64_t _reached_stage(const Json& definition, std::int64_t xp) const;
+    std::int64_t _stage_count(const Json& definition) const;
+    std::string _stage_name(const Json& definition, std::int64_t stage) const;
+    void _unlock_form(Json& instance, const std::string& form);
+    void _queue_evolution(const std::string& creature_id, const std::string& stage_name, const std::string& form);
+
+    // Care helpers.
+    static ActionResult _no(std::string message);
+    bool _arm(Json& instance, const char* cooldown_key, double seconds);
+    const Json& _rates(const Json& instance) const;
+    static void _add_need(Json& instance, const char* need_key, double amount);
+    static void _bump_care(Json& instance);
+
     Services& services_;
     PlatformContext& platform_;
-    Json defs_ = Json::array();
+    // Id to definition, and the ids in file order; filled lazily by const readers too.
+    mutable Json defs_ = Json::object();
+    mutable std::vector<std::string> order_;
+    const Json empty_record_ = Json::object();
 };
 
 }  // namespace velloran

@@ -61,7 +61,5 @@ void GameManager::reset_game() {
     screen_changed.emit(std::string(screen_));
     state_changed.emit();
 }
-Json GameManager::consume_evolutions() { return Json::array(); }
-Json GameManager::consume_offline_report() { return Json::object(); }
 
 }  // namespace velloran

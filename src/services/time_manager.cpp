@@ -1,14 +1,109 @@
 #include "services/time_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "services/services.h"
+#include "utilities/balance.h"
 
 namespace velloran {
+
+namespace {
+
+// Below this the clock is taken to have been set back on purpose, not merely drifted.
+constexpr double kClockBackTolerance = -120.0;
+// Shorter absences are not worth a catch-up (or a welcome-back note).
+constexpr double kMinAwaySeconds = 45.0;
+constexpr double kLongAbsence = 3600.0;
+constexpr double kReturnHappiness = 8.0;
+
+}  // namespace
 
 TimeManager::TimeManager(Services& services, PlatformContext& platform)
     : services_(services), platform_(platform) {}
 
-void TimeManager::process(double) {}
+void TimeManager::process(double frame_seconds) {
+    if (!services_.game.is_sim_enabled()) {
+        return;
+    }
+    if (!get_bool(services_.save.data(), "onboarded")) {
+        return;
+    }
+    _accumulator += frame_seconds;
+    if (!(_accumulator >= 1.0)) {
+        return;
+    }
+    const int steps = static_cast<int>(std::min(std::floor(_accumulator), static_cast<double>(kMaxStepsPerFrame)));
+    _accumulator -= steps;
+    if (!field(services_.save.data(), "creatures").is_object()) {
+        return;
+    }
+    for (int i = 0; i < steps; ++i) {
+        _step_all(1.0, false);
+    }
+    services_.save.mark_dirty(false);
+}
 
-void TimeManager::apply_offline() {}
+void TimeManager::_step_all(double seconds, bool offline) {
+    // By position, looked up afresh each time: a step may note events whose effects touch
+    // the document, and nothing here may hold on to a moved record.
+    for (std::size_t i = 0;; ++i) {
+        Json& doc = services_.save.data();
+        const auto creatures = doc.is_object() ? doc.find("creatures") : doc.end();
+        if (creatures == doc.end() || !creatures->is_object()) {
+            return;
+        }
+        auto& records = creatures->get_ref<Json::object_t&>();
+        if (i >= records.size()) {
+            return;
+        }
+        Json& instance = (records.begin() + static_cast<std::ptrdiff_t>(i))->second;
+        if (instance.is_object()) {
+            services_.creatures.apply_elapsed(instance, seconds, offline);
+        }
+    }
+}
+
+void TimeManager::apply_offline() {
+    Json& doc = services_.save.data();
+    if (!get_bool(doc, "onboarded")) {
+        return;
+    }
+    const double now = platform_.clock.unix_time();
+    const double last = get_num(doc, "last_timestamp", now);
+    const double delta = now - last;
+    if (delta < kClockBackTolerance) {
+        doc["clock_warning"] = true;
+        doc["last_timestamp"] = now;
+        services_.save.mark_dirty(false);
+        return;
+    }
+    if (!(delta >= kMinAwaySeconds)) {
+        return;
+    }
+    const double simulated = std::min(delta, Balance::OFFLINE_CAP_SECONDS);
+    applying_offline_ = true;
+    if (field(doc, "creatures").is_object()) {
+        for (double left = simulated; left > 0.0;) {
+            const double step = std::min(kOfflineStepSeconds, left);
+            _step_all(step, true);
+            left -= step;
+        }
+    }
+    Json& after = services_.save.data();
+    if (delta >= kLongAbsence && field(after, "creatures").is_object()) {
+        for (auto& [id, instance] : after["creatures"].items()) {
+            if (instance.is_object()) {
+                instance["happiness"] = std::clamp(get_num(instance, "happiness") + kReturnHappiness, 0.0, 100.0);
+            }
+        }
+    }
+    applying_offline_ = false;
+    after["offline_report"] = Json{{"away_seconds", delta},
+                                   {"simulated_seconds", simulated},
+                                   {"capped", delta > Balance::OFFLINE_CAP_SECONDS + 1.0}};
+    after["last_timestamp"] = now;
+    services_.save.mark_dirty(false);
+}
 
 }  // namespace velloran

@@ -17,11 +17,20 @@ public:
     void apply_offline();
     // True only while the catch-up runs (growth stays quiet then).
     bool applying_offline() const { return applying_offline_; }
+    // Frame time gathered and not yet simulated.
+    double accumulator() const { return _accumulator; }
+
+    static constexpr int kMaxStepsPerFrame = 3;
+    static constexpr double kOfflineStepSeconds = 60.0;
 
 private:
+    // One simulated step of every owned creature.
+    void _step_all(double seconds, bool offline);
+
     Services& services_;
     PlatformContext& platform_;
     bool applying_offline_ = false;
+    double _accumulator = 0.0;
 };
 
 }  // namespace velloran

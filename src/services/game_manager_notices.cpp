@@ -1,0 +1,34 @@
+// The notices the home screen shows once: evolutions and the welcome back after time away.
+#include "services/game_manager.h"
+#include "services/services.h"
+
+namespace velloran {
+
+Json GameManager::consume_evolutions() {
+    Json& doc = services_.save.data();
+    Json taken = field(doc, "pending_evolutions");
+    doc["pending_evolutions"] = Json::array();
+    if (!taken.is_array() || taken.empty()) {
+        return Json::array();
+    }
+    services_.save.mark_dirty(false);
+    return taken;
+}
+
+Json GameManager::consume_offline_report() {
+    Json& doc = services_.save.data();
+    Json report = field(doc, "offline_report");
+    const bool clock_warning = get_bool(doc, "clock_warning", false);
+    doc["offline_report"] = Json::object();
+    doc["clock_warning"] = false;
+    if (!report.is_object()) {
+        report = Json::object();
+    }
+    report["clock_warning"] = clock_warning;
+    if (get_num(report, "away_seconds", 0.0) > 0.0 || clock_warning) {
+        services_.save.mark_dirty(false);
+    }
+    return report;
+}
+
+}  // namespace velloran
