@@ -1,0 +1,243 @@
+#include "creatures/creature_visual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "services/services.h"
+#include "toolkit/canvas.h"
+
+namespace velloran {
+
+using tk::Color;
+using tk::Vec2;
+
+namespace {
+
+constexpr Color kSilhouetteInk = Color::hex(0x120a24);
+constexpr Color kSilhouetteRing = Color::hex(0x07040f);
+constexpr Color kOutline = Color::hex(0x1a1034);
+
+int hex_digit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+double stage_scale(int stage) {
+    if (stage <= 0) return 0.72;
+    if (stage == 1) return 0.88;
+    return 1.0;
+}
+
+}  // namespace
+
+std::optional<Color> parse_hex_color(std::string_view text) {
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    std::uint32_t rgb = 0;
+    for (char ch : text) {
+        const int d = hex_digit(ch);
+        if (d < 0) return std::nullopt;
+        rgb = rgb * 16 + static_cast<std::uint32_t>(d);
+    }
+    return Color::hex(rgb);
+}
+
+Color mix(Color a, Color b, double w) {
+    return {a.r + (b.r - a.r) * w, a.g + (b.g - a.g) * w, a.b + (b.b - a.b) * w, a.a + (b.a - a.a) * w};
+}
+
+CreatureVisual::CreatureVisual(Services& services) : services_(services) {
+    const tk::Size box{2 * DRAW_EXTENT, 2 * DRAW_EXTENT};
+    set_min_size(box);
+    set_size(box);
+    // Keeps its size in containers: it sits at the start corner of the space it is given.
+    set_h_sizing(tk::Sizing::start);
+    set_v_sizing(tk::Sizing::start);
+    set_pointer_filter(tk::PointerFilter::ignore);
+    set_pivot({DRAW_EXTENT, DRAW_EXTENT});
+    set_draw_scale({stage_scale(0), stage_scale(0)});
+}
+
+// --- Actions -------------------------------------------------------------------------------
+
+void CreatureVisual::react(std::string kind) {
+    react_kind_ = std::move(kind);
+    react_time_ = REACT_SECONDS;
+}
+
+void CreatureVisual::place(Vec2 point) {
+    anchor_pos_ = point;
+    follow_anchor_ = true;
+    // The layout keeps the box at its rest place; idle motion moves it from there each frame.
+    set_position(point - Vec2{DRAW_EXTENT, DRAW_EXTENT});
+}
+
+// --- Resolution ----------------------------------------------------------------------------
+
+Json* CreatureVisual::_live_instance() {
+    return use_live_ ? services_.creatures.get_instance(creature_id_) : nullptr;
+}
+
+int CreatureVisual::resolved_stage() {
+    const Json* instance = _live_instance();
+    if (instance == nullptr) return preview_stage_;
+    constexpr auto lo = static_cast<std::int64_t>(std::numeric_limits<int>::min());
+    constexpr auto hi = static_cast<std::int64_t>(std::numeric_limits<int>::max());
+    return static_cast<int>(std::clamp(get_int(*instance, "stage", 0), lo, hi));
+}
+
+std::string CreatureVisual::resolved_form() {
+    const Json* instance = _live_instance();
+    return instance == nullptr ? preview_variant_ : get_text(*instance, "variant", "classic");
+}
+
+std::string CreatureVisual::resolved_mood() {
+    if (!mood_override_.empty()) return mood_override_;
+    if (!use_live_) return "happy";
+    const Json* instance = _live_instance();
+    return instance == nullptr ? "idle" : services_.creatures.mood_of(*instance);
+}
+
+Palette CreatureVisual::palette() { return _palette_for(resolved_form(), resolved_mood()); }
+
+Palette CreatureVisual::_palette_for(const std::string& form, const std::string& mood) const {
+    if (silhouette_) return {kSilhouetteInk, kSilhouetteInk, kSilhouetteInk, kSilhouetteInk, kSilhouetteRing};
+    const Json& colors = field(services_.creatures.get_def(creature_id_), "colors");
+    // A missing key takes the default; so does a text that is not a colour.
+    const auto read = [&](std::string_view key, std::uint32_t fallback) {
+        const Json& value = field(colors, key);
+        if (value.is_null()) return Color::hex(fallback);
+        return parse_hex_color(text_form(value)).value_or(Color::hex(fallback));
+    };
+    Palette p{read("body", 0x8cf0c0), read("belly", 0xffffff), read("accent", 0xff7ab2), read("detail", 0x241848),
+              kOutline};
+    if (form == "gleaming") {
+        p.body = mix(p.body, Color::hex(0xffffff), 0.28);
+        p.accent = mix(p.accent, Color::hex(0xfff1a8), 0.4);
+    } else if (form == "cozy") {
+        p.body = mix(p.body, Color::hex(0xffb089), 0.3);
+        p.belly = mix(p.belly, Color::hex(0xffe3c4), 0.35);
+    } else if (form == "sporty") {
+        p.body = mix(p.body, Color::hex(0x9fd8ff), 0.22);
+        p.accent = Color::hex(0xff5d73);
+    }
+    if (mood == "sick") {
+        p.body = mix(p.body, Color::hex(0xaeb5a4), 0.55);
+        p.belly = mix(p.belly, Color::hex(0xd9ddcf), 0.45);
+        p.accent = mix(p.accent, Color::hex(0xc5cbb8), 0.4);
+    }
+    return p;
+}
+
+// --- Motion --------------------------------------------------------------------------------
+
+Vec2 CreatureVisual::idle_offset() const {
+    const double t = anim_;
+    const std::string& id = creature_id_;
+    if (id == "pipbit") return {0, std::sin(3.3 * t) * 7};
+    if (id == "nibble") return {0, std::sin(2.1 * t) * 3};
+    if (id == "glitchkit") return {std::abs(std::sin(17 * t)) > 0.93 ? 7.0 : 0.0, std::sin(5.2 * t) * 4};
+    if (id == "bytebunny") return {std::sin(4.4 * t) * 4, -std::abs(std::sin(4.4 * t)) * 10};
+    if (id == "sprocket") return {0, std::sin(1.3 * t) * 2};
+    if (id == "luma") return {0, std::sin(1.5 * t) * 9};
+    if (id == "volt") return {std::sin(9 * t) * 2, std::sin(6.2 * t) * 5};
+    if (id == "mossbyte") return {0, std::sin(1.15 * t) * 3};
+    if (id == "nyxloop") return {0, std::sin(1.05 * t) * 3};
+    if (id == "aetheron") return {std::sin(0.8 * t) * 5, std::sin(1.8 * t) * 7};
+    return {0, std::sin(2 * t) * 4};
+}
+
+Vec2 CreatureVisual::reaction_scale() const {
+    if (react_time_ <= 0.0) return {1, 1};
+    const double k = 1.0 - react_time_ / REACT_SECONDS;
+    const double p = std::sin(k * std::numbers::pi);
+    if (react_kind_ == "feed") return {1 + 0.08 * p, 1 - 0.1 * p};
+    if (react_kind_ == "pet") return {1 - 0.05 * p, 1 + 0.09 * p};
+    if (react_kind_ == "play") return {1 + 0.1 * p, 1 + 0.06 * p};
+    if (react_kind_ == "bath") return {1 + 0.03 * std::sin(18 * k), 1};
+    if (react_kind_ == "sleep") return {1.08, 0.9};
+    return {1, 1};
+}
+
+Vec2 CreatureVisual::figure_scale() {
+    const double base = stage_scale(resolved_stage()) * sprite_scale_;
+    const Vec2 reaction = reaction_scale();
+    Vec2 scale{base * reaction.x, base * reaction.y};
+    const std::string form = resolved_form();
+    if (form == "cozy") {
+        scale.x *= 1.04;
+        scale.y *= 1.08;
+    } else if (form == "sporty") {
+        scale.x *= 1.06;
+        scale.y *= 0.96;
+    }
+    return scale;
+}
+
+Vec2 CreatureVisual::_box_origin() const { return anchor_pos_ + idle_offset() - Vec2{DRAW_EXTENT, DRAW_EXTENT}; }
+
+void CreatureVisual::process(double dt) {
+    anim_ += dt;
+    if (react_time_ > 0.0) react_time_ = std::max(0.0, react_time_ - dt);
+    set_draw_scale(figure_scale());
+    // Moving the box by hand spares the whole screen a layout pass every frame.
+    if (follow_anchor_) move_child_rect(*this, _box_origin());
+}
+
+void CreatureVisual::apply_draw_transform(tk::Canvas& canvas) {
+    // A layout pass after the move puts the box back at its rest place; draw where it belongs.
+    if (follow_anchor_) {
+        const Vec2 drift = _box_origin() - rect().position();
+        if (drift.x != 0.0 || drift.y != 0.0) canvas.translate(drift);
+    }
+    DrawingWidget::apply_draw_transform(canvas);
+}
+
+// --- Drawing -------------------------------------------------------------------------------
+
+CreatureVisual::Routine CreatureVisual::_routine_for(std::string_view id) {
+    struct Entry {
+        std::string_view id;
+        Routine routine;
+    };
+    static constexpr Entry kRoutines[] = {
+        {"pipbit", &CreatureVisual::_pipbit},       {"nibble", &CreatureVisual::_nibble},
+        {"glitchkit", &CreatureVisual::_glitchkit}, {"bytebunny", &CreatureVisual::_bytebunny},
+        {"sprocket", &CreatureVisual::_sprocket},   {"luma", &CreatureVisual::_luma},
+        {"volt", &CreatureVisual::_volt},           {"mossbyte", &CreatureVisual::_mossbyte},
+        {"nyxloop", &CreatureVisual::_nyxloop},     {"aetheron", &CreatureVisual::_aetheron},
+    };
+    for (const Entry& e : kRoutines)
+        if (e.id == id) return e.routine;
+    return &CreatureVisual::_fallback;
+}
+
+void CreatureVisual::draw(tk::Canvas& canvas) {
+    tk::CanvasScope scope(canvas);
+    canvas.translate({DRAW_EXTENT, DRAW_EXTENT});
+    draw_figure(canvas);
+}
+
+void CreatureVisual::draw_figure(tk::Canvas& canvas) {
+    Json* instance = _live_instance();
+    Look look;
+    look.stage = resolved_stage();
+    look.form = resolved_form();
+    look.mood = resolved_mood();
+    look.palette = _palette_for(look.form, look.mood);
+
+    (this->*_routine_for(creature_id_))(canvas, look);
+    if (!silhouette_) {
+        if (look.form == "sporty") _headband(canvas, look);
+        if (look.form == "gleaming") _sparkles(canvas);
+        if (look.mood == "dirty") _specks(canvas);
+        if (look.mood == "sleep") _zzz(canvas, look);
+        if (instance != nullptr) _accessory(canvas, look, get_text(*instance, "accessory"));
+    }
+}
+
+}  // namespace velloran

@@ -1,0 +1,153 @@
+#pragma once
+// The drawn Zeradod: one widget per creature shown, redrawn every frame from primitives.
+//
+// Sections: properties, actions (react, place), resolution of stage/form/mood, per-frame
+// motion, palette; the shared face and body shapes live in creature_visual_shapes.cpp and
+// the ten species in species_small.cpp and species_large.cpp.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "creatures/baseline_text.h"
+#include "toolkit/color.h"
+#include "toolkit/drawing_widget.h"
+#include "utilities/json_rules.h"
+
+namespace velloran {
+
+class Services;
+
+// The five colours one frame of a figure is drawn with, by role.
+struct Palette {
+    tk::Color body;
+    tk::Color belly;
+    tk::Color accent;
+    tk::Color detail;
+    tk::Color outline;
+};
+
+// "#rrggbb" (the hash optional) as an opaque colour; nothing for any other text.
+std::optional<tk::Color> parse_hex_color(std::string_view text);
+// a + (b - a) * w on red, green, blue and alpha.
+tk::Color mix(tk::Color a, tk::Color b, double w);
+
+// A 300 x 300 figure that bobs, blinks, reacts to care and grows with its stage.
+class CreatureVisual : public tk::DrawingWidget {
+public:
+    // Half the side of the square drawing box.
+    static constexpr double DRAW_EXTENT = 150.0;
+    // How long a reaction squashes the figure.
+    static constexpr double REACT_SECONDS = 0.7;
+
+    explicit CreatureVisual(Services& services);
+
+    // --- Properties set by the screen that shows the figure ---------------------------
+    void set_creature_id(std::string id) { creature_id_ = std::move(id); }
+    const std::string& creature_id() const { return creature_id_; }
+    void set_silhouette(bool silhouette) { silhouette_ = silhouette; }
+    bool silhouette() const { return silhouette_; }
+    void set_use_live(bool use_live) { use_live_ = use_live; }
+    bool use_live() const { return use_live_; }
+    void set_preview_stage(int stage) { preview_stage_ = stage; }
+    int preview_stage() const { return preview_stage_; }
+    void set_preview_variant(std::string form) { preview_variant_ = std::move(form); }
+    const std::string& preview_variant() const { return preview_variant_; }
+    void set_mood_override(std::string mood) { mood_override_ = std::move(mood); }
+    const std::string& mood_override() const { return mood_override_; }
+    void set_sprite_scale(double scale) { sprite_scale_ = scale; }
+    double sprite_scale() const { return sprite_scale_; }
+
+    tk::Vec2 anchor_pos() const { return anchor_pos_; }
+    bool follow_anchor() const { return follow_anchor_; }
+    double anim() const { return anim_; }
+    const std::string& react_kind() const { return react_kind_; }
+    double react_time() const { return react_time_; }
+
+    // --- Actions ------------------------------------------------------------------------
+    // Starts (or restarts) a 0.7 s reaction: "feed", "pet", "play", "bath", "sleep".
+    void react(std::string kind);
+    // From now on the figure keeps its centre at `point` in its parent (plus idle motion).
+    void place(tk::Vec2 point);
+
+    // --- What a frame shows ---------------------------------------------------------------
+    int resolved_stage();
+    std::string resolved_form();
+    std::string resolved_mood();
+    Palette palette();
+    // Offset of the idle motion at the current clock, in the parent's units.
+    tk::Vec2 idle_offset() const;
+    tk::Vec2 reaction_scale() const;
+    // Stage, screen, reaction and form scales together, as the widget takes them.
+    tk::Vec2 figure_scale();
+    // Draws the figure with the origin at its centre, unscaled (the widget's own draw
+    // wraps this in the box and its scale).
+    void draw_figure(tk::Canvas& canvas);
+
+    std::string_view kind() const override { return "CreatureVisual"; }
+
+protected:
+    void process(double dt) override;
+    void draw(tk::Canvas& canvas) override;
+    void apply_draw_transform(tk::Canvas& canvas) override;
+
+private:
+    // Everything a species routine is given for one frame.
+    struct Look {
+        Palette palette;
+        std::string mood;
+        std::string form;
+        int stage = 0;
+    };
+    using Routine = void (CreatureVisual::*)(tk::Canvas&, const Look&) const;
+
+    static Routine _routine_for(std::string_view id);
+    Palette _palette_for(const std::string& form, const std::string& mood) const;
+    Json* _live_instance();
+    tk::Vec2 _box_origin() const;
+
+    // Shared shapes.
+    void _ball(tk::Canvas& c, const Look& look, tk::Vec2 center, double r, tk::Color fill) const;
+    void _eye(tk::Canvas& c, const Look& look, tk::Vec2 center, double r) const;
+    void _face(tk::Canvas& c, const Look& look, tk::Vec2 origin, double spacing, double r) const;
+    void _ear(tk::Canvas& c, const Look& look, tk::Vec2 base, double angle, double length, double width) const;
+    void _gear(tk::Canvas& c, tk::Vec2 center, double radius, tk::Color fill, tk::Color hub) const;
+    void _tentacle(tk::Canvas& c, tk::Vec2 origin, double phase, tk::Color color) const;
+    void _fallback(tk::Canvas& c, const Look& look) const;
+
+    // Overlays and the accessory, drawn after the species.
+    void _headband(tk::Canvas& c, const Look& look) const;
+    void _sparkles(tk::Canvas& c) const;
+    void _specks(tk::Canvas& c) const;
+    void _zzz(tk::Canvas& c, const Look& look);
+    void _accessory(tk::Canvas& c, const Look& look, const std::string& accessory) const;
+
+    // The ten species.
+    void _pipbit(tk::Canvas& c, const Look& look) const;
+    void _nibble(tk::Canvas& c, const Look& look) const;
+    void _glitchkit(tk::Canvas& c, const Look& look) const;
+    void _bytebunny(tk::Canvas& c, const Look& look) const;
+    void _sprocket(tk::Canvas& c, const Look& look) const;
+    void _luma(tk::Canvas& c, const Look& look) const;
+    void _volt(tk::Canvas& c, const Look& look) const;
+    void _mossbyte(tk::Canvas& c, const Look& look) const;
+    void _nyxloop(tk::Canvas& c, const Look& look) const;
+    void _aetheron(tk::Canvas& c, const Look& look) const;
+
+    Services& services_;
+    std::string creature_id_ = "pipbit";
+    bool silhouette_ = false;
+    bool use_live_ = true;
+    int preview_stage_ = 0;
+    std::string preview_variant_ = "classic";
+    std::string mood_override_;
+    double sprite_scale_ = 1.0;
+    tk::Vec2 anchor_pos_;
+    bool follow_anchor_ = false;
+    double anim_ = 0.0;
+    std::string react_kind_;
+    double react_time_ = 0.0;
+    BaselineText z_text_{"z", 22.0};
+};
+
+}  // namespace velloran

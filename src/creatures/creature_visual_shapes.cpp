@@ -1,0 +1,152 @@
+// The shapes every species shares: ball, eye, face, ear, gear, tentacle; the fallback body;
+// the overlays drawn over the species and the five accessories.
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "creatures/creature_visual.h"
+#include "toolkit/canvas.h"
+
+namespace velloran {
+
+using tk::Color;
+using tk::Vec2;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr Color kWhite = Color::hex(0xffffff);
+
+}  // namespace
+
+void CreatureVisual::_ball(tk::Canvas& c, const Look& look, Vec2 center, double r, Color fill) const {
+    c.fill_circle(center, r + 5, look.palette.outline);
+    c.fill_circle(center, r, fill);
+}
+
+void CreatureVisual::_eye(tk::Canvas& c, const Look& look, Vec2 center, double r) const {
+    const Palette& p = look.palette;
+    const double t = anim_;
+    // The blink's moment depends on the radius, so both eyes of one face close together.
+    const bool closed = look.mood == "sleep" || std::fmod(t + r, 3.6) > 3.38;
+    c.fill_circle(center, r + 2, p.outline);
+    c.fill_circle(center, r, silhouette_ ? p.body : kWhite);
+    if (closed) {
+        c.line(center + Vec2{-r, 0}, center + Vec2{r, 0}, 3, p.detail);
+        return;
+    }
+    const bool droop = look.mood == "sad" || look.mood == "sick";
+    const Vec2 gaze{std::sin(0.8 * t) * 2.2, droop ? 1.32 : 0.0};
+    c.fill_circle(center + gaze, 0.46 * r, p.detail);
+    if (!silhouette_) c.fill_circle(center + gaze + Vec2{-0.18 * r, -0.2 * r}, 0.16 * r, kWhite);
+}
+
+void CreatureVisual::_face(tk::Canvas& c, const Look& look, Vec2 o, double s, double r) const {
+    const Palette& p = look.palette;
+    _eye(c, look, o + Vec2{-s, 0}, r);
+    _eye(c, look, o + Vec2{s, 0}, r);
+    const Vec2 m = o + Vec2{0, r + 12};
+    if (look.mood == "hungry" && !silhouette_) {
+        c.fill_circle(m, 6, Color::hex(0x6a3144));
+    } else if (look.mood == "sad" || look.mood == "sick") {
+        c.arc(m + Vec2{0, 8}, 10, kPi + 0.35, 2 * kPi - 0.35, 10, 3, p.detail);
+    } else if (look.mood == "sleep") {
+        c.line(m + Vec2{-7, 0}, m + Vec2{7, 0}, 3, p.detail);
+    } else {
+        c.arc(m, 10, 0.25, kPi - 0.25, 10, 3, p.detail);
+    }
+    if ((look.mood == "happy" || look.form == "cozy") && !silhouette_) {
+        const Color blush = p.accent.with_alpha(0.85);
+        c.fill_circle(o + Vec2{-s - 12, 8}, 5, blush);
+        c.fill_circle(o + Vec2{s + 12, 8}, 5, blush);
+    }
+}
+
+void CreatureVisual::_ear(tk::Canvas& c, const Look& look, Vec2 b, double a, double length, double width) const {
+    // Angle 0 points straight up; a positive angle leans the ear to the right.
+    const Vec2 d{std::sin(a), -std::cos(a)};
+    const Vec2 s = Vec2{-d.y, d.x} * width;
+    const Vec2 tip = b + d * length;
+    const std::array<Vec2, 4> outer{b + s, tip + s * 0.35, tip - s * 0.35, b - s};
+    c.fill_polygon(outer, look.palette.outline);
+    const Vec2 si = s * 0.55;
+    const std::array<Vec2, 4> inner{b + si, tip + si * 0.3, tip - si * 0.3, b - si};
+    c.fill_polygon(inner, look.palette.accent);
+}
+
+void CreatureVisual::_gear(tk::Canvas& c, Vec2 center, double radius, Color fill, Color hub) const {
+    std::array<Vec2, 16> teeth;
+    for (int i = 0; i < 16; ++i) {
+        const double a = 0.5 * anim_ + i * kPi / 8;
+        const double d = i % 2 == 0 ? radius : 0.72 * radius;
+        teeth[static_cast<std::size_t>(i)] = center + Vec2{std::cos(a), std::sin(a)} * d;
+    }
+    c.fill_polygon(teeth, fill);
+    c.fill_circle(center, 0.34 * radius, hub);
+}
+
+void CreatureVisual::_tentacle(tk::Canvas& c, Vec2 o, double phase, Color color) const {
+    std::array<Vec2, 7> points;
+    for (int i = 0; i < 7; ++i) {
+        const double u = i / 6.0;
+        // The free end swings widest.
+        points[static_cast<std::size_t>(i)] = {o.x + std::sin(2 * anim_ + phase + 3 * u) * (6 + 10 * u), o.y + 36 * u};
+    }
+    c.polyline(points, 5, color);
+}
+
+void CreatureVisual::_fallback(tk::Canvas& c, const Look& look) const {
+    _ball(c, look, {0, 0}, 48, look.palette.body);
+    _face(c, look, {0, -6}, 16, 11);
+}
+
+// --- Overlays ------------------------------------------------------------------------------
+
+void CreatureVisual::_headband(tk::Canvas& c, const Look& look) const {
+    c.fill_rect({-34, -58, 68, 10}, look.palette.accent);
+    c.fill_circle({0, -53}, 6, look.palette.outline);
+}
+
+void CreatureVisual::_sparkles(tk::Canvas& c) const {
+    for (int i = 0; i < 4; ++i) {
+        const double a = 1.4 * anim_ + i * kPi / 2;
+        c.fill_circle(Vec2{std::cos(a), std::sin(a)} * 62, 2.6, Color::hex(0xfff4c2));
+    }
+}
+
+void CreatureVisual::_specks(tk::Canvas& c) const {
+    const Color dirt{0.32, 0.24, 0.16, 0.75};
+    for (int i = 0; i < 6; ++i) c.fill_circle({std::sin(2.2 * i) * 36, std::cos(1.7 * i) * 24 + 8}, 3, dirt);
+}
+
+void CreatureVisual::_zzz(tk::Canvas& c, const Look& look) {
+    z_text_.draw(c, {36, -78 + std::sin(2.4 * anim_) * 4}, look.palette.accent);
+}
+
+void CreatureVisual::_accessory(tk::Canvas& c, const Look& look, const std::string& accessory) const {
+    const Palette& p = look.palette;
+    if (accessory == "bow") {
+        c.fill_circle({-30, -46}, 8, p.accent);
+        c.fill_circle({-14, -46}, 8, p.accent);
+        c.fill_circle({-22, -46}, 4, p.outline);
+    } else if (accessory == "round_glasses") {
+        c.arc({-14, -8}, 12, 0, 2 * kPi, 16, 3, p.detail);
+        c.arc({14, -8}, 12, 0, 2 * kPi, 16, 3, p.detail);
+        c.line({-2, -8}, {2, -8}, 3, p.detail);
+    } else if (accessory == "scarf") {
+        const std::array<Vec2, 4> wrap{{{-28, 18}, {28, 18}, {24, 32}, {-24, 32}}};
+        const std::array<Vec2, 4> tail{{{6, 30}, {18, 30}, {14, 52}, {4, 48}}};
+        c.fill_polygon(wrap, p.accent);
+        c.fill_polygon(tail, p.accent);
+    } else if (accessory == "mini_headset") {
+        c.arc({0, -10}, 40, 1.15 * kPi, 1.85 * kPi, 16, 4, p.detail);
+        c.fill_circle({-36, 2}, 7, p.accent);
+        c.fill_circle({36, 2}, 7, p.accent);
+    } else if (accessory == "pixel_crown") {
+        const std::array<Vec2, 7> crown{{{-26, -50}, {-16, -72}, {-6, -50}, {0, -76}, {6, -50}, {16, -72}, {26, -50}}};
+        c.fill_polygon(crown, p.accent);
+    }
+}
+
+}  // namespace velloran

@@ -1,0 +1,104 @@
+// Species drawings, first half: pipbit, nibble, glitchkit, bytebunny, sprocket.
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "creatures/creature_visual.h"
+#include "toolkit/canvas.h"
+
+namespace velloran {
+
+using tk::Color;
+using tk::Vec2;
+
+void CreatureVisual::_pipbit(tk::Canvas& c, const Look& look) const {
+    const Palette& p = look.palette;
+    const double sway = std::sin(4 * anim_) * 6;
+    c.line({0, -52}, {sway, -92}, 6, p.outline);
+    _ball(c, look, {sway, -96}, 10, p.accent);
+    _ball(c, look, {0, 16}, 50, p.body);
+    _ball(c, look, {0, 28}, 30, p.belly);
+    if (look.stage >= 1) {
+        c.fill_rect({34, 10, 22, 16}, p.outline);
+        c.fill_rect({38, 14, 14, 8}, p.accent);
+    }
+    _face(c, look, {0, -2}, 16, look.stage < 1 ? 12 : 10);
+    if (look.stage >= 2) {
+        c.fill_circle({-18, 20}, 4, p.accent);
+        c.fill_circle({18, 18}, 4, p.accent);
+    }
+}
+
+void CreatureVisual::_nibble(tk::Canvas& c, const Look& look) const {
+    const Palette& p = look.palette;
+    const double chew = std::sin(6 * anim_) > 0 ? 4 : 1;
+    _ball(c, look, {-28, -36}, 14, p.body);
+    _ball(c, look, {28, -36}, 14, p.body);
+    _ball(c, look, {-28, -36}, 7, p.accent);
+    _ball(c, look, {28, -36}, 7, p.accent);
+    _ball(c, look, {0, 20}, 52, p.body);
+    _ball(c, look, {2, 34}, 32, p.belly);
+    c.arc({-16, -4}, 14, 0, 2 * std::numbers::pi, 18, 3, p.detail);
+    c.arc({16, -4}, 14, 0, 2 * std::numbers::pi, 18, 3, p.detail);
+    c.line({-2, -4}, {2, -4}, 3, p.detail);
+    _face(c, look, {0, 0}, 15, 8);
+    // The teeth stay white even in silhouette: they are how a shadow nibble is recognised.
+    if (look.mood != "sleep") {
+        c.fill_rect({-6, 22, 5, chew}, Color::hex(0xffffff));
+        c.fill_rect({1, 22, 5, chew}, Color::hex(0xffffff));
+    }
+    if (look.stage >= 2 && !silhouette_) {
+        c.fill_circle({-20, 18}, 3, p.accent);
+        c.fill_circle({24, 26}, 2.4, p.accent);
+    }
+}
+
+void CreatureVisual::_glitchkit(tk::Canvas& c, const Look& look) const {
+    const Palette& p = look.palette;
+    // The two body balls jump apart now and then, and the face follows part way.
+    const double slice = std::abs(std::sin(14 * anim_)) > 0.75 ? 8 : 0;
+    c.fill_polygon(std::array<Vec2, 3>{{{-34, -20}, {-48, -62}, {-8, -28}}}, p.outline);
+    c.fill_polygon(std::array<Vec2, 3>{{{34, -20}, {48, -62}, {8, -28}}}, p.outline);
+    c.fill_polygon(std::array<Vec2, 3>{{{-28, -18}, {-40, -54}, {-10, -26}}}, p.body);
+    c.fill_polygon(std::array<Vec2, 3>{{{28, -18}, {40, -54}, {10, -26}}}, p.body);
+    _ball(c, look, {-slice, 22}, 40, p.body);
+    _ball(c, look, {slice, 8}, 34, p.body);
+    _ball(c, look, {0, 30}, 20, p.belly);
+    std::array<Vec2, 8> tail;
+    for (int i = 0; i < 8; ++i) {
+        const double u = i / 7.0;
+        tail[static_cast<std::size_t>(i)] = {36 + 28 * u, 10 + std::sin(3 * anim_ + 4 * u) * 12};
+    }
+    c.polyline(tail, 6, p.accent);
+    _face(c, look, {0.4 * slice, -4}, 14, look.stage < 1 ? 11 : 9);
+    if (look.stage >= 2) c.fill_rect({-18, 16, 36, 4}, p.accent);
+}
+
+void CreatureVisual::_bytebunny(tk::Canvas& c, const Look& look) const {
+    const Palette& p = look.palette;
+    // Mirror-image ears: both lean out by 0.45 and swing in and out together.
+    const double flop = std::sin(3.2 * anim_) * 0.35;
+    _ear(c, look, {-16, -36}, -0.45 + flop, 74, 12);
+    _ear(c, look, {16, -36}, 0.45 - flop, 74, 12);
+    _ball(c, look, {0, 24}, 42, p.body);
+    _ball(c, look, {0, 36}, 24, p.belly);
+    c.fill_rect({-8, 28, 16, 10}, p.accent);
+    c.fill_rect({-3, 30, 6, 6}, p.outline);
+    _face(c, look, {0, 2}, 14, 10);
+    if (look.stage >= 1) c.fill_circle({0, 58}, 7, p.body);
+    if (look.stage >= 2) c.line({-22, 40}, {-36, 52}, 4, p.outline);
+}
+
+void CreatureVisual::_sprocket(tk::Canvas& c, const Look& look) const {
+    const Palette& p = look.palette;
+    _gear(c, {8, -8}, look.stage >= 1 ? 46 : 36, p.accent, p.outline);
+    _ball(c, look, {-4, 24}, 40, p.body);
+    _ball(c, look, {-2, 36}, 22, p.belly);
+    c.fill_circle({-28, 52}, 8, p.body);
+    c.fill_circle({18, 54}, 8, p.body);
+    _face(c, look, {-6, 8}, 13, 8);
+    if (look.stage >= 2) c.fill_circle({8, -8}, 8, p.outline);
+}
+
+}  // namespace velloran
