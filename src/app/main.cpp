@@ -1,6 +1,7 @@
 // Velloran: starts the game in a window, or headless for tests and tools.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +9,8 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/render_run.h"
+#include "app/window_run.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_paths.h"
 
@@ -38,7 +41,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velloran: %s\n%s", parsed.error.c_str(), velloran::usage_text().c_str());
         return 2;
     }
-    const velloran::Options& options = *parsed.options;
+    velloran::Options options = *parsed.options;
+    if (const char* map = std::getenv("VELLORAN_UI_MAP"); map != nullptr) {
+        options.ui_map = map;
+    }
 
     const std::filesystem::path user_dir = prepare_user_dir(options);
     if (user_dir.empty()) {
@@ -47,9 +53,11 @@ int main(int argc, char** argv) {
     }
     const velloran::AppPaths paths{velloran::find_resource_dir(velloran::executable_dir()), user_dir};
 
+    if (!options.render_screen.empty()) {
+        return velloran::run_render(options, paths);
+    }
     if (options.headless) {
         return velloran::run_headless(options, paths);
     }
-    std::fputs("velloran: this build has no window yet; run it with --headless\n", stderr);
-    return 2;
+    return velloran::run_window(options, paths);
 }

@@ -26,6 +26,21 @@ std::optional<double> parse_seconds(const std::string& text) {
     return value;
 }
 
+bool parse_size(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const auto w = parse_count(text.substr(0, x));
+    const auto h = parse_count(text.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) {
+        return false;
+    }
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
 }  // namespace
 
 std::string usage_text() {
@@ -35,6 +50,9 @@ std::string usage_text() {
            "  --headless       run without a window or audio device, then save and quit\n"
            "  --frames N       frames of a headless run (default 60)\n"
            "  --dt S           seconds per headless frame (default 1/60)\n"
+           "  --render SCREEN  draw SCREEN (home, shop, ...) after --frames frames, without a window\n"
+           "  --out FILE.png   where --render writes the picture\n"
+           "  --size WxH       picture size in pixels for --render (default 1080x1920)\n"
            "  --help           show this text\n";
 }
 
@@ -79,11 +97,35 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 return parsed;
             }
             options.frame_seconds = *seconds;
+        } else if (arg == "--render") {
+            const auto screen = value();
+            if (!screen || screen->empty()) {
+                parsed.error = "--render needs a screen name";
+                return parsed;
+            }
+            options.render_screen = *screen;
+        } else if (arg == "--out") {
+            const auto file = value();
+            if (!file || file->empty()) {
+                parsed.error = "--out needs a file name";
+                return parsed;
+            }
+            options.out = *file;
+        } else if (arg == "--size") {
+            const auto text = value();
+            if (!text || !parse_size(*text, options.width, options.height)) {
+                parsed.error = "--size needs WIDTHxHEIGHT in pixels, each 16 to 8192";
+                return parsed;
+            }
         } else if (arg.starts_with("--")) {
             parsed.error = "unknown option " + arg;
             return parsed;
         }
         // Anything else (such as arguments a desktop adds) is left alone.
+    }
+    if (!options.render_screen.empty() && options.out.empty()) {
+        parsed.error = "--render needs --out FILE.png";
+        return parsed;
     }
     parsed.options = std::move(options);
     return parsed;

@@ -1,0 +1,238 @@
+#include "app/app_shell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/star_field.h"
+#include "services/services.h"
+#include "ui/screens.h"
+#include "ui/ui_kit.h"
+
+namespace velloran {
+
+using ui::UIKit;
+
+namespace {
+
+struct NavEntry {
+    const char* key;
+    const char* caption;
+};
+constexpr NavEntry kNav[] = {{"home", "Home"},   {"collection", "Collect"}, {"gacha", "Gacha"},
+                             {"shop", "Shop"},   {"activities", "Play"},    {"profile", "You"}};
+
+constexpr tk::Insets kBaseMargins{16, 12, 16, 10};
+constexpr tk::Color kNavIdle = tk::Color::hex(0x6d6294);
+
+}  // namespace
+
+std::array<Star, 48> make_stars() {
+    std::array<Star, 48> stars{};
+    for (std::size_t index = 0; index < stars.size(); ++index) {
+        const double i = static_cast<double>(index);
+        stars[index] = Star{std::fabs(std::sin(i * 12.9898)), std::fabs(std::cos(i * 78.233)),
+                            1.1 + std::fmod(i, 2.5), 0.12 + std::fmod(i * 0.17, 0.35)};
+    }
+    return stars;
+}
+
+tk::Insets safe_area_margins(const SafeAreaInput& input) {
+    const double W = input.window_px.w;
+    const double H = input.window_px.h;
+    const tk::Rect& safe = input.safe_px;
+    tk::Insets margins = kBaseMargins;
+    if (W > 1 && H > 1 && safe.w > 1 && safe.h > 1) {
+        const double kx = input.visible_units.w / W;
+        const double ky = input.visible_units.h / H;
+        margins.left = std::max(kBaseMargins.left, safe.x * kx);
+        margins.top = std::max(kBaseMargins.top, safe.y * ky);
+        margins.right = std::max(kBaseMargins.right, (W - safe.x - safe.w) * kx);
+        margins.bottom = std::max(kBaseMargins.bottom, (H - safe.y - safe.h) * ky);
+    }
+    return {std::trunc(margins.left), std::trunc(margins.top), std::trunc(margins.right), std::trunc(margins.bottom)};
+}
+
+AppShell::AppShell(Services& services, AppDisplay& display)
+    : services_(services), display_(display), stars_(make_stars()) {
+    set_theme(UIKit::theme());
+    set_pointer_filter(tk::PointerFilter::ignore);
+    build_frame();
+
+    GameManager& game = services_.game;
+    screen_connection_ = game.screen_changed.connect([this](const std::string& name) { _show_screen(name); });
+    toast_connection_ = game.toast_requested.connect([this](const std::string& message) { _show_toast(message); });
+    state_connection_ = game.state_changed.connect([this] { _refresh_top(); });
+    for (const std::string& message : game.take_toast_queue()) {
+        _show_toast(message);
+    }
+    _show_screen(game.screen());
+    _refresh_top();
+}
+
+AppShell::~AppShell() = default;
+
+void AppShell::build_frame() {
+    add<StarField>(stars_);
+    UIKit::fill(child(0));
+
+    frame_ = &add<tk::MarginContainer>(kBaseMargins);
+    UIKit::fill(*frame_);
+    frame_->set_pointer_filter(tk::PointerFilter::ignore);
+    auto& column = frame_->add<tk::VBox>();
+    column.set_spacing(6.0);
+    column.set_pointer_filter(tk::PointerFilter::ignore);
+
+    auto& top = static_cast<tk::Panel&>(column.add_child(UIKit::panel()));
+    top.set_name("top_bar");
+    top_bar_ = &top;
+    auto& row = top.add<tk::HBox>();
+    row.set_spacing(8.0);
+    // Level and gems keep a width of their own (already single-line, so the row's one-line
+    // rule leaves their minimum alone); the coins take the spare width.
+    const auto fixed_width = [](tk::Label& label, double width) {
+        label.set_wrap(tk::TextWrap::none);
+        label.set_overflow(tk::TextOverflow::ellipsis);
+        label.set_h_expand(false);
+        label.set_min_size({width, 0.0});
+    };
+    level_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Lv 1", 16.0, UIKit::LILAC)));
+    fixed_width(*level_label_, 64.0);
+    level_label_->set_v_align(tk::VAlign::center);
+    coins_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Coins 0", 18.0, UIKit::GOLD)));
+    gems_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Gems 0", 18.0, UIKit::MINT)));
+    fixed_width(*gems_label_, 140.0);
+    gems_label_->set_h_align(tk::TextAlign::right);
+
+    screen_area_ = &column.add<tk::Widget>();
+    screen_area_->set_name("screen_area");
+    screen_area_->set_h_expand(true);
+    screen_area_->set_v_expand(true);
+    screen_area_->set_clip_children(true);
+    screen_area_->set_pointer_filter(tk::PointerFilter::ignore);
+
+    auto& nav = column.add<tk::HBox>();
+    nav.set_name("nav_bar");
+    nav.set_spacing(4.0);
+    nav.set_min_size({0.0, 72.0});
+    nav.set_pointer_filter(tk::PointerFilter::ignore);
+    nav_bar_ = &nav;
+    for (const NavEntry& entry : kNav) {
+        auto& button = static_cast<ui::KitButton&>(nav.add_child(UIKit::button(services_.audio, entry.caption, UIKit::LILAC)));
+        button.set_min_size({0.0, 64.0});
+        button.set_h_expand(true);
+        button.set_font_size(14.0);
+        button.on_action = [this, key = std::string(entry.key)] { services_.game.go(key); };
+        nav_buttons_[entry.key] = &button;
+    }
+
+    toast_ = &add<tk::Panel>();
+    toast_->set_style(tk::StyleBox{UIKit::PANEL, 22.0, 0.0, UIKit::TRANSPARENT, tk::Insets{14, 14, 14, 14}});
+    toast_->set_name("toast");
+    toast_->set_pointer_filter(tk::PointerFilter::ignore);
+    toast_->set_visible(false);
+    toast_label_ = static_cast<tk::Label*>(&toast_->add_child(UIKit::label("", 18.0, UIKit::TEXT)));
+    toast_label_->set_h_align(tk::TextAlign::center);
+    toast_label_->set_pointer_filter(tk::PointerFilter::ignore);
+
+}
+
+void AppShell::layout_children() {
+    tk::Widget::layout_children();
+    // The banner spans the width less 28 on each side, from 78 to 168 below the top edge.
+    set_child_rect(*toast_, tk::Rect{28.0, 78.0, std::max(0.0, rect().w - 56.0), 90.0});
+}
+
+void AppShell::_show_screen(const std::string& name) {
+    // The old screen may be running the callback that brought us here: hide it now and let
+    // the tree destroy it at the end of the frame.
+    if (screen_area_->tree() == nullptr) {
+        screen_area_->clear_children();
+    }
+    for (std::size_t i = 0; i < screen_area_->child_count(); ++i) {
+        screen_area_->child(i).set_visible(false);
+        screen_area_->child(i).queue_free();
+    }
+    auto screen = ui::build_screen(name, services_);
+    UIKit::fill(*screen);
+    screen_area_->add_child(std::move(screen));
+
+    const bool immersive = ui::is_immersive(name);
+    top_bar_->set_visible(!immersive);
+    nav_bar_->set_visible(!immersive);
+    for (auto& [key, button] : nav_buttons_) {
+        UIKit::style_button(*button, key == name ? UIKit::MINT : kNavIdle);
+        button->set_font_size(14.0);
+    }
+    _refresh_top();
+}
+
+void AppShell::_refresh_top() {
+    const Json& doc = services_.save.data();
+    level_label_->set_text("Lv " + std::to_string(services_.game.player_level()));
+    coins_label_->set_text("Coins " + std::to_string(truncate_to_int(get_num(doc, "coins", 0.0))));
+    gems_label_->set_text("Gems " + std::to_string(truncate_to_int(get_num(doc, "gems", 0.0))));
+    const bool gift_waits = services_.game.has_unclaimed_daily() && get_bool(doc, "onboarded");
+    nav_buttons_.at("activities")->set_text(gift_waits ? "Play *" : "Play");
+}
+
+void AppShell::_show_toast(const std::string& message) {
+    if (message.empty()) {
+        return;
+    }
+    toast_label_->set_text(message);
+    toast_->set_visible(true);
+    toast_->set_opacity(1.0);
+    toast_time_ = kToastSeconds;
+}
+
+void AppShell::process(double dt) {
+    if (safe_area_pending_) {
+        // The first safe area goes in at the end of the first frame.
+        safe_area_pending_ = false;
+        call_deferred([this] { apply_safe_area(); });
+    }
+    if (toast_time_ <= 0.0) {
+        return;
+    }
+    toast_time_ -= dt;
+    toast_->set_opacity(std::clamp(toast_time_, 0.0, 1.0));
+    if (toast_time_ <= 0.0) {
+        toast_->set_visible(false);
+    }
+}
+
+void AppShell::apply_safe_area() {
+    const SafeAreaInput input{display_.window_pixels(), display_.visible_units(), display_.safe_rect_pixels()};
+    frame_->set_margins(safe_area_margins(input));
+}
+
+bool AppShell::handle_back() {
+    const std::string& screen = services_.game.screen();
+    if (screen == "home" || screen == "onboard") {
+        return false;
+    }
+    if (screen == "tap" || screen == "sort" || screen == "explore") {
+        services_.game.go("activities");
+    } else {
+        services_.game.go("home");
+    }
+    return true;
+}
+
+void AppShell::app_paused() {
+    services_.save.lifecycle_save();
+    services_.save.save_now();
+}
+
+void AppShell::focus_lost() { app_paused(); }
+
+void AppShell::focus_gained() { apply_safe_area(); }
+
+void AppShell::window_resized() { apply_safe_area(); }
+
+void AppShell::close_requested() {
+    app_paused();
+    display_.quit();
+}
+
+}  // namespace velloran

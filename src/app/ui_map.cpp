@@ -1,0 +1,40 @@
+#include "app/ui_map.h"
+
+#include "platform/files.h"
+#include "toolkit/render.h"
+#include "utilities/json_rules.h"
+#include "utilities/json_writer.h"
+
+namespace velloran {
+
+std::string ui_map_json(tk::Widget& root, const std::string& screen, double units_to_window) {
+    Json widgets = Json::array();
+    tk::for_each_visible(root, [&](tk::Widget& widget, const tk::Rect& global) {
+        const tk::WidgetInfo info = widget.describe();
+        if (info.text.empty() && widget.name().empty()) {
+            return;
+        }
+        Json entry = Json::object();
+        entry["kind"] = info.kind;
+        entry["text"] = info.text;
+        entry["name"] = widget.name();
+        entry["x"] = global.x * units_to_window;
+        entry["y"] = global.y * units_to_window;
+        entry["w"] = global.w * units_to_window;
+        entry["h"] = global.h * units_to_window;
+        entry["disabled"] = widget.is_disabled();
+        widgets.push_back(std::move(entry));
+    });
+    Json map = Json::object();
+    map["screen"] = screen;
+    map["widgets"] = std::move(widgets);
+    return write_sorted_json(map);
+}
+
+bool write_ui_map(const std::filesystem::path& path, const std::string& json) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return write_text_file(temporary, json, Durability::buffered) && replace_file(temporary, path);
+}
+
+}  // namespace velloran

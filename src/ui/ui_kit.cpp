@@ -1,0 +1,213 @@
+#include "ui/ui_kit.h"
+
+#include "services/audio_manager.h"
+#include "toolkit/text_field.h"
+
+namespace velloran::ui {
+
+namespace {
+
+bool is_interactive(const tk::Widget& widget) {
+    return dynamic_cast<const tk::Button*>(&widget) != nullptr ||
+           dynamic_cast<const tk::TextField*>(&widget) != nullptr || widget.takes_drags() ||
+           dynamic_cast<const tk::ScrollArea*>(&widget) != nullptr;
+}
+
+}  // namespace
+
+KitButton::KitButton(AudioManager& audio, std::string text) : tk::Button(std::move(text)) {
+    on_pressed = [this, &audio] {
+        audio.play("ui");
+        if (on_action) {
+            on_action();
+        }
+    };
+}
+
+Color UIKit::rarity_color(std::string_view rarity) {
+    if (rarity == "common") return COMMON;
+    if (rarity == "uncommon") return MINT;
+    if (rarity == "rare") return BLUE;
+    if (rarity == "epic") return EPIC;
+    if (rarity == "legendary") return GOLD;
+    return TEXT;
+}
+
+std::shared_ptr<const tk::Theme> UIKit::theme() {
+    auto theme = std::make_shared<tk::Theme>();
+    theme->label_font_size = 20.0;
+    theme->label_color = TEXT;
+    theme->button_font_size = 20.0;
+    theme->button_text_color = TEXT;
+    theme->button_disabled_text_color = DISABLED_TEXT;
+    theme->field_font_size = 20.0;
+    theme->field_text_color = TEXT;
+    theme->field_placeholder_color = MUTED;
+    theme->field_caret_color = MINT;
+    theme->field_background = FIELD_BG;
+    theme->field_corner_radius = 12.0;
+    theme->field_content_margin = tk::Insets{10, 10, 10, 10};
+    theme->panel_style = tk::StyleBox{PANEL, 22.0, 0.0, TRANSPARENT, tk::Insets{14, 14, 14, 14}};
+    return theme;
+}
+
+void UIKit::style_button(tk::Button& button, Color accent, Color fill) {
+    const Color normal_fill = fill.a > 0.0 ? fill : accent.darkened(0.45);
+    const auto box = [](Color box_fill, Color border) {
+        return tk::StyleBox{box_fill, 18.0, 3.0, border, tk::Insets{8, 8, 8, 8}};
+    };
+    tk::ButtonStyles styles;
+    styles.normal = box(normal_fill, accent);
+    styles.hover = box(normal_fill.lightened(0.12), accent);
+    styles.pressed = box(accent.darkened(0.2), accent);
+    styles.disabled = box(DISABLED_FILL, DISABLED_BORDER);
+    button.set_styles(styles);
+    button.set_text_color(TEXT);
+    button.set_disabled_text_color(DISABLED_TEXT);
+    button.set_font_size(20.0);
+}
+
+std::unique_ptr<KitButton> UIKit::button(AudioManager& audio, std::string text, Color accent) {
+    auto button = std::make_unique<KitButton>(audio, std::move(text));
+    button->set_text_overflow(tk::TextOverflow::ellipsis);
+    button->set_min_size({0.0, 60.0});
+    style_button(*button, accent);
+    return button;
+}
+
+void UIKit::apply_one_line_rule(tk::Label& label) {
+    if (!label.parent_is<tk::HBox>()) {
+        return;
+    }
+    if (label.wrap() == tk::TextWrap::none && label.overflow() == tk::TextOverflow::ellipsis) {
+        return;
+    }
+    label.set_wrap(tk::TextWrap::none);
+    label.set_overflow(tk::TextOverflow::ellipsis);
+    label.set_min_size({0.0, label.min_size().h});
+}
+
+std::unique_ptr<tk::Label> UIKit::label(std::string text, double size, Color color) {
+    auto label = std::make_unique<tk::Label>(std::move(text));
+    label->set_wrap(tk::TextWrap::word);
+    label->set_h_expand(true);
+    label->set_font_size(size);
+    label->set_color(color);
+    label->on_resized = [](tk::Widget& self) { apply_one_line_rule(static_cast<tk::Label&>(self)); };
+    return label;
+}
+
+std::unique_ptr<tk::Panel> UIKit::panel() {
+    auto panel = std::make_unique<tk::Panel>();
+    panel->set_style(tk::StyleBox{PANEL, 22.0, 0.0, TRANSPARENT, tk::Insets{14, 14, 14, 14}});
+    // Passing input on keeps a panel inside a scroll area from stopping drag scrolling.
+    panel->set_pointer_filter(tk::PointerFilter::pass);
+    return panel;
+}
+
+Meter UIKit::meter(std::string caption, Color color) {
+    Meter meter;
+    meter.box = std::make_unique<tk::VBox>();
+    meter.box->set_spacing(2.0);
+    meter.box->set_h_expand(true);
+    meter.box->set_pointer_filter(tk::PointerFilter::pass);
+    meter.caption = static_cast<tk::Label*>(&meter.box->add_child(label(std::move(caption), 15.0, MUTED)));
+    auto& bar = meter.box->add<tk::ProgressBar>();
+    bar.set_range(0.0, 100.0);
+    bar.set_min_size({0.0, 16.0});
+    bar.set_background_style(tk::StyleBox{FIELD_BG, 8.0, 0.0, TRANSPARENT, {}});
+    bar.set_fill_style(tk::StyleBox{color, 8.0, 0.0, TRANSPARENT, {}});
+    meter.bar = &bar;
+    meter.color = color;
+    return meter;
+}
+
+std::unique_ptr<tk::ScrollArea> UIKit::scroll() {
+    auto area = std::make_unique<tk::ScrollArea>();
+    area->set_h_expand(true);
+    area->set_v_expand(true);
+    area->set_clip_children(true);
+    tk::ScrollBarStyle bar;
+    bar.min_width = 28.0;
+    bar.grabber = LILAC;
+    bar.grabber_hover = LILAC;
+    bar.grabber_pressed = MINT;
+    bar.grabber_radius = 10.0;
+    bar.grabber_margin = tk::Insets{8, 10, 8, 10};
+    bar.track = tk::StyleBox{Color::hex(0xffffff, 0.1), 10.0, 0.0, TRANSPARENT, tk::Insets{6, 0, 6, 0}};
+    area->set_bar_style(bar);
+    tk::ScrollArea* self = area.get();
+    area->on_child_added = [self](tk::Widget& child) {
+        allow_drag_scroll(child);
+        self->set_scroll(0.0);
+    };
+    return area;
+}
+
+void UIKit::allow_drag_scroll(tk::Widget& widget) {
+    if (is_interactive(widget)) {
+        return;
+    }
+    widget.set_pointer_filter(tk::PointerFilter::pass);
+    if (!widget.on_child_added) {
+        widget.on_child_added = [](tk::Widget& child) { allow_drag_scroll(child); };
+    }
+    for (std::size_t i = 0; i < widget.child_count(); ++i) {
+        allow_drag_scroll(widget.child(i));
+    }
+}
+
+std::unique_ptr<tk::VBox> UIKit::vbox(double spacing) {
+    auto box = std::make_unique<tk::VBox>();
+    box->set_spacing(spacing);
+    box->set_h_expand(true);
+    box->set_pointer_filter(tk::PointerFilter::pass);
+    return box;
+}
+
+void UIKit::fill(tk::Widget& widget) {
+    widget.set_anchor(tk::Anchor::full_rect, tk::Insets{});
+    widget.set_h_expand(true);
+    widget.set_v_expand(true);
+}
+
+tk::Widget& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
+                         const std::string& ok_text, std::function<void()> on_ok) {
+    auto dim = std::make_unique<tk::Panel>();
+    dim->set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.62}, 0.0, 0.0, TRANSPARENT, {}});
+    dim->set_pointer_filter(tk::PointerFilter::stop);  // nothing beneath it can be pressed
+    dim->set_name("popup");
+    fill(*dim);
+
+    auto& frame = dim->add<tk::MarginContainer>(tk::Insets{22, 28, 22, 28});
+    frame.set_pointer_filter(tk::PointerFilter::ignore);
+    auto& column = frame.add<tk::VBox>();
+    column.set_pointer_filter(tk::PointerFilter::ignore);
+    auto& top_spacer = column.add<tk::Widget>();
+    top_spacer.set_v_expand(true);
+    top_spacer.set_pointer_filter(tk::PointerFilter::ignore);
+
+    auto& card = static_cast<tk::Panel&>(column.add_child(panel()));
+    card.set_pointer_filter(tk::PointerFilter::stop);
+    auto& content = static_cast<tk::VBox&>(card.add_child(vbox(12.0)));
+    content.add_child(label(title, 28.0, GOLD));
+    content.add_child(label(body, 20.0, TEXT));
+    auto& ok = static_cast<KitButton&>(content.add_child(button(audio, ok_text, MINT)));
+
+    auto& bottom_spacer = column.add<tk::Widget>();
+    bottom_spacer.set_v_expand(true);
+    bottom_spacer.set_pointer_filter(tk::PointerFilter::ignore);
+
+    tk::Widget& layer = host.add_child(std::move(dim));
+    ok.on_action = [weak_layer = layer.weak(), on_ok = std::move(on_ok)] {
+        if (tk::Widget* alive = weak_layer.get()) {
+            alive->queue_free();
+        }
+        if (on_ok) {
+            on_ok();
+        }
+    };
+    return layer;
+}
+
+}  // namespace velloran::ui

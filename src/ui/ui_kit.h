@@ -1,0 +1,88 @@
+#pragma once
+// The game's look in one place: the palette, rarity colours, app-wide style defaults and
+// the factories every screen builds its widgets with.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/button.h"
+#include "toolkit/containers.h"
+#include "toolkit/label.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit/scroll_area.h"
+#include "toolkit/style.h"
+
+namespace velloran {
+class AudioManager;
+}
+
+namespace velloran::ui {
+
+using tk::Color;
+
+// A button of the kit: every press plays "ui" before the caller's action runs.
+class KitButton : public tk::Button {
+public:
+    KitButton(AudioManager& audio, std::string text);
+    std::function<void()> on_action;
+};
+
+// What `UIKit::meter` builds; the caller places `box` and keeps the pointers to update it.
+struct Meter {
+    std::unique_ptr<tk::VBox> box;
+    tk::ProgressBar* bar = nullptr;
+    tk::Label* caption = nullptr;
+    Color color;
+    // Recolours the filled part at once.
+    void set_fill_color(Color fill) const { bar->set_fill_color(fill); }
+};
+
+struct UIKit {
+    static constexpr Color BG = Color::hex(0x140e2e);
+    static constexpr Color BG_DEEP = Color::hex(0x0c0820);
+    static constexpr Color PANEL = Color::hex(0x241a4a);
+    static constexpr Color PANEL_HI = Color::hex(0x31255f);
+    static constexpr Color MINT = Color::hex(0x5ee6b0);
+    static constexpr Color GOLD = Color::hex(0xffc857);
+    static constexpr Color PINK = Color::hex(0xff7ab2);
+    static constexpr Color BLUE = Color::hex(0x7ec8ff);
+    static constexpr Color LILAC = Color::hex(0xcbb7ff);
+    static constexpr Color TEXT = Color::hex(0xf6f2ff);
+    static constexpr Color MUTED = Color::hex(0xb7a6de);
+    static constexpr Color DANGER = Color::hex(0xff6d84);
+    static constexpr Color INK = Color::hex(0x140c28);
+
+    static constexpr Color FIELD_BG = Color::hex(0x120b28);
+    static constexpr Color DISABLED_FILL = Color::hex(0x2a2348);
+    static constexpr Color DISABLED_BORDER = Color::hex(0x5c547a);
+    static constexpr Color DISABLED_TEXT = Color::hex(0x8d84aa);
+    static constexpr Color COMMON = Color::hex(0xc5d0e0);
+    static constexpr Color EPIC = Color::hex(0xd59bff);
+    static constexpr Color TRANSPARENT = Color{0.0, 0.0, 0.0, 0.0};
+
+    static Color rarity_color(std::string_view rarity);
+    // The app-wide defaults, applied by the shell to its whole tree.
+    static std::shared_ptr<const tk::Theme> theme();
+    // Restyles all four states of a button from an accent and an optional fill.
+    static void style_button(tk::Button& button, Color accent, Color fill = TRANSPARENT);
+    static std::unique_ptr<KitButton> button(AudioManager& audio, std::string text, Color accent = MINT);
+    static std::unique_ptr<tk::Label> label(std::string text, double size = 20.0, Color color = TEXT);
+    static std::unique_ptr<tk::Panel> panel();
+    static Meter meter(std::string caption, Color color);
+    static std::unique_ptr<tk::ScrollArea> scroll();
+    // Lets drags on the widget and its non-interactive descendants scroll an enclosing area.
+    static void allow_drag_scroll(tk::Widget& widget);
+    static std::unique_ptr<tk::VBox> vbox(double spacing = 10.0);
+    static void fill(tk::Widget& widget);
+    // A modal card over `host`; returns its dim layer (the popup's root).
+    static tk::Widget& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
+                             const std::string& body, const std::string& ok_text = "OK",
+                             std::function<void()> on_ok = nullptr);
+
+    // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
+    static void apply_one_line_rule(tk::Label& label);
+};
+
+}  // namespace velloran::ui

@@ -1,0 +1,221 @@
+#include "app/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include "services/services.h"
+#include "ui/ui_kit.h"
+#include "ui_fixture.h"
+
+namespace velloran {
+namespace {
+
+using testing::TestGame;
+
+class FakeDisplay final : public AppDisplay {
+public:
+    tk::Size pixels{720, 1280};
+    tk::Size units{720, 1280};
+    tk::Rect safe{0, 0, 720, 1280};
+    int quits = 0;
+    tk::Size window_pixels() const override { return pixels; }
+    tk::Size visible_units() const override { return units; }
+    tk::Rect safe_rect_pixels() const override { return safe; }
+    void quit() override { ++quits; }
+};
+
+struct ShellFixture : ::testing::Test {
+    explicit ShellFixture(std::vector<std::string> args = {})
+        : game(TestGame::Options{std::move(args), resources.path(), true}), driver(tree) {}
+
+    void build_shell() {
+        shell = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(game.services(), display)));
+        tree.set_viewport_size({720, 1280});
+        driver.frame();
+    }
+    GameManager& flow() { return game.services().game; }
+    tk::Widget& current_screen() { return shell->screen_area().child(shell->screen_area().child_count() - 1); }
+
+    testing::UiResources resources;
+    TestGame game;
+    FakeDisplay display;
+    tk::WidgetTree tree;
+    testing::UiDriver driver;
+    AppShell* shell = nullptr;
+};
+
+TEST(ShellArithmetic, StarsFollowTheirFormula) {
+    const auto stars = make_stars();
+    EXPECT_EQ(stars[0].x, 0.0);
+    EXPECT_EQ(stars[0].y, 1.0);
+    const double radii[] = {1.1, 2.1, 3.1, 1.6, 2.6, 1.1};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(stars[static_cast<std::size_t>(i)].r, radii[i], 1e-9) << i;
+    }
+    for (const Star& star : stars) {
+        EXPECT_GE(star.a, 0.12);
+        EXPECT_LT(star.a, 0.47);
+    }
+}
+
+TEST(ShellArithmetic, SafeAreaMargins) {
+    struct Case {
+        SafeAreaInput input;
+        tk::Insets expected;
+    };
+    const Case cases[] = {
+        {{{1080, 1920}, {720, 1280}, {0, 0, 0, 0}}, {16, 12, 16, 10}},         // no safe area reported
+        {{{1, 1}, {720, 1280}, {0, 0, 1, 1}}, {16, 12, 16, 10}},               // a 1 x 1 window
+        {{{1440, 2560}, {720, 1280}, {0, 90, 1440, 2470}}, {16, 45, 16, 10}},  // top inset at half scale
+        {{{1000, 2000}, {500, 1000}, {70, 30, 800, 1900}}, {35, 15, 65, 35}},
+    };
+    for (const auto& c : cases) {
+        const tk::Insets m = safe_area_margins(c.input);
+        EXPECT_EQ(m.left, c.expected.left);
+        EXPECT_EQ(m.top, c.expected.top);
+        EXPECT_EQ(m.right, c.expected.right);
+        EXPECT_EQ(m.bottom, c.expected.bottom);
+    }
+}
+
+TEST_F(ShellFixture, NavigationShowsScreensAndHighlightsTheirButton) {
+    build_shell();
+    EXPECT_EQ(current_screen().name(), "screen:onboard");
+    EXPECT_FALSE(shell->top_bar().is_visible()) << "onboarding is immersive";
+
+    flow().go("shop");
+    driver.frame();
+    EXPECT_EQ(current_screen().name(), "screen:shop");
+    EXPECT_TRUE(shell->top_bar().is_visible());
+    EXPECT_TRUE(shell->nav_bar().is_visible());
+    EXPECT_EQ(shell->nav_button("shop").styles().normal.border_color, ui::UIKit::MINT);
+    EXPECT_EQ(shell->nav_button("home").styles().normal.border_color, tk::Color::hex(0x6d6294));
+    EXPECT_EQ(shell->nav_button("home").font_size(), 14.0);
+
+    ASSERT_TRUE(driver.press("Gacha"));
+    driver.frame();
+    EXPECT_EQ(flow().screen(), "gacha");
+    EXPECT_EQ(shell->screen_area().child_count(), 1u) << "the old screen is gone at the end of the frame";
+}
+
+TEST_F(ShellFixture, UnknownNameShowsHomeWithNothingHighlighted) {
+    build_shell();
+    flow().go("attic");
+    driver.frame();
+    EXPECT_EQ(current_screen().name(), "screen:home");
+    EXPECT_TRUE(shell->nav_bar().is_visible());
+    for (const char* key : {"home", "collection", "gacha", "shop", "activities", "profile"}) {
+        EXPECT_EQ(shell->nav_button(key).styles().normal.border_color, tk::Color::hex(0x6d6294)) << key;
+    }
+    EXPECT_TRUE(shell->handle_back());
+    EXPECT_EQ(flow().screen(), "home");
+}
+
+TEST_F(ShellFixture, PressingTheCurrentScreenBuildsItAfresh) {
+    build_shell();
+    flow().go("home");
+    driver.frame();
+    const auto first = current_screen().weak();
+    ASSERT_TRUE(driver.press("Home"));
+    driver.frame();
+    EXPECT_FALSE(first) << "the old home screen was destroyed";
+    EXPECT_EQ(current_screen().name(), "screen:home");
+    EXPECT_EQ(shell->screen_area().child_count(), 1u);
+}
+
+TEST_F(ShellFixture, BackActionRules) {
+    build_shell();
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap", "activities"}, {"sort", "activities"}, {"explore", "activities"}, {"gacha", "home"}, {"profile", "home"},
+    };
+    for (const auto& [from, to] : cases) {
+        flow().go(from);
+        driver.frame();
+        EXPECT_TRUE(shell->handle_back()) << from;
+        EXPECT_EQ(flow().screen(), to) << from;
+    }
+    flow().go("tap");
+    driver.frame();
+    EXPECT_FALSE(shell->top_bar().is_visible());
+    EXPECT_FALSE(shell->nav_bar().is_visible());
+    for (const char* stays : {"home", "onboard"}) {
+        flow().go(stays);
+        EXPECT_FALSE(shell->handle_back()) << stays;
+        EXPECT_EQ(flow().screen(), stays);
+    }
+}
+
+TEST_F(ShellFixture, QueuedToastsReplayAndOnlyTheLastShows) {
+    flow().toast("one");
+    flow().toast("two");
+    flow().toast("three");
+    build_shell();
+    EXPECT_TRUE(flow().toast_queue().empty());
+    EXPECT_EQ(shell->toast_label().text(), "three");
+    EXPECT_TRUE(shell->toast_banner().is_visible());
+    EXPECT_NEAR(shell->toast_time(), 3.4 - 1.0 / 60.0, 1e-9);
+}
+
+TEST_F(ShellFixture, ToastTimingFadeAndReplacement) {
+    build_shell();
+    flow().toast("Hello");
+    for (int i = 0; i < 24; ++i) {
+        driver.frame(0.1);
+    }
+    EXPECT_NEAR(shell->toast_banner().opacity(), 1.0, 1e-9) << "fully opaque for 2.4 s";
+    for (int i = 0; i < 5; ++i) {
+        driver.frame(0.1);
+    }
+    EXPECT_NEAR(shell->toast_banner().opacity(), 0.5, 1e-9);
+    flow().toast("");
+    EXPECT_NEAR(shell->toast_banner().opacity(), 0.5, 1e-9) << "an empty toast changes nothing";
+    flow().toast("Again");
+    EXPECT_EQ(shell->toast_banner().opacity(), 1.0);
+    EXPECT_EQ(shell->toast_time(), 3.4);
+    for (int i = 0; i < 35; ++i) {
+        driver.frame(0.1);
+    }
+    EXPECT_FALSE(shell->toast_banner().is_visible());
+}
+
+TEST_F(ShellFixture, TopBarFollowsTheDocument) {
+    build_shell();
+    game.doc()["coins"] = 1234.9;
+    game.doc()["gems"] = "lots";
+    game.doc()["player_xp"] = 146;
+    flow().advance_tutorial();  // a change that emits state_changed and nothing else
+    EXPECT_EQ(shell->coins_label().text(), "Coins 1234");
+    EXPECT_EQ(shell->gems_label().text(), "Gems 0");
+    EXPECT_EQ(shell->level_label().text(), "Lv 3");
+}
+
+TEST_F(ShellFixture, PlayCaptionMarksAWaitingGiftOnlyOnceOnboarded) {
+    build_shell();
+    EXPECT_EQ(shell->nav_button("activities").text(), "Play");
+    ASSERT_TRUE(flow().choose_starter("pipbit").ok);
+    EXPECT_EQ(shell->nav_button("activities").text(), "Play *");
+    ASSERT_TRUE(flow().claim_daily().ok);
+    EXPECT_EQ(shell->nav_button("activities").text(), "Play");
+}
+
+TEST_F(ShellFixture, SafeAreaAppliesAfterTheFirstFrameAndOnResize) {
+    display.pixels = {1440, 2560};
+    display.units = {720, 1280};
+    display.safe = {0, 90, 1440, 2470};
+    build_shell();
+    EXPECT_EQ(shell->frame().margins().top, 45.0);
+    display.safe = {0, 0, 1440, 2560};
+    shell->window_resized();
+    EXPECT_EQ(shell->frame().margins().top, 12.0);
+}
+
+TEST_F(ShellFixture, CloseWritesTheSaveBeforeQuitting) {
+    build_shell();
+    ASSERT_TRUE(flow().choose_starter("luma").ok);
+    std::filesystem::remove(game.save_path());
+    shell->close_requested();
+    EXPECT_TRUE(std::filesystem::exists(game.save_path()));
+    EXPECT_EQ(display.quits, 1);
+}
+
+}  // namespace
+}  // namespace velloran
