@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev libopenal-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-comfortaa
-  xvfb xauth xdotool x11-apps x11-utils imagemagick sox
+  xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
 )
 
 missing=()
