@@ -1,5 +1,6 @@
 // Velloran: starts the game in a window, or headless for tests and tools.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@ std::filesystem::path prepare_user_dir(const velloran::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = velloran::parse_options(args);
     if (parsed.show_help) {
@@ -59,5 +61,5 @@ int main(int argc, char** argv) {
     if (options.headless) {
         return velloran::run_headless(options, paths);
     }
-    return velloran::run_window(options, paths);
+    return velloran::run_window(options, paths, started);
 }

@@ -45,7 +45,8 @@ void StarField::draw(tk::Canvas& canvas) {
         if (cache_ != nullptr) {
             cairo_surface_destroy(cache_);
         }
-        cache_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        // Opaque, so painting it back is a plain copy rather than a blend.
+        cache_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         cairo_t* cr = cairo_create(cache_);
         cairo_scale(cr, m.xx, m.yy);
         {

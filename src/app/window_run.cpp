@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/app_shell.h"
 #include "app/layout_scale.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // The SDL window as the shell sees it. SDL 2.26 reports no safe area, so on the desktop the
 // whole window is safe.
@@ -131,8 +133,11 @@ std::optional<tk::Key> translate_key(SDL_Keycode key) {
 // Runs the game's frame loop until the shell asks to quit.
 class WindowApp {
 public:
-    WindowApp(SDL_Window* window, SDL_Renderer* renderer, const Options& options, const AppPaths& paths)
-        : window_(window),
+    WindowApp(SDL_Window* window, SDL_Renderer* renderer, const Options& options, const AppPaths& paths,
+              std::chrono::steady_clock::time_point started)
+        : started_(started),
+          trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
+          window_(window),
           display_(window, renderer),
           surface_(renderer),
           audio_(open_audio_device(log_)),
@@ -170,15 +175,25 @@ public:
             draw(tree);
             if (first_frame) {
                 first_frame = false;
-                if (std::getenv("VELLORAN_TRACE_STARTUP") != nullptr) {
-                    std::fprintf(stderr, "velloran: first frame presented at %lld ms\n",
-                                 static_cast<long long>(clock_.ticks_msec()));
+                if (trace_) {
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+                    std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
             write_map_if_changed(tree, services);
-            SDL_Delay(1);
+            // About 60 frames a second; the picture is drawn on the CPU, so more is waste.
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            if (spent < kFrameSeconds) {
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            }
         }
         shell_ = nullptr;
+        if (trace_ && !present_ms_.empty()) {
+            std::sort(present_ms_.begin(), present_ms_.end());
+            std::fprintf(stderr, "velloran: upload and present, median of %zu frames: %.2f ms\n", present_ms_.size(),
+                         present_ms_[present_ms_.size() / 2]);
+        }
         return 0;
     }
 
@@ -302,7 +317,12 @@ private:
             tree.draw(canvas);
         }
         cairo_destroy(cr);
+        const auto before = std::chrono::steady_clock::now();
         surface_.present();
+        if (trace_) {
+            present_ms_.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        }
     }
 
     void write_map_if_changed(tk::WidgetTree& tree, Services& services) {
@@ -314,6 +334,9 @@ private:
         write_ui_map(ui_map_path_, ui_map_json(tree.root(), services.game.screen(), units_to_points));
     }
 
+    std::chrono::steady_clock::time_point started_;
+    bool trace_;
+    std::vector<double> present_ms_;
     SDL_Window* window_;
     SdlDisplay display_;
     FrameSurface surface_;
@@ -334,7 +357,12 @@ private:
 
 }  // namespace
 
-int run_window(const Options& options, const AppPaths& paths) {
+int run_window(const Options& options, const AppPaths& paths, std::chrono::steady_clock::time_point started) {
+    // Every frame is drawn by Cairo and copied to the window 1:1, so SDL's software renderer
+    // does all we need and starts several times faster than a GPU context. The environment
+    // can still ask for another (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -347,7 +375,7 @@ int run_window(const Options& options, const AppPaths& paths) {
     }
     SDL_Window* window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                           kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (window != nullptr && renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -362,7 +390,7 @@ int run_window(const Options& options, const AppPaths& paths) {
     SDL_StopTextInput();
     int code = 0;
     {
-        WindowApp app(window, renderer, options, paths);
+        WindowApp app(window, renderer, options, paths, started);
         code = app.run();
     }
     SDL_DestroyRenderer(renderer);
