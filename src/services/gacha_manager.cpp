@@ -3,6 +3,7 @@
 #include "services/gacha_manager.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "services/services.h"
 #include "utilities/balance.h"
@@ -33,6 +34,11 @@ double unowned_weight(const std::string& rarity) {
         return 0.8;
     }
     return 1.0;
+}
+
+// Counters come back from a distrusted save and may already sit at the top of the range.
+std::int64_t one_more(std::int64_t count) {
+    return count == std::numeric_limits<std::int64_t>::max() ? count : count + 1;
 }
 
 std::string creature_name(const Services& services, const std::string& creature_id) {
@@ -71,8 +77,8 @@ ActionResult GachaManager::try_pulls(std::int64_t count) {
 
 PullResult GachaManager::resolve_pull(double roll) {
     Json& doc = services_.save.data();
-    doc["pity_epic"] = get_int(doc, "pity_epic", 0) + 1;
-    doc["pity_legend"] = get_int(doc, "pity_legend", 0) + 1;
+    doc["pity_epic"] = one_more(get_int(doc, "pity_epic", 0));
+    doc["pity_legend"] = one_more(get_int(doc, "pity_legend", 0));
 
     const double draw = roll >= 0.0 ? roll : platform_.random.randf();
     std::string rarity = Balance::rarity_from_roll(draw);
@@ -89,7 +95,7 @@ PullResult GachaManager::resolve_pull(double roll) {
     CreatureManager& creatures = services_.creatures;
     std::string creature_id = _pick_from_rarity(rarity);
     bool duplicate = creatures.is_owned(creature_id);
-    if (duplicate && get_int(doc, "dupe_streak", 0) + 1 >= Balance::PITY_NEW) {
+    if (duplicate && one_more(get_int(doc, "dupe_streak", 0)) >= Balance::PITY_NEW) {
         const std::vector<std::string> locked = creatures.locked_ids();
         if (!locked.empty()) {
             creature_id = _pick_unowned_weighted(locked);
@@ -128,7 +134,7 @@ PullResult GachaManager::resolve_pull(double roll) {
 
 void GachaManager::_compensate(PullResult& result) {
     Json& doc = services_.save.data();
-    doc["dupe_streak"] = get_int(doc, "dupe_streak", 0) + 1;
+    doc["dupe_streak"] = one_more(get_int(doc, "dupe_streak", 0));
     result.duplicate = true;
     result.coins = Balance::per_rarity(Balance::DUPE_COINS, result.rarity).value_or(30);
     result.gems = Balance::per_rarity(Balance::DUPE_GEMS, result.rarity).value_or(4);
@@ -142,7 +148,7 @@ void GachaManager::_compensate(PullResult& result) {
     economy.add_dust(result.dust);
     economy.grant_tokens(result.id, result.tokens);
     Json& stats = record_at(doc, "stats");
-    stats["duplicates"] = get_int(stats, "duplicates", 0) + 1;
+    stats["duplicates"] = one_more(get_int(stats, "duplicates", 0));
 }
 
 void GachaManager::_welcome(PullResult& result) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "economy_fixture.h"
@@ -169,6 +170,27 @@ TEST(Currencies, SpendingTakesExactlyEnoughAndRefusesOneShort) {
         EXPECT_EQ(g.doc()["stats"][c.counter], 0);
         EXPECT_TRUE(log.events.empty());
     }
+}
+
+// A hand-edited save can hold counts at the very top of the integer range; gains stop
+// there instead of wrapping around to a negative balance.
+TEST(Currencies, GainsAtTheTopOfTheRangeStayThere) {
+    constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+    EconomyGame g;
+    g.doc()["coins"] = kTop;
+    g.doc()["gems"] = kTop;
+    g.doc()["inventory"] = Json{{"kibble", kTop}};
+    g.doc()["tokens"] = Json{{"volt", kTop}};
+    g.doc()["stats"]["coins_earned"] = kTop;
+    g.economy().add_coins(10);
+    g.economy().add_gems(10);
+    g.economy().add_item("kibble", 3);
+    g.economy().grant_tokens("volt", 2);
+    EXPECT_EQ(g.doc()["coins"], kTop);
+    EXPECT_EQ(g.doc()["gems"], kTop);
+    EXPECT_EQ(g.economy().count_item("kibble"), kTop);
+    EXPECT_EQ(g.economy().token_count("volt"), kTop);
+    EXPECT_EQ(g.doc()["stats"]["coins_earned"], kTop);
 }
 
 TEST(Tokens, GrantCountAndSpend) {

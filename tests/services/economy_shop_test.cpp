@@ -159,6 +159,18 @@ TEST(Shop, RefusalsChangeNothing) {
     }
 }
 
+// A price so large that nine of them pass the integer range is simply too dear.
+TEST(Shop, AHugePriceTimesNineIsTooDearRatherThanWrappingAround) {
+    FixtureResources resources(R"({"consumables": [
+        {"id": "ingot", "kind": "food", "name": "Ingot", "cost": 2000000000000000000}]})");
+    TestGame game(TestGame::Options{{}, resources.path(), true});
+    game.doc()["coins"] = 5;
+    const ActionResult result = game.services().economy.buy("ingot", 9);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Not enough coins.");
+    EXPECT_EQ(game.doc()["coins"], 5);
+}
+
 TEST(Shop, ANewThemeIsOwnedAndAppliedAtOnce) {
     ShopGame g;
     const ActionResult result = g.buy("code_garden");

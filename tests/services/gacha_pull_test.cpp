@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -196,6 +197,20 @@ TEST(GachaPity, ThirtyPullsWithoutLuckBringEpicsAtTwelveAndTwentyFourAndALegenda
     EXPECT_EQ(g.num("pity_legend"), 0);
     // With everybody owned the streak simply keeps counting.
     EXPECT_EQ(g.num("dupe_streak"), 30);
+}
+
+TEST(GachaPity, CountersAtTheTopOfTheRangeDoNotWrapAround) {
+    constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+    GachaGame g;
+    g.own_all_but({});
+    g.doc()["pity_legend"] = kTop;
+    g.doc()["dupe_streak"] = kTop;
+    g.doc()["stats"]["duplicates"] = kTop;
+    const PullResult result = g.pull(kCommon);
+    EXPECT_EQ(result.forced, "Legendary pity");
+    EXPECT_EQ(g.num("pity_legend"), 0);
+    EXPECT_EQ(g.num("dupe_streak"), kTop);
+    EXPECT_EQ(g.doc()["stats"]["duplicates"], kTop);
 }
 
 TEST(GachaGuarantee, SixDuplicatesInARowThenTheSeventhBringsSomebodyNew) {
