@@ -5,6 +5,7 @@
 #include <set>
 
 #include "test_game.h"
+#include "utilities/balance.h"
 
 namespace velloran {
 namespace {
@@ -32,15 +33,18 @@ TEST_F(ShippedData, SevenDayGiftCycle) {
     const Json& daily = flow().daily_rewards();
     ASSERT_EQ(daily.size(), 7u);
     std::int64_t gems = 0;
+    std::int64_t previous_coins = 0;
     for (const Json& reward : daily) {
         ASSERT_TRUE(reward.is_object());
-        EXPECT_GT(get_int(reward, "coins"), 0);
+        // Every day pays a little more than the one before, gems included.
+        EXPECT_GT(get_int(reward, "coins"), previous_coins);
+        EXPECT_GT(get_int(reward, "gems"), 0);
+        previous_coins = get_int(reward, "coins");
         gems += get_int(reward, "gems");
         expect_known_items(reward);
     }
-    // Roughly two single pulls a week from the gift alone.
-    EXPECT_GE(gems, 100);
-    EXPECT_LE(gems, 200);
+    // The mini-games are the main gem source; a week of gifts stays under one pull.
+    EXPECT_LT(gems, Balance::GACHA_COST);
 }
 
 TEST_F(ShippedData, ChallengesAreUniqueAndCountRealEvents) {
