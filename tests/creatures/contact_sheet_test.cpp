@@ -1,0 +1,156 @@
+// Contact sheets of every figure and room, rendered to PNG in the build tree for a look by eye.
+//
+// figures_forms_a/b.png: one species a row (a: pipbit..sprocket, b: luma..aetheron); columns
+//   stage 0 classic, sporty, cozy, gleaming; the same for stage 1 and stage 2; then the
+//   silhouettes at stages 0, 1, 2.
+// figures_moods.png: one species a row at stage 2; columns idle, sleep, sick, hungry, dirty,
+//   sad, happy, then sick in sporty form.
+// figures_accessories.png: one species a row, live and owned at stage 2; columns bow,
+//   round_glasses, scarf, mini_headset, pixel_crown.
+// habitat_themes.png: desk_night, arcade_alley / code_garden, star_server, each with all
+//   eight decor placed.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "figure_fixture.h"
+#include "habitat/habitat_view.h"
+#include "toolkit/render.h"
+
+namespace velloran::testing {
+namespace {
+
+const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
+                                "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kForms[] = {"classic", "sporty", "cozy", "gleaming"};
+const char* const kMoods[] = {"idle", "sleep", "sick", "hungry", "dirty", "sad", "happy"};
+const char* const kAccessories[] = {"bow", "round_glasses", "scarf", "mini_headset", "pixel_crown"};
+constexpr double kCell = 120;
+// Clear of every eye's blink at this clock.
+constexpr double kClock = 0.9;
+
+std::filesystem::path out_path(const std::string& name) {
+    return std::filesystem::path(VELLORAN_FIGURES_TEST_OUT) / name;
+}
+
+// The shipped catalog when there is one (its colours), else the ten ids in default colours.
+std::string sheet_catalog() {
+    const auto shipped = source_resource_dir() / "data" / "creatures.json";
+    if (std::filesystem::exists(shipped)) {
+        std::ifstream in(shipped);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Json catalog = {{"creatures", Json::array()}};
+    for (const char* id : kSpecies) catalog["creatures"].push_back({{"id", id}});
+    return catalog.dump();
+}
+
+// Writes a sheet of `size` layout units at `scale` pixels per unit and checks the PNG reads back.
+void render_sheet(Stage& stage, tk::Size size, double scale, const std::string& name) {
+    stage.tree.set_viewport_size(size);
+    stage.frame(kClock);
+    const auto path = out_path(name);
+    const int w = static_cast<int>(size.w * scale);
+    const int h = static_cast<int>(size.h * scale);
+    ASSERT_TRUE(tk::render_to_png(stage.tree, w, h, scale, path.string(), tk::Color::hex(0x2e2458)));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), w);
+    EXPECT_EQ(cairo_image_surface_get_height(png), h);
+    cairo_surface_destroy(png);
+}
+
+CreatureVisual& cell(Stage& stage, Services& services, const std::string& id, int column, int row) {
+    auto& figure = stage.add<CreatureVisual>(services);
+    figure.set_creature_id(id);
+    figure.set_sprite_scale(0.55);
+    figure.place({(column + 0.5) * kCell, (row + 0.5) * kCell});
+    return figure;
+}
+
+TEST(ContactSheet, EverySpeciesAtEveryStageInEachFormAndInSilhouette) {
+    FigureGame game(sheet_catalog());
+    for (int half = 0; half < 2; ++half) {
+        Stage stage;
+        for (int row = 0; row < 5; ++row) {
+            const char* id = kSpecies[half * 5 + row];
+            int column = 0;
+            for (int stage_number = 0; stage_number <= 2; ++stage_number) {
+                for (const char* form : kForms) {
+                    auto& f = cell(stage, game.services(), id, column++, row);
+                    f.set_use_live(false);
+                    f.set_preview_stage(stage_number);
+                    f.set_preview_variant(form);
+                }
+            }
+            for (int stage_number = 0; stage_number <= 2; ++stage_number) {
+                auto& f = cell(stage, game.services(), id, column++, row);
+                f.set_use_live(false);
+                f.set_preview_stage(stage_number);
+                f.set_silhouette(true);
+            }
+        }
+        render_sheet(stage, {15 * kCell, 5 * kCell}, 1.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
+    }
+}
+
+TEST(ContactSheet, EverySpeciesInEachMood) {
+    FigureGame game(sheet_catalog());
+    Stage stage;
+    for (int row = 0; row < 10; ++row) {
+        int column = 0;
+        for (const char* mood : kMoods) {
+            auto& f = cell(stage, game.services(), kSpecies[row], column++, row);
+            f.set_use_live(false);
+            f.set_preview_stage(2);
+            f.set_mood_override(mood);
+        }
+        auto& f = cell(stage, game.services(), kSpecies[row], column, row);
+        f.set_use_live(false);
+        f.set_preview_stage(2);
+        f.set_preview_variant("sporty");
+        f.set_mood_override("sick");
+    }
+    render_sheet(stage, {8 * kCell, 10 * kCell}, 1.0, "figures_moods.png");
+}
+
+TEST(ContactSheet, EverySpeciesWearingEachAccessory) {
+    // One game per accessory, since a creature wears one at a time.
+    std::vector<std::unique_ptr<FigureGame>> games;
+    Stage stage;
+    for (int column = 0; column < 5; ++column) {
+        games.push_back(std::make_unique<FigureGame>(sheet_catalog()));
+        for (int row = 0; row < 10; ++row) {
+            games.back()->own(kSpecies[row], {{"stage", 2}, {"accessory", kAccessories[column]}});
+            cell(stage, games.back()->services(), kSpecies[row], column, row);
+        }
+    }
+    render_sheet(stage, {5 * kCell, 10 * kCell}, 1.0, "figures_accessories.png");
+}
+
+TEST(ContactSheet, EveryThemeWithAllDecor) {
+    const char* const themes[] = {"desk_night", "arcade_alley", "code_garden", "star_server"};
+    std::vector<std::unique_ptr<FigureGame>> games;
+    Stage stage;
+    for (int i = 0; i < 4; ++i) {
+        games.push_back(std::make_unique<FigureGame>(sheet_catalog()));
+        Json& doc = games.back()->doc();
+        doc["theme"] = themes[i];
+        doc["placed_decor"] = Json::array({"pixel_poster", "desk_lamp", "succulent", "snack_rug", "arcade_mini",
+                                           "neon_sign", "star_mobile", "headset_stand"});
+        games.back()->game().clock.msec = 1000;
+        auto& view = stage.add<HabitatView>(games.back()->services());
+        view.set_position({(i % 2) * 720.0, (i / 2) * 800.0});
+        view.set_size({720, 800});
+    }
+    render_sheet(stage, {1440, 1600}, 0.5, "habitat_themes.png");
+}
+
+}  // namespace
+}  // namespace velloran::testing
