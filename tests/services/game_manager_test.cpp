@@ -79,18 +79,18 @@ TEST(EventPump, NestedEventsJoinTheSameDrainInOrder) {
     auto on_state = flow.state_changed.connect([&] { ++state_changes; });
     auto on_note = flow.note_applied.connect([&](const std::string& name, const std::int64_t& amount) {
         applied.push_back(name + ":" + std::to_string(amount));
-        if (name == "feed") {
-            flow.note("coins", 10);  // an effect that causes another event
-            flow.note("achievement", 1);
+        if (name == "first") {
+            flow.note("second", 10);  // an effect that causes other events
+            flow.note("third", 1);
             EXPECT_EQ(state_changes, 0) << "a nested note emits nothing";
         }
     });
-    flow.note("feed");
-    EXPECT_EQ(applied, (std::vector<std::string>{"feed:1", "coins:10", "achievement:1"}));
+    flow.note("first");
+    EXPECT_EQ(applied, (std::vector<std::string>{"first:1", "second:10", "third:1"}));
     EXPECT_EQ(state_changes, 1);
     EXPECT_TRUE(game.services().save.is_dirty());
 
-    flow.note("pet", 2);
+    flow.note("fourth", 2);
     EXPECT_EQ(state_changes, 2);
 }
 
@@ -142,7 +142,7 @@ TEST(GameFlow, ReadJsonGivesNothingForMissingOrBrokenFiles) {
 
 TEST(GameFlow, OnboardedSaveStartsOnHome) {
     TestGame game(TestGame::Options{{}, {}, false});
-    std::ofstream(game.save_path()) << R"({"onboarded": true, "active_creature_id": "x", "creatures": {"x": {}}})";
+    std::ofstream(game.save_path()) << R"({"onboarded": true, "active_creature_id": "pipbit", "creatures": {"pipbit": {}}})";
     game.start();
     EXPECT_EQ(game.services().game.screen(), "home");
     EXPECT_TRUE(game.services().game.is_sim_enabled());

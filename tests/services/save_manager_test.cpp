@@ -101,30 +101,50 @@ TEST(SaveLoad, TopLevelValueRules) {
 }
 
 TEST(SaveLoad, CreatureRecordsAreRepairedFieldByField) {
-    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "ghost", "creatures": {
-        "a": {"hunger": "full", "happiness": 150, "energy": -5, "stage": 12.7, "bond": 99,
-              "feeds": true, "nickname": "  Sir Fluffington the Third ", "variants_unlocked": ["cozy", "cozy"],
-              "cd_feed": "soon", "junk": 1},
-        "b": 7
-    }})");
-    const Json& doc = loaded.game.doc();
-    const Json& a = doc["creatures"]["a"];
-    EXPECT_EQ(a["id"], "a");
-    EXPECT_EQ(a["hunger"], 0.0);
+    TestGame game;
+    const Json stored = Json::parse(R"({"hunger": "full", "happiness": 150, "energy": -5, "stage": 12.7,
+        "bond": 99, "feeds": true, "nickname": "  Sir Fluffington the Third ", "stage_xp": -3,
+        "variants_unlocked": ["cozy", "cozy"], "sleeping": 2, "cd_feed": "soon", "junk": 1, "id": "other"})");
+    const Json a = game.services().save._sanitize_creature("luma", stored);
+    EXPECT_EQ(a["id"], "luma");
+    EXPECT_EQ(a["hunger"], 0.0) << "a need stored as text is judged on that value";
     EXPECT_EQ(a["happiness"], 100.0);
     EXPECT_EQ(a["energy"], 0.0);
-    EXPECT_EQ(a["cleanliness"], 92.0);
+    EXPECT_EQ(a["cleanliness"], 92.0) << "a missing need keeps its blank value";
     EXPECT_EQ(a["stage"], 8);
+    EXPECT_EQ(a["stage_xp"], 0.0);
     EXPECT_EQ(a["bond"], 10);
     EXPECT_EQ(a["feeds"], 0);
+    EXPECT_EQ(a["sleeping"], true);
     EXPECT_EQ(a["nickname"], "Sir Fluffingto");
     EXPECT_EQ(a["variants_unlocked"], Json::array({"classic", "cozy"}));
     EXPECT_EQ(a["cd_feed"], "soon");
     EXPECT_FALSE(a.contains("junk"));
     EXPECT_EQ(a.size(), 27u);
-    EXPECT_EQ(doc["creatures"]["b"]["hunger"], 68.0);
-    EXPECT_EQ(doc["active_creature_id"], "a");
+    EXPECT_EQ(game.services().save._sanitize_creature("volt", Json(7))["hunger"], 68.0);
+}
+
+TEST(SaveLoad, ActiveIdNamingNoKeptCreatureBecomesTheFirstKept) {
+    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "ghost", "creatures": {
+        "volt": {"hunger": 150}, "luma": {}}})");
+    const Json& doc = loaded.game.doc();
+    EXPECT_EQ(doc["active_creature_id"], "volt");
     EXPECT_EQ(doc["onboarded"], true);
+    EXPECT_EQ(doc["creatures"]["volt"]["hunger"], 100.0);
+}
+
+TEST(SaveLoad, CreaturesOutsideTheCatalogAreDroppedUnlessThereIsNoCatalog) {
+    const std::string text = R"({"creatures": {"pipbit": {}, "dragon": {}}})";
+    LoadedGame with_catalog(text);
+    EXPECT_TRUE(with_catalog.game.doc()["creatures"].contains("pipbit"));
+    EXPECT_FALSE(with_catalog.game.doc()["creatures"].contains("dragon"));
+
+    testing::TempDir no_data;
+    TestGame without_catalog(TestGame::Options{{}, no_data.path(), false});
+    write_file(without_catalog.save_path(), text);
+    without_catalog.start();
+    EXPECT_TRUE(without_catalog.doc()["creatures"].contains("dragon"));
+    EXPECT_EQ(without_catalog.log.lines.front(), "creatures.json missing");
 }
 
 TEST(SaveLoad, OnboardedWithoutCreaturesIsRepaired) {
@@ -135,7 +155,7 @@ TEST(SaveLoad, OnboardedWithoutCreaturesIsRepaired) {
 }
 
 TEST(SaveLoad, EmptyActiveIdStaysEmptyWithCreatures) {
-    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "", "creatures": {"a": {}}})");
+    LoadedGame loaded(R"({"onboarded": true, "active_creature_id": "", "creatures": {"nibble": {}}})");
     EXPECT_EQ(loaded.game.doc()["active_creature_id"], "");
     EXPECT_EQ(loaded.game.services().game.screen(), "home");
 }
@@ -238,7 +258,7 @@ TEST(SaveWrite, WipeWritesAFreshDocument) {
 
 TEST(TestMode, OnlyTheTestFileIsEverWritten) {
     TestGame game(TestGame::Options{{"--test"}, {}, false});
-    write_file(game.save_path(), R"({"coins": 999, "onboarded": true, "creatures": {"a": {}}})");
+    write_file(game.save_path(), R"({"coins": 999, "onboarded": true, "creatures": {"pipbit": {}}})");
     game.start();
     SaveManager& save = game.services().save;
     EXPECT_EQ(save.path().filename(), "vlr_test_save.json");
