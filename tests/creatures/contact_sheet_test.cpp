@@ -96,7 +96,7 @@ TEST(ContactSheet, EverySpeciesAtEveryStageInEachFormAndInSilhouette) {
                 f.set_silhouette(true);
             }
         }
-        render_sheet(stage, {15 * kCell, 5 * kCell}, 1.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
+        render_sheet(stage, {15 * kCell, 5 * kCell}, 2.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
     }
 }
 
@@ -117,7 +117,7 @@ TEST(ContactSheet, EverySpeciesInEachMood) {
         f.set_preview_variant("sporty");
         f.set_mood_override("sick");
     }
-    render_sheet(stage, {8 * kCell, 10 * kCell}, 1.0, "figures_moods.png");
+    render_sheet(stage, {8 * kCell, 10 * kCell}, 2.0, "figures_moods.png");
 }
 
 TEST(ContactSheet, EverySpeciesWearingEachAccessory) {
@@ -131,7 +131,7 @@ TEST(ContactSheet, EverySpeciesWearingEachAccessory) {
             cell(stage, games.back()->services(), kSpecies[row], column, row);
         }
     }
-    render_sheet(stage, {5 * kCell, 10 * kCell}, 1.0, "figures_accessories.png");
+    render_sheet(stage, {5 * kCell, 10 * kCell}, 2.0, "figures_accessories.png");
 }
 
 TEST(ContactSheet, EveryThemeWithAllDecor) {

@@ -347,8 +347,9 @@ TEST(CreatureVisual, EyesBlinkLookAroundAndLoseTheirShineInSilhouette) {
     };
     const Case cases[] = {
         {"idle", 1.0, false, false}, {"sad", 1.0, false, false}, {"sick", 1.0, false, false},
-        // (3.3 + 11) mod 3.6 = 3.5: past 3.38, the blink.
-        {"idle", 3.3, false, true},  {"idle", 3.0, false, false}, {"sleep", 1.0, false, true},
+        // (t + 11) mod 3.6: 3.5 and 3.4 are past 3.38, the blink; 3.35 and 3.2 are not.
+        {"idle", 3.3, false, true},  {"idle", 3.2, false, true},  {"idle", 3.15, false, false},
+        {"idle", 3.0, false, false}, {"sleep", 1.0, false, true},
         {"idle", 1.0, true, false},
     };
     for (const Case& c : cases) {
