@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "services/creature_record.h"
 #include "services/services.h"
@@ -348,11 +349,34 @@ void CreatureManager::quiet_sync_all() {
     }
 }
 
-bool CreatureManager::sync_stage(Json& instance, bool quiet) {
-    const Json& definition = _def_of(instance);
-    const std::int64_t stage = _reached_stage(definition, whole_xp(instance));
-    const std::int64_t old_stage = get_int(instance, "stage", 0);
-    instance["stage"] = stage;
+bool CreatureManager::sync_stage(Json& instance, bool quiet) { return _sync_stage(instance, _def_of(instance), quiet); }
+
+Json* CreatureManager::_find_field(Json& record, std::string_view key) {
+    if (!record.is_object()) {
+        return nullptr;
+    }
+    for (auto& [name, value] : record.get_ref<Json::object_t&>()) {
+        if (name.size() == key.size() && std::memcmp(name.data(), key.data(), key.size()) == 0) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+bool CreatureManager::_sync_stage(Json& instance, const Json& definition, bool quiet) {
+    if (!instance.is_object()) {
+        return false;
+    }
+    const Json* stored_xp = _find_field(instance, "stage_xp");
+    const double xp = stored_xp != nullptr ? num(*stored_xp) : 0.0;
+    const std::int64_t stage = _reached_stage(definition, truncate_to_int(std::floor(xp)));
+    Json* stored_stage = _find_field(instance, "stage");
+    const std::int64_t old_stage = stored_stage != nullptr ? trunc_int(*stored_stage, 0) : 0;
+    if (stored_stage != nullptr) {
+        *stored_stage = stage;
+    } else {
+        instance["stage"] = stage;
+    }
     if (stage <= old_stage) {
         return false;
     }

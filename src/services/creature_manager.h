@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform_context.h"
@@ -59,8 +60,24 @@ public:
     ActionResult set_variant(const std::string& creature_id, const std::string& form);
     bool add_xp(Json& instance, double amount);
 
+    // What a needs step reads from the species and the room, looked up once for many steps.
+    struct NeedRates {
+        const Json* definition = nullptr;
+        double hunger = 1.0;
+        double joy = 1.0;
+        double energy = 1.0;
+        double clean = 1.0;
+        double recovery = 1.0;
+        double sleep_xp = 1.0;
+        double xp = 1.0;
+        double health_recovery = 1.0;
+    };
+
     // Needs simulation: one step of `seconds` of simulated time.
     void apply_elapsed(Json& instance, double seconds, bool offline);
+    // The same step with the rates already resolved (the tick and the catch-up step many times).
+    NeedRates need_rates(const Json& instance) const;
+    void apply_elapsed(Json& instance, double seconds, bool offline, const NeedRates& rates);
 
     // Care actions on the active creature.
     ActionResult feed(const std::string& item_id);
@@ -85,6 +102,11 @@ private:
     std::int64_t _reached_stage(const Json& definition, std::int64_t xp) const;
     std::int64_t _stage_count(const Json& definition) const;
     std::string _stage_name(const Json& definition, std::int64_t stage) const;
+    // A field of a record by name, or nullptr; compares lengths first, which matters in the
+    // simulation's hot loop over records of some thirty fields.
+    static Json* _find_field(Json& record, std::string_view key);
+    // sync_stage with the species already looked up.
+    bool _sync_stage(Json& instance, const Json& definition, bool quiet);
     void _unlock_form(Json& instance, const std::string& form);
     void _queue_evolution(const std::string& creature_id, const std::string& stage_name, const std::string& form);
 

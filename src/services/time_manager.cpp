@@ -38,10 +38,22 @@ void TimeManager::process(double frame_seconds) {
     if (!field(services_.save.data(), "creatures").is_object()) {
         return;
     }
+    _resolve_rates();
     for (int i = 0; i < steps; ++i) {
         _step_all(1.0, false);
     }
     services_.save.mark_dirty(false);
+}
+
+void TimeManager::_resolve_rates() {
+    rates_.clear();
+    const Json& creatures = field(services_.save.data(), "creatures");
+    if (!creatures.is_object()) {
+        return;
+    }
+    for (const auto& [id, instance] : creatures.items()) {
+        rates_.push_back(services_.creatures.need_rates(instance));
+    }
 }
 
 void TimeManager::_step_all(double seconds, bool offline) {
@@ -57,9 +69,12 @@ void TimeManager::_step_all(double seconds, bool offline) {
         if (i >= records.size()) {
             return;
         }
+        if (records.size() != rates_.size()) {
+            _resolve_rates();
+        }
         Json& instance = (records.begin() + static_cast<std::ptrdiff_t>(i))->second;
         if (instance.is_object()) {
-            services_.creatures.apply_elapsed(instance, seconds, offline);
+            services_.creatures.apply_elapsed(instance, seconds, offline, rates_[i]);
         }
     }
 }
@@ -84,6 +99,7 @@ void TimeManager::apply_offline() {
     const double simulated = std::min(delta, Balance::OFFLINE_CAP_SECONDS);
     applying_offline_ = true;
     if (field(doc, "creatures").is_object()) {
+        _resolve_rates();
         for (double left = simulated; left > 0.0;) {
             const double step = std::min(kOfflineStepSeconds, left);
             _step_all(step, true);

@@ -1,7 +1,10 @@
 #pragma once
 // Advances the needs simulation while the game runs and catches up on the time away.
 
+#include <vector>
+
 #include "platform/platform_context.h"
+#include "services/creature_manager.h"
 
 namespace velloran {
 
@@ -26,11 +29,15 @@ public:
 private:
     // One simulated step of every owned creature.
     void _step_all(double seconds, bool offline);
+    // Looks up every owned creature's rates for the steps about to run.
+    void _resolve_rates();
 
     Services& services_;
     PlatformContext& platform_;
     bool applying_offline_ = false;
     double _accumulator = 0.0;
+    // By position in the `creatures` record; kept between frames so stepping allocates nothing.
+    std::vector<CreatureManager::NeedRates> rates_;
 };
 
 }  // namespace velloran
