@@ -36,14 +36,15 @@ TEST_F(ShippedData, SevenDayGiftCycle) {
     std::int64_t previous_coins = 0;
     for (const Json& reward : daily) {
         ASSERT_TRUE(reward.is_object());
-        // Every day pays a little more than the one before, gems included.
+        // Every day pays a little more than the one before.
         EXPECT_GT(get_int(reward, "coins"), previous_coins);
-        EXPECT_GT(get_int(reward, "gems"), 0);
         previous_coins = get_int(reward, "coins");
         gems += get_int(reward, "gems");
         expect_known_items(reward);
     }
-    // The mini-games are the main gem source; a week of gifts stays under one pull.
+    // The mini-games are the main gem source; the week's gems come with the seventh gift
+    // and stay under one pull.
+    EXPECT_GT(get_int(daily[6], "gems"), 0);
     EXPECT_LT(gems, Balance::GACHA_COST);
 }
 
