@@ -13,15 +13,20 @@ ctest --preset debug -j "$jobs"
 fuzz_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
 if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target save_fuzz
+  cmake --build --preset fuzz -j "$jobs" --target save_fuzz play_fuzz
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
-  cp tests/fuzz/corpus/* "$corpus"/
   # Fuzz in memory when possible: every input writes a save file with fsync.
   scratch=/dev/shm
   [ -d "$scratch" ] && [ -w "$scratch" ] || scratch=${TMPDIR:-/tmp}
-  TMPDIR=$scratch ./build/fuzz/tests/fuzz/save_fuzz -runs=20000 -max_len=4096 \
-    -dict=tests/fuzz/json.dict "$corpus" 2>&1 | tail -n 3
+  # The loader and the save: many quick inputs. Then play an hour and a day away on
+  # fewer inputs, since each one simulates up to twelve hours of catch-up twice.
+  for run in "save_fuzz 20000" "play_fuzz 1500"; do
+    set -- $run
+    mkdir -p "$corpus/$1" && cp tests/fuzz/corpus/* "$corpus/$1"/
+    TMPDIR=$scratch ./build/fuzz/tests/fuzz/$1 -runs=$2 -max_len=4096 \
+      -dict=tests/fuzz/json.dict "$corpus/$1" 2>&1 | tail -n 1
+  done
 else
   echo "clang's libFuzzer runtime not found: skipping the fuzz run"
 fi

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the save loader as the save file, runs the startup and the
 // first frames on whatever it made of them, then saves and loads the result again.
-// Any crash, sanitizer report or broken invariant is a finding.
+// Any crash, sanitizer report or broken invariant is a finding. (play_fuzz goes on to
+// play an hour and a day away on the same kind of input.)
 
 #include <cstddef>
 #include <cstdint>
