@@ -16,8 +16,8 @@ using namespace velloran;
 constexpr int kWidthPx = 1080;
 constexpr int kHeightPx = 1920;
 constexpr double kScale = 1.5;
-constexpr const char* kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                    "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+constexpr const char* kSpecies[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                    "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 struct Surface {
     Surface()

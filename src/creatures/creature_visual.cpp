@@ -78,9 +78,7 @@ void CreatureVisual::place(Vec2 point) {
 
 // --- Resolution ----------------------------------------------------------------------------
 
-Json* CreatureVisual::_live_instance() {
-    return use_live_ ? services_.creatures.get_instance(creature_id_) : nullptr;
-}
+Json* CreatureVisual::_live_instance() { return use_live_ ? services_.creatures.get_instance(creature_id_) : nullptr; }
 
 int CreatureVisual::resolved_stage() {
     const Json* instance = _live_instance();

@@ -13,9 +13,7 @@ using tk::Color;
 using tk::Rect;
 using tk::Vec2;
 
-HabitatView::HabitatView(Services& services) : services_(services) {
-    set_pointer_filter(tk::PointerFilter::ignore);
-}
+HabitatView::HabitatView(Services& services) : services_(services) { set_pointer_filter(tk::PointerFilter::ignore); }
 
 void HabitatView::draw(tk::Canvas& canvas) { paint(canvas, rect().size()); }
 
@@ -81,7 +79,8 @@ void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) con
     // A zero-sized view still has a divisor of 1.
     const double sx = std::max(1.0, w);
     const double sy = std::max(1.0, 0.7 * h);
-    for (int i = 0; i < 18; ++i) c.fill_circle({std::fmod(97.0 * i, sx), std::fmod(53.0 * i, sy)}, 1.6, Color::hex(0xffffff, 0.7));
+    for (int i = 0; i < 18; ++i)
+        c.fill_circle({std::fmod(97.0 * i, sx), std::fmod(53.0 * i, sy)}, 1.6, Color::hex(0xffffff, 0.7));
     for (int rack = 0; rack < 3; ++rack) {
         const double x = 24 + rack * (w - 70) / 2;
         c.fill_rect({x, 0.18 * h, 42, 0.62 * h}, Color::hex(0x182038));

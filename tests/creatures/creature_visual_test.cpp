@@ -131,11 +131,13 @@ TEST(CreatureVisual, PaletteTakesCatalogColoursThenFormThenSickTints) {
         {"pipbit", "classic", "idle", false, {body, belly, accent, detail, outline}},
         {"pipbit", "gleaming", "happy", false,
          {lerp(0x102030, 0xffffff, 0.28), belly, lerp(0x708090, 0xfff1a8, 0.4), detail, outline}},
-        {"pipbit", "cozy", "idle", false, {lerp(0x102030, 0xffb089, 0.3), lerp(0x405060, 0xffe3c4, 0.35), accent, detail,
-                                           outline}},
-        {"pipbit", "sporty", "idle", false, {lerp(0x102030, 0x9fd8ff, 0.22), belly, Color::hex(0xff5d73), detail, outline}},
+        {"pipbit", "cozy", "idle", false,
+         {lerp(0x102030, 0xffb089, 0.3), lerp(0x405060, 0xffe3c4, 0.35), accent, detail, outline}},
+        {"pipbit", "sporty", "idle", false,
+         {lerp(0x102030, 0x9fd8ff, 0.22), belly, Color::hex(0xff5d73), detail, outline}},
         {"pipbit", "classic", "sick", false,
-         {lerp(0x102030, 0xaeb5a4, 0.55), lerp(0x405060, 0xd9ddcf, 0.45), lerp(0x708090, 0xc5cbb8, 0.4), detail, outline}},
+         {lerp(0x102030, 0xaeb5a4, 0.55), lerp(0x405060, 0xd9ddcf, 0.45), lerp(0x708090, 0xc5cbb8, 0.4), detail,
+          outline}},
         {"pipbit", "sporty", "sick", false,
          {lerp(lerp(0x102030, 0x9fd8ff, 0.22), 0xaeb5a4, 0.55), lerp(0x405060, 0xd9ddcf, 0.45),
           lerp(0xff5d73, 0xc5cbb8, 0.4), detail, outline}},
@@ -490,8 +492,8 @@ TEST(CreatureVisual, OverlaysFollowTheSpeciesInTheirOrder) {
     EXPECT_EQ(band[0]->rect, (tk::Rect{-34, -58, 68, 10}));
     ASSERT_EQ(specks.size(), 6u);
     for (int i = 0; i < 6; ++i) {
-        expect_near(specks[static_cast<std::size_t>(i)]->points[0], {std::sin(2.2 * i) * 36, std::cos(1.7 * i) * 24 + 8},
-                    "speck");
+        const Vec2 at{std::sin(2.2 * i) * 36, std::cos(1.7 * i) * 24 + 8};
+        expect_near(specks[static_cast<std::size_t>(i)]->points[0], at, "speck");
         EXPECT_EQ(specks[static_cast<std::size_t>(i)]->radius, 3);
     }
     ASSERT_EQ(bow_knot.size(), 1u);

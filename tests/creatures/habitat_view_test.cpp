@@ -244,7 +244,8 @@ TEST(HabitatView, EachDecorDrawsAtItsAnchor) {
           circle(arcade + Vec2{0, -40}, 6, Color::hex(0x7ec8ff)), rect(arcade + Vec2{-16, -16}, 32, 8, 0xff7ab2)}},
         {"neon_sign", {rect(neon + Vec2{-70, 0}, 140, 36, 0x24143f)}},
         {"star_mobile",
-         {line(mobile, mobile + Vec2{0, 26}, 2, 0xf2e2a0), line(mobile + Vec2{0, 26}, mobile + Vec2{-28, 58}, 2, 0xf2e2a0),
+         {line(mobile, mobile + Vec2{0, 26}, 2, 0xf2e2a0),
+          line(mobile + Vec2{0, 26}, mobile + Vec2{-28, 58}, 2, 0xf2e2a0),
           circle(mobile + Vec2{-28, 64}, 6, Color::hex(0xffd56a)),
           line(mobile + Vec2{0, 26}, mobile + Vec2{0, 58}, 2, 0xf2e2a0),
           circle(mobile + Vec2{0, 64}, 6, Color::hex(0xffd56a)),
@@ -264,11 +265,14 @@ TEST(HabitatView, EachDecorDrawsAtItsAnchor) {
             ASSERT_EQ(got.op, p.op) << c.id << " " << i;
             EXPECT_TRUE(colors_match(got.color, p.color)) << c.id << " " << i;
             if (p.op == DrawOp::fill_rect) {
-                EXPECT_EQ(got.rect, (Rect{p.points[0].x, p.points[0].y, p.points[1].x, p.points[1].y})) << c.id << " " << i;
+                const Rect expected{p.points[0].x, p.points[0].y, p.points[1].x, p.points[1].y};
+                EXPECT_EQ(got.rect, expected) << c.id << " " << i;
                 continue;
             }
             ASSERT_EQ(got.points.size(), p.points.size()) << c.id << " " << i;
-            for (std::size_t k = 0; k < p.points.size(); ++k) EXPECT_TRUE(near(got.points[k], p.points[k])) << c.id << i;
+            for (std::size_t k = 0; k < p.points.size(); ++k) {
+                EXPECT_TRUE(near(got.points[k], p.points[k])) << c.id << " " << i << " point " << k;
+            }
             if (p.op == DrawOp::fill_circle) {
                 EXPECT_EQ(got.radius, p.size) << c.id << " " << i;
             }

@@ -234,8 +234,11 @@ TEST(Species, StageDetailsAppearFromTheirStage) {
             const auto canvas = p.draw();
             std::size_t found = 0;
             if (m.kind == Kind::circle) found = circles_at(canvas, m.a, m.b.x).size();
-            if (m.kind == Kind::eye)
-                for (const DrawRecord* r : circles_at(canvas, m.a, m.b.x)) found += same_color(r->color, kWhite) ? 1 : 0;
+            if (m.kind == Kind::eye) {
+                for (const DrawRecord* r : circles_at(canvas, m.a, m.b.x)) {
+                    found += same_color(r->color, kWhite) ? 1 : 0;
+                }
+            }
             if (m.kind == Kind::rect)
                 for (const DrawRecord* r : canvas.find(DrawOp::fill_rect))
                     found += r->rect == tk::Rect{m.a.x, m.a.y, m.b.x, m.b.y} ? 1 : 0;
