@@ -3,6 +3,8 @@
 #include <array>
 
 #include "services/services.h"
+#include "ui/home_screen.h"
+#include "ui/onboarding_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -55,9 +57,15 @@ bool is_immersive(std::string_view screen_name) {
 
 bool is_known_screen(std::string_view screen_name) { return find_screen(screen_name) != nullptr; }
 
-std::unique_ptr<tk::Widget> build_screen(std::string_view screen_name, Services&) {
+std::unique_ptr<tk::Widget> build_screen(std::string_view screen_name, Services& services) {
     const ScreenEntry* entry = find_screen(screen_name);
-    return placeholder_screen(entry != nullptr ? *entry : *find_screen("home"));
+    if (entry == nullptr || entry->name == "home") {
+        return std::make_unique<HomeScreen>(services);
+    }
+    if (entry->name == "onboard") {
+        return std::make_unique<OnboardingScreen>(services);
+    }
+    return placeholder_screen(*entry);
 }
 
 }  // namespace velloran::ui

@@ -1,0 +1,331 @@
+#include "ui/home_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "creatures/creature_visual.h"
+#include "habitat/habitat_view.h"
+#include "services/services.h"
+#include "toolkit/scroll_area.h"
+#include "utilities/text.h"
+
+namespace velloran::ui {
+
+namespace {
+
+struct MeterSpec {
+    const char* need;
+    const char* caption;
+    Color color;
+};
+constexpr std::array<MeterSpec, 5> kMeters = {{
+    {"hunger", "Hunger", UIKit::GOLD},
+    {"happiness", "Joy", UIKit::PINK},
+    {"energy", "Energy", UIKit::LILAC},
+    {"cleanliness", "Clean", UIKit::MINT},
+    {"health", "Health", UIKit::DANGER},
+}};
+
+constexpr std::array<const char*, 4> kFeedOrder = {"kibble", "berry", "soda", "golden_chip"};
+// The food row lists soda before berry; "Feed" tries berry first.
+constexpr std::array<const char*, 4> kFoodRowOrder = {"kibble", "soda", "berry", "golden_chip"};
+constexpr std::array<const char*, 3> kToyOrder = {"puzzle", "marble", "clicker"};
+
+constexpr const char* kFirstLine = "Tap your Zeradod to say hello.";
+constexpr const char* kNoSnacks = "No snacks. Visit the shop.";
+
+std::string format_int(const char* pattern, const std::string& text, std::int64_t value) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern, text.c_str(), static_cast<long long>(value));
+    return buffer;
+}
+
+}  // namespace
+
+const std::array<std::string, 3>& HomeScreen::tips() {
+    static const std::array<std::string, 3> kTips = {
+        "Feed your Zeradod when the hunger bar dips. Bit Kibble is already in your bag.",
+        "Pet, play, and bathe them. Sleep refills energy. They never disappear if you take a break.",
+        "Activities earn coins and gems. Gems pull new Dazudovi. The first friend was free.",
+    };
+    return kTips;
+}
+
+HomeScreen::HomeScreen(Services& services) : services_(services) {
+    set_name("screen:home");
+    set_pointer_filter(tk::PointerFilter::pass);
+    state_connection_ = services_.game.state_changed.connect([this] { refresh(); });
+    build();
+    refresh();
+    welcome_back();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+void HomeScreen::build() {
+    AudioManager& audio = services_.audio;
+    auto& column = add<tk::VBox>();
+    UIKit::fill(column);
+    column.set_spacing(8.0);
+    column.set_pointer_filter(tk::PointerFilter::pass);
+
+    // The room: habitat, figure, tap zone and speech bubble, back to front.
+    room_ = &column.add<tk::Widget>();
+    room_->set_name("room");
+    room_->set_min_size({0.0, kRoomHeight});
+    room_->set_h_expand(true);
+    room_->set_clip_children(true);
+    room_->on_resized = [this](tk::Widget&) { layout_room(); };
+    auto& habitat = room_->add<HabitatView>(services_);
+    UIKit::fill(habitat);
+    figure_ = &room_->add<CreatureVisual>(services_);
+    figure_->set_sprite_scale(1.45);
+    figure_->set_use_live(true);
+
+    tap_zone_ = &room_->add<tk::Button>();
+    tap_zone_->set_name("tap_zone");
+    UIKit::style_button(*tap_zone_, UIKit::TRANSPARENT, UIKit::TRANSPARENT);
+    tap_zone_->set_opacity(0.01);
+    tap_zone_->set_size({kTapZone, kTapZone});
+    // Not a kit button: petting by touch plays no "ui" sound.
+    tap_zone_->on_pressed = [this] { handle(services_.creatures.pet()); };
+
+    bubble_ = static_cast<tk::Panel*>(&room_->add_child(UIKit::panel()));
+    bubble_->set_name("speech_bubble");
+    bubble_->set_position({8.0, 8.0});
+    bubble_->set_min_size({200.0, 0.0});
+    bubble_->set_size({200.0, 0.0});
+    bubble_label_ = static_cast<tk::Label*>(&bubble_->add_child(UIKit::label(kFirstLine)));
+
+    // Everything below the room scrolls.
+    auto& scroll = static_cast<tk::ScrollArea&>(column.add_child(UIKit::scroll()));
+    auto& body = static_cast<tk::VBox&>(scroll.add_child(UIKit::vbox(12.0)));
+
+    auto& name_row = body.add<tk::HBox>();
+    name_row.set_spacing(8.0);
+    name_label_ = static_cast<tk::Label*>(&name_row.add_child(UIKit::label("Zeradod", 26.0, UIKit::GOLD)));
+    stage_label_ = static_cast<tk::Label*>(&name_row.add_child(UIKit::label("Baby", 16.0, UIKit::MUTED)));
+    // The stage line keeps its own width beside the name, which takes the spare.
+    stage_label_->set_wrap(tk::TextWrap::none);
+    stage_label_->set_overflow(tk::TextOverflow::ellipsis);
+    stage_label_->set_h_expand(false);
+    stage_label_->set_min_size({300.0, 0.0});
+    stage_label_->set_h_align(tk::TextAlign::right);
+    stage_label_->set_v_align(tk::VAlign::center);
+
+    auto& meters = body.add<tk::Grid>(2);
+    meters.set_h_spacing(12.0);
+    meters.set_v_spacing(8.0);
+    for (const MeterSpec& spec : kMeters) {
+        Meter meter = UIKit::meter(spec.caption, spec.color);
+        meters.add_child(std::move(meter.box));
+        meters_.push_back(std::move(meter));
+    }
+
+    auto& food = body.add<tk::FlowRow>();
+    food.set_name("food_row");
+    food.set_h_spacing(8.0);
+    food.set_v_spacing(8.0);
+    food_row_ = &food;
+
+    auto& actions = body.add<tk::Grid>(3);
+    actions.set_h_spacing(8.0);
+    actions.set_v_spacing(8.0);
+    const auto action = [&](const char* caption, Color accent, std::function<void()> run) {
+        auto& button = static_cast<KitButton&>(actions.add_child(UIKit::button(audio, caption, accent)));
+        button.set_h_expand(true);
+        button.on_action = std::move(run);
+    };
+    CreatureManager& creatures = services_.creatures;
+    action("Feed", UIKit::GOLD, [this] { feed(feed_choice()); });
+    action("Pet", UIKit::PINK, [this, &creatures] { handle(creatures.pet()); });
+    action("Play", UIKit::BLUE, [this, &creatures] { handle(creatures.play_with(toy_choice())); });
+    action("Bath", UIKit::MINT, [this, &creatures] { handle(creatures.bathe(bath_uses_soap())); });
+    action("Sleep", UIKit::LILAC, [this, &creatures] { handle(creatures.toggle_sleep()); });
+    action("Potion", UIKit::DANGER, [this, &creatures] { handle(creatures.give_medicine()); });
+
+    auto& tips = static_cast<tk::Panel&>(body.add_child(UIKit::panel()));
+    tips.set_name("tips");
+    tips_panel_ = &tips;
+    auto& tip_box = static_cast<tk::VBox&>(tips.add_child(UIKit::vbox(10.0)));
+    tip_label_ = static_cast<tk::Label*>(&tip_box.add_child(UIKit::label("")));
+    auto& got_it = static_cast<KitButton&>(tip_box.add_child(UIKit::button(audio, "Got it", UIKit::GOLD)));
+    got_it.on_action = [this] { services_.game.advance_tutorial(); };
+}
+
+std::string HomeScreen::feed_choice() const {
+    for (const char* food : kFeedOrder) {
+        if (services_.economy.count_item(food) > 0) {
+            return food;
+        }
+    }
+    return "";
+}
+
+std::string HomeScreen::toy_choice() const {
+    for (const char* toy : kToyOrder) {
+        if (services_.economy.owns_permanent("toy", toy)) {
+            return toy;
+        }
+    }
+    return "";
+}
+
+bool HomeScreen::bath_uses_soap() {
+    const Json* active = services_.creatures.active_instance();
+    const double cleanliness = active != nullptr ? get_num(*active, "cleanliness", 100.0) : 100.0;
+    return services_.economy.has_item("soap") && cleanliness < 70.0;
+}
+
+void HomeScreen::feed(const std::string& food) {
+    if (food.empty()) {
+        handle(ActionResult::refusal(kNoSnacks));
+        return;
+    }
+    handle(services_.creatures.feed(food));
+}
+
+void HomeScreen::handle(const ActionResult& result) {
+    bubble_label_->set_text(result.message);
+    if (!result.react.empty()) {
+        figure_->react(result.react);
+    }
+    if (result.evolved) {
+        welcome_back();
+    }
+    if (!result.ok) {
+        services_.audio.play("error");
+    }
+    refresh();
+}
+
+void HomeScreen::refresh() {
+    CreatureManager& creatures = services_.creatures;
+    const Json* active = creatures.active_instance();
+    if (active == nullptr) {
+        name_label_->set_text("No Zeradod");
+        return;
+    }
+    const std::string id = get_text(*active, "id");
+    figure_->set_creature_id(id);
+    figure_->set_use_live(true);
+    name_label_->set_text(creatures.display_name(id));
+
+    const GrowthProgress growth = creatures.growth_progress(*active);
+    std::string stage = format_int("%s  ·  Bond %lld", creatures.stage_label(*active), get_int(*active, "bond", 0));
+    if (growth.done) {
+        stage += "  ·  Grown";
+    } else {
+        stage += "  ·  " + std::to_string(growth.current) + "/" + std::to_string(growth.need) + " xp";
+    }
+    stage_label_->set_text(stage);
+
+    // The chips are buttons that may be running this refresh: they go at the end of the frame.
+    for (std::size_t i = 0; i < food_row_->child_count(); ++i) {
+        food_row_->child(i).set_visible(false);
+        food_row_->child(i).queue_free();
+    }
+    if (food_row_->tree() == nullptr) {
+        food_row_->clear_children();
+    }
+    EconomyManager& economy = services_.economy;
+    for (const char* food : kFoodRowOrder) {
+        const std::int64_t count = economy.count_item(food);
+        if (count <= 0) {
+            continue;
+        }
+        const Json& entry = economy.get_entry(food);
+        const std::string name = field(entry, "name").is_string() ? get_text(entry, "name") : std::string(food);
+        auto chip = UIKit::button(services_.audio, format_int("%s %lld", name, count), UIKit::GOLD);
+        // A chip shows its whole label: snacks are few and their names short.
+        chip->set_text_overflow(tk::TextOverflow::visible);
+        chip->set_min_size({0.0, 44.0});
+        chip->on_action = [this, id = std::string(food)] { feed(id); };
+        food_row_->add_child(std::move(chip));
+    }
+
+    const std::int64_t step = get_int(services_.save.data(), "tutorial_step", 0);
+    const bool show_tip = step >= 0 && step < static_cast<std::int64_t>(tips().size());
+    tips_panel_->set_visible(show_tip);
+    if (show_tip) {
+        tip_label_->set_text(tips()[static_cast<std::size_t>(step)]);
+    }
+    layout_room();
+}
+
+void HomeScreen::update_meters() {
+    const Json* active = services_.creatures.active_instance();
+    if (active == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < kMeters.size(); ++i) {
+        const double value = get_num(*active, kMeters[i].need, 0.0);
+        const Meter& meter = meters_[i];
+        meter.bar->set_value(value);
+        meter.caption->set_text(format_int("%s %lld", kMeters[i].caption, truncate_to_int(value)));
+        meter.set_fill_color(value < 30.0 ? UIKit::DANGER : meter.color);
+    }
+}
+
+void HomeScreen::layout_room() {
+    const double width = room_->rect().w;
+    const double height = room_->rect().h;
+    const tk::Vec2 anchor{0.5 * width, 0.62 * height};
+    figure_->place(anchor);
+    const double bubble_width = std::clamp(width - 24.0, 160.0, 420.0);
+    bubble_->set_min_size({bubble_width, 0.0});
+    bubble_->set_size({bubble_width, 0.0});
+    bubble_->set_position({8.0, 8.0});
+    tap_zone_->set_position({anchor.x - 90.0, anchor.y - 120.0});
+}
+
+void HomeScreen::process(double) {
+    update_meters();
+    if (first_frame_) {
+        first_frame_ = false;
+        call_deferred([weak = weak_as<HomeScreen>()] {
+            if (HomeScreen* self = weak.get()) {
+                self->layout_room();
+            }
+        });
+    }
+}
+
+void HomeScreen::welcome_back() {
+    AudioManager& audio = services_.audio;
+    const Json report = services_.game.consume_offline_report();
+    const double away = get_num(report, "away_seconds", 0.0);
+    const bool capped = get_bool(report, "capped", false);
+    const bool clock_warning = get_bool(report, "clock_warning", false);
+    if (away >= 60.0) {
+        char body[256];
+        std::snprintf(body, sizeof body,
+                      "Welcome back. Your Dazudovi rested for about %.1f hours and stayed safe.", away / 3600.0);
+        std::string text = body;
+        if (capped) {
+            text += " A long break only changes them a little, so nobody is in trouble.";
+        }
+        if (clock_warning) {
+            text += " The clock jumped backward, so that time was ignored.";
+        }
+        UIKit::popup(audio, *this, "The desk kept watch", text, "I'm here");
+    } else if (clock_warning) {
+        UIKit::popup(audio, *this, "Confused clock", "Time moved backward, so the desk ignored it.", "OK");
+    }
+    const Json notices = services_.game.consume_evolutions();
+    if (!notices.is_array()) {
+        return;
+    }
+    for (const Json& notice : notices) {
+        if (!notice.is_object()) {
+            continue;
+        }
+        const std::string id = get_text(notice, "id");
+        const std::string form = field(notice, "variant").is_null() ? std::string("classic") : get_text(notice, "variant");
+        const std::string body = services_.creatures.display_name(id) + " is now a " + get_text(notice, "stage") +
+                                 ".\nForm: " + capitalized(form) + ".";
+        UIKit::popup(audio, *this, "They grew", body, "Wonderful");
+    }
+}
+
+}  // namespace velloran::ui

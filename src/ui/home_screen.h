@@ -1,0 +1,84 @@
+#pragma once
+// Where the player spends most of the game: the active Zeradod in its room with a speech
+// bubble, its five meters, the snacks in the bag, six care buttons and the first tips.
+// Built afresh each time it is shown; it welcomes the player back when it is built.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "services/action_result.h"
+#include "toolkit/button.h"
+#include "toolkit/containers.h"
+#include "toolkit/label.h"
+#include "ui/ui_kit.h"
+#include "utilities/signal.h"
+
+namespace velloran {
+class Services;
+class CreatureVisual;
+}  // namespace velloran
+
+namespace velloran::ui {
+
+class HomeScreen : public tk::Widget {
+public:
+    static constexpr double kRoomHeight = 340.0;
+    static constexpr double kTapZone = 180.0;
+
+    explicit HomeScreen(Services& services);
+    ~HomeScreen() override;
+
+    // The food "Feed" gives: the first in stock of kibble, berry, soda, golden chip; "" for none.
+    std::string feed_choice() const;
+    // The toy "Play" uses: the first owned of puzzle, marble, clicker; "" for none.
+    std::string toy_choice() const;
+    // Whether "Bath" uses soap: soap in the bag and cleanliness below 70.
+    bool bath_uses_soap();
+
+    // The tips shown while the tutorial step is below their number.
+    static const std::array<std::string, 3>& tips();
+
+    tk::Label& bubble_label() const { return *bubble_label_; }
+    tk::Panel& bubble() const { return *bubble_; }
+    tk::Label& name_label() const { return *name_label_; }
+    tk::Label& stage_label() const { return *stage_label_; }
+    tk::Widget& food_row() const { return *food_row_; }
+    tk::Widget& tips_panel() const { return *tips_panel_; }
+    tk::Label& tip_label() const { return *tip_label_; }
+    tk::Button& tap_zone() const { return *tap_zone_; }
+    tk::Widget& room() const { return *room_; }
+    CreatureVisual& figure() const { return *figure_; }
+    const Meter& meter(std::size_t index) const { return meters_.at(index); }
+
+    std::string_view kind() const override { return "HomeScreen"; }
+
+protected:
+    void process(double dt) override;
+
+private:
+    void build();
+    void refresh();
+    void update_meters();
+    void layout_room();
+    void welcome_back();
+    void handle(const ActionResult& result);
+    void feed(const std::string& food);
+
+    Services& services_;
+    tk::Widget* room_ = nullptr;
+    CreatureVisual* figure_ = nullptr;
+    tk::Button* tap_zone_ = nullptr;
+    tk::Panel* bubble_ = nullptr;
+    tk::Label* bubble_label_ = nullptr;
+    tk::Label* name_label_ = nullptr;
+    tk::Label* stage_label_ = nullptr;
+    std::vector<Meter> meters_;
+    tk::Widget* food_row_ = nullptr;
+    tk::Widget* tips_panel_ = nullptr;
+    tk::Label* tip_label_ = nullptr;
+    bool first_frame_ = true;
+    Connection state_connection_;
+};
+
+}  // namespace velloran::ui

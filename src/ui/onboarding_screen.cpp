@@ -1,0 +1,151 @@
+#include "ui/onboarding_screen.h"
+
+#include "creatures/creature_visual.h"
+#include "services/services.h"
+#include "toolkit/containers.h"
+#include "toolkit/scroll_area.h"
+#include "ui/ui_kit.h"
+#include "utilities/text.h"
+
+namespace velloran::ui {
+
+namespace {
+
+// A figure in an area of its own, re-anchored whenever the area is resized.
+tk::Widget& add_figure_area(tk::Widget& parent, Services& services, const std::string& creature_id, tk::Size size,
+                            double scale, bool centre_horizontally, tk::Vec2 anchor) {
+    auto& area = parent.add<tk::Widget>();
+    area.set_min_size(size);
+    area.set_pointer_filter(tk::PointerFilter::pass);
+    area.set_clip_children(false);
+    auto& figure = area.add<CreatureVisual>(services);
+    figure.set_creature_id(creature_id);
+    figure.set_use_live(false);
+    figure.set_preview_stage(1);
+    figure.set_sprite_scale(scale);
+    area.on_resized = [&figure, centre_horizontally, anchor](tk::Widget& self) {
+        figure.place({centre_horizontally ? self.rect().w / 2.0 : anchor.x, anchor.y});
+    };
+    figure.place(anchor);
+    return area;
+}
+
+std::string def_text(const Json& definition, std::string_view key) {
+    return field(definition, key).is_null() ? std::string() : get_text(definition, key);
+}
+
+}  // namespace
+
+OnboardingScreen::OnboardingScreen(Services& services) : services_(services) {
+    set_name("screen:onboard");
+    set_pointer_filter(tk::PointerFilter::pass);
+    build_page();
+}
+
+void OnboardingScreen::go_to_page(int page) {
+    page_ = page;
+    build_page();
+}
+
+void OnboardingScreen::build_page() {
+    // The old page may hold the button whose press brought us here: hide it now, free it
+    // at the end of the frame.
+    if (column_ != nullptr) {
+        column_->set_visible(false);
+        if (tree() != nullptr) {
+            column_->queue_free();
+        } else {
+            remove_child(*column_);
+        }
+    }
+    auto column = UIKit::vbox(14.0);
+    UIKit::fill(*column);
+    column->set_name("page:" + std::to_string(page_));
+    column->add_child(UIKit::label("VELLORAN", 34.0, UIKit::GOLD));
+    switch (page_) {
+        case 0: build_intro(*column); break;
+        case 1: build_care(*column); break;
+        default: build_picker(*column); break;
+    }
+    column_ = &add_child(std::move(column));
+}
+
+void OnboardingScreen::build_intro(tk::Widget& column) {
+    column.add_child(UIKit::label("Dazudovi live here.", 26.0, UIKit::GOLD));
+    column.add_child(UIKit::label("After the arcade lights dim, tiny creatures boot up on the night desk. They want "
+                                  "snacks, high scores, and someone who remembers to save."));
+    column.add_child(UIKit::label("Your first Zeradod is free. The other nine are earned by playing. There are no "
+                                  "ads and nothing to buy with real money."));
+    auto& previews = column.add<tk::HBox>();
+    previews.set_v_expand(true);
+    previews.set_alignment(tk::BoxAlign::center);
+    previews.set_spacing(8.0);
+    for (const char* id : {"pipbit", "luma", "aetheron"}) {
+        auto& area = add_figure_area(previews, services_, id, {140.0, 170.0}, 0.9, false, {70.0, 110.0});
+        area.set_v_sizing(tk::Sizing::center);
+    }
+    auto& next = static_cast<KitButton&>(column.add_child(UIKit::button(services_.audio, "Meet them")));
+    next.on_action = [this] { go_to_page(1); };
+}
+
+void OnboardingScreen::build_care(tk::Widget& column) {
+    column.add_child(UIKit::label("Care is the game.", 26.0, UIKit::GOLD));
+    column.add_child(UIKit::label("Five meters keep a Zeradod comfy: Hunger, Joy, Energy, Clean, and Health."));
+    column.add_child(UIKit::label("Feed them, play, give them a bath, and tuck them in. If you miss a day they rest "
+                                  "and wait. Dazudovi never fade away."));
+    column.add_child(UIKit::label("They grow from Baby to Juvenile to Adult based on time, care, and how you raise "
+                                  "them."));
+    auto& spacer = column.add<tk::Widget>();
+    spacer.set_v_expand(true);
+    auto& next = static_cast<KitButton&>(column.add_child(UIKit::button(services_.audio, "Choose your starter")));
+    next.on_action = [this] { go_to_page(2); };
+}
+
+void OnboardingScreen::build_picker(tk::Widget& column) {
+    column.add_child(UIKit::label("Pick one free Zeradod.", 26.0, UIKit::GOLD));
+    column.add_child(UIKit::label("Look at all ten. Take one home. The rest stay locked until you earn them."));
+    auto& scroll = static_cast<tk::ScrollArea&>(column.add_child(UIKit::scroll()));
+    scroll.set_name("picker");
+    auto& grid = scroll.add<tk::Grid>(2);
+    grid.set_h_expand(true);
+    grid.set_h_spacing(10.0);
+    grid.set_v_spacing(10.0);
+    CreatureManager& creatures = services_.creatures;
+    for (const std::string& id : creatures.ids()) {
+        const Json& definition = creatures.get_def(id);
+        auto& card = static_cast<tk::Panel&>(grid.add_child(UIKit::panel()));
+        card.set_name("card:" + id);
+        card.set_h_expand(true);
+        auto& content = static_cast<tk::VBox&>(card.add_child(UIKit::vbox(6.0)));
+        add_figure_area(content, services_, id, {0.0, 120.0}, 0.85, true, {0.0, 86.0});
+        const std::string name = def_text(definition, "name");
+        content.add_child(UIKit::label(name.empty() ? id : name, 22.0, UIKit::TEXT));
+        const std::string rarity = field(definition, "rarity").is_null() ? "common" : get_text(definition, "rarity");
+        content.add_child(UIKit::label(capitalized(rarity), 16.0, UIKit::rarity_color(rarity)));
+        content.add_child(UIKit::label(def_text(definition, "personality"), 15.0, UIKit::MUTED));
+        auto& info = static_cast<KitButton&>(content.add_child(UIKit::button(services_.audio, "Info", UIKit::LILAC)));
+        info.on_action = [this, id] { show_info(id); };
+        auto& choose = static_cast<KitButton&>(content.add_child(UIKit::button(services_.audio, "Choose")));
+        choose.on_action = [this, id] { confirm(id); };
+    }
+}
+
+void OnboardingScreen::show_info(const std::string& creature_id) {
+    const Json& definition = services_.creatures.get_def(creature_id);
+    const std::string body = def_text(definition, "personality") + "\n\n" + def_text(definition, "bio") +
+                             "\n\nGrowth: " + def_text(definition, "growth_notes");
+    UIKit::popup(services_.audio, *this, def_text(definition, "name"), body, "Back");
+}
+
+void OnboardingScreen::confirm(const std::string& creature_id) {
+    const std::string name = def_text(services_.creatures.get_def(creature_id), "name");
+    UIKit::popup(services_.audio, *this, "Take " + name + " home?",
+                 "This choice is free. The other Dazudovi can still be earned.", "Yes", [this, creature_id] {
+                     const ActionResult result = services_.game.choose_starter(creature_id);
+                     if (!result.ok) {
+                         UIKit::popup(services_.audio, *this, "Not yet", result.message, "OK");
+                     }
+                 });
+}
+
+}  // namespace velloran::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The first thing a new player sees: two pages of introduction, then all ten Dazudovi to
+// look at and one to take home for free. There is no way back to an earlier page.
+
+#include <string>
+
+#include "toolkit/widget.h"
+
+namespace velloran {
+class Services;
+}
+
+namespace velloran::ui {
+
+class OnboardingScreen : public tk::Widget {
+public:
+    explicit OnboardingScreen(Services& services);
+
+    int page() const { return page_; }
+
+    std::string_view kind() const override { return "OnboardingScreen"; }
+
+private:
+    // Clears the screen and builds the current page from the top.
+    void build_page();
+    void build_intro(tk::Widget& column);
+    void build_care(tk::Widget& column);
+    void build_picker(tk::Widget& column);
+    void show_info(const std::string& creature_id);
+    void confirm(const std::string& creature_id);
+    void go_to_page(int page);
+
+    Services& services_;
+    int page_ = 0;
+    tk::Widget* column_ = nullptr;
+};
+
+}  // namespace velloran::ui

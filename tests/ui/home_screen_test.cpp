@@ -1,0 +1,211 @@
+#include "ui/home_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "creatures/creature_visual.h"
+#include "services/services.h"
+#include "ui_fixture.h"
+
+namespace velloran::ui {
+namespace {
+
+using testing::TestGame;
+
+// An onboarded game with Luma at home, and a home screen built over it on demand.
+struct HomeFixture : ::testing::Test {
+    HomeFixture() : game(TestGame::Options{{}, resources.path(), true}), driver(tree) {
+        EXPECT_TRUE(game.services().game.choose_starter("luma").ok);
+        // Start from an empty bag; each test stocks what it needs.
+        game.doc()["inventory"] = Json::object();
+        game.doc()["offline_report"] = Json::object();
+        game.doc()["pending_evolutions"] = Json::array();
+    }
+    HomeScreen& build(tk::Size viewport = {720, 1100}) {
+        game.audio.plays.clear();
+        auto& screen = static_cast<HomeScreen&>(tree.set_root(std::make_unique<HomeScreen>(game.services())));
+        tree.root().set_theme(UIKit::theme());
+        tree.set_viewport_size(viewport);
+        driver.frame();
+        driver.frame();
+        return screen;
+    }
+    Json& luma() { return game.doc()["creatures"]["luma"]; }
+    int count_sound(const std::string& name) {
+        int count = 0;
+        for (const auto& play : game.audio.plays) {
+            count += game.audio.sound_name(play.sound) == name ? 1 : 0;
+        }
+        return count;
+    }
+    std::vector<std::string> chip_texts(HomeScreen& screen) {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < screen.food_row().child_count(); ++i) {
+            if (screen.food_row().child(i).is_visible()) {
+                texts.push_back(screen.food_row().child(i).describe().text);
+            }
+        }
+        return texts;
+    }
+    std::vector<std::string> popup_titles(HomeScreen& screen) {
+        std::vector<std::string> titles;  // bottom to top
+        for (std::size_t i = 0; i < screen.child_count(); ++i) {
+            if (screen.child(i).name() != "popup") {
+                continue;
+            }
+            tk::for_each_visible(screen.child(i), [&](tk::Widget& w, const tk::Rect&) {
+                if (w.describe().kind == "Label" && titles.size() < 10) {
+                    titles.push_back(w.describe().text);
+                }
+            });
+        }
+        return titles;
+    }
+
+    testing::UiResources resources;
+    TestGame game;
+    tk::WidgetTree tree;
+    testing::UiDriver driver;
+};
+
+TEST_F(HomeFixture, MeterTurnsDangerBelowThirty) {
+    luma()["hunger"] = 29.9;
+    HomeScreen& screen = build();
+    EXPECT_EQ(screen.meter(0).caption->text(), "Hunger 29");
+    EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::DANGER);
+    luma()["hunger"] = 30.0;
+    driver.frame();
+    EXPECT_EQ(screen.meter(0).caption->text(), "Hunger 30");
+    EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::GOLD);
+}
+
+TEST_F(HomeFixture, FoodRowListsSodaFirstButFeedGivesBerry) {
+    game.doc()["inventory"] = Json{{"soda", 1}, {"berry", 2}};
+    luma()["hunger"] = 40.0;
+    HomeScreen& screen = build();
+    EXPECT_EQ(chip_texts(screen), (std::vector<std::string>{"Fizz Soda 1", "Byte Berry 2"}));
+    EXPECT_EQ(screen.feed_choice(), "berry");
+    ASSERT_TRUE(driver.press("Feed"));
+    EXPECT_EQ(game.services().economy.count_item("berry"), 1);
+    EXPECT_EQ(game.services().economy.count_item("soda"), 1);
+    driver.frame();
+    EXPECT_EQ(chip_texts(screen), (std::vector<std::string>{"Fizz Soda 1", "Byte Berry 1"}));
+}
+
+TEST_F(HomeFixture, FeedWithAnEmptyBagAsksForTheShop) {
+    HomeScreen& screen = build();
+    EXPECT_TRUE(chip_texts(screen).empty());
+    ASSERT_TRUE(driver.press("Feed"));
+    EXPECT_EQ(screen.bubble_label().text(), "No snacks. Visit the shop.");
+    EXPECT_EQ(count_sound("error"), 1);
+    EXPECT_EQ(get_int(luma(), "feeds"), 0);
+}
+
+TEST_F(HomeFixture, ChoicesOfToyAndSoap) {
+    HomeScreen& screen = build();
+    EXPECT_EQ(screen.toy_choice(), "");
+    game.doc()["owned_toys"] = Json::array({"clicker", "marble"});
+    EXPECT_EQ(screen.toy_choice(), "marble");
+    game.doc()["inventory"]["soap"] = 1;
+    luma()["cleanliness"] = 70.0;
+    EXPECT_FALSE(screen.bath_uses_soap());
+    luma()["cleanliness"] = 69.9;
+    EXPECT_TRUE(screen.bath_uses_soap());
+    game.doc()["inventory"].erase("soap");
+    EXPECT_FALSE(screen.bath_uses_soap());
+}
+
+TEST_F(HomeFixture, TappingTheCreaturePetsItWithoutTheButtonSound) {
+    HomeScreen& screen = build();
+    const tk::Rect zone = screen.tap_zone().global_rect();
+    EXPECT_EQ(zone.w, 180.0);
+    EXPECT_EQ(zone.h, 180.0);
+    driver.tap({zone.x - 5.0, zone.y + 90.0});  // just outside
+    EXPECT_EQ(get_int(luma(), "pets"), 0);
+    driver.tap({zone.x + 90.0, zone.y + 90.0});
+    EXPECT_EQ(get_int(luma(), "pets"), 1);
+    EXPECT_EQ(count_sound("ui"), 0);
+    EXPECT_EQ(count_sound("pet"), 1);
+    EXPECT_NE(screen.bubble_label().text(), "Tap your Zeradod to say hello.");
+    EXPECT_EQ(screen.figure().react_kind(), "pet");
+}
+
+TEST_F(HomeFixture, TipsGoAwayAfterTheThirdGotIt) {
+    HomeScreen& screen = build();
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_TRUE(screen.tips_panel().is_visible());
+        EXPECT_EQ(screen.tip_label().text(), HomeScreen::tips()[static_cast<std::size_t>(step)]);
+        ASSERT_TRUE(driver.press("Got it"));
+        driver.frame();
+    }
+    EXPECT_FALSE(screen.tips_panel().is_visible());
+    EXPECT_EQ(game.doc()["tutorial_step"], 3);
+}
+
+TEST_F(HomeFixture, WelcomeBackThresholdsAndText) {
+    struct Case {
+        double away;
+        bool capped, clock_warning;
+        std::vector<std::string> titles;
+        std::string body_end;
+    };
+    const Case cases[] = {
+        {59.0, false, false, {}, ""},
+        {5400.0, false, false, {"The desk kept watch"}, "about 1.5 hours and stayed safe."},
+        {60.0, false, true, {"The desk kept watch"}, "The clock jumped backward, so that time was ignored."},
+        {43200.0, true, false, {"The desk kept watch"}, "A long break only changes them a little, so nobody is in trouble."},
+        {0.0, false, true, {"Confused clock"}, "Time moved backward, so the desk ignored it."},
+    };
+    for (const auto& c : cases) {
+        game.doc()["offline_report"] = Json{{"away_seconds", c.away}, {"simulated_seconds", c.away}, {"capped", c.capped}};
+        game.doc()["clock_warning"] = c.clock_warning;
+        HomeScreen& screen = build();
+        const auto labels = popup_titles(screen);
+        if (c.titles.empty()) {
+            EXPECT_TRUE(labels.empty()) << c.away;
+            continue;
+        }
+        ASSERT_EQ(labels.size(), 2u) << c.away;  // one popup: title and body
+        EXPECT_EQ(labels[0], c.titles[0]);
+        EXPECT_TRUE(labels[1].ends_with(c.body_end)) << labels[1];
+    }
+}
+
+TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
+    game.doc()["offline_report"] = Json{{"away_seconds", 7200.0}, {"capped", false}};
+    game.doc()["pending_evolutions"] = Json::array({Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}},
+                                                    Json("not a notice"),
+                                                    Json{{"id", "luma"}, {"stage", "Adult"}}});
+    HomeScreen& screen = build();
+    const auto labels = popup_titles(screen);
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0], "The desk kept watch");
+    EXPECT_EQ(labels[3], "Luma is now a Juvenile.\nForm: Cozy.");
+    EXPECT_EQ(labels[5], "Luma is now a Adult.\nForm: Classic.");
+    // The newest is answered first.
+    ASSERT_TRUE(driver.press("Wonderful"));
+    driver.frame();
+    EXPECT_EQ(popup_titles(screen).size(), 4u);
+    EXPECT_EQ(popup_titles(screen)[3], "Luma is now a Juvenile.\nForm: Cozy.");
+}
+
+TEST_F(HomeFixture, BubbleWidthFollowsTheRoom) {
+    const std::pair<double, double> cases[] = {{170.0, 160.0}, {600.0, 420.0}, {300.0, 276.0}};
+    for (const auto& [room, bubble] : cases) {
+        HomeScreen& screen = build({room, 1100});
+        EXPECT_EQ(screen.room().rect().w, room);
+        EXPECT_EQ(screen.bubble().min_size().w, bubble) << room;
+        EXPECT_EQ(screen.bubble().rect().x, 8.0);
+    }
+}
+
+TEST_F(HomeFixture, NameAndStageLine) {
+    luma()["bond"] = 2;
+    luma()["nickname"] = "Glowy";
+    HomeScreen& screen = build();
+    EXPECT_EQ(screen.name_label().text(), "Glowy");
+    EXPECT_TRUE(screen.stage_label().text().starts_with("Baby  ·  Bond 2  ·  0/")) << screen.stage_label().text();
+    EXPECT_EQ(screen.figure().creature_id(), "luma");
+}
+
+}  // namespace
+}  // namespace velloran::ui
