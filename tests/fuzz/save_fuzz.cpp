@@ -1,7 +1,6 @@
-// Feeds arbitrary bytes to the save loader as the save file, runs the startup and the
-// first frames on whatever it made of them, then saves and loads the result again.
-// Any crash, sanitizer report or broken invariant is a finding. (play_fuzz goes on to
-// play an hour and a day away on the same kind of input.)
+// Feeds arbitrary bytes to the save loader as the save file, repairs what it read, saves
+// the result and loads that again. Any crash, sanitizer report or broken invariant is a
+// finding. (play_fuzz goes on to run the startup and play on the same kind of input.)
 
 #include <cstddef>
 #include <cstdint>
@@ -24,23 +23,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     using velloran::Json;
     using velloran::testing::TestGame;
 
-    TestGame game(TestGame::Options{{}, {}, false});
-    std::ofstream(game.save_path(), std::ios::binary).write(reinterpret_cast<const char*>(bytes),
-                                                             static_cast<std::streamsize>(size));
-    game.start();
-    for (int i = 0; i < 3; ++i) {
-        game.frame(1.0);
-    }
+    // One game for the whole run, so the shipped catalogs are read once.
+    static TestGame game;
+    velloran::SaveManager& save = game.services().save;
+    std::ofstream(game.save_path(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    save.load_game();
+    game.services().creatures.quiet_sync_all();
     require(game.doc().is_object());
+    require(game.doc().size() == 33);
 
-    // Whatever was loaded must save, read back as a JSON object, and load again cleanly.
-    require(game.services().save.save_now());
+    // Whatever was loaded must save, read back as a JSON object, and load again cleanly
+    // to the same document.
+    require(save.save_now());
     const auto text = velloran::read_text_file(game.save_path());
     require(text.has_value());
-    const Json reread = Json::parse(*text, nullptr, false);
-    require(reread.is_object());
-    game.start();
-    require(game.services().save.load_warning().empty());
-    require(game.doc().size() == 33);
+    const Json written = Json::parse(*text, nullptr, false);
+    require(written.is_object());
+    require(save.load_game());
+    require(save.load_warning().empty());
+    require(nlohmann::json(save.data()) == nlohmann::json(written));
     return 0;
 }
