@@ -30,9 +30,15 @@ void StarField::paint(tk::Canvas& canvas, tk::Size size) const {
 void StarField::draw(tk::Canvas& canvas) {
     const tk::Size size = rect().size();
     auto* cairo_canvas = dynamic_cast<tk::CairoCanvas*>(&canvas);
-    const tk::Affine& m = canvas.transform();
-    // Only an axis-aligned image target can reuse the cached picture pixel for pixel.
-    if (cairo_canvas == nullptr || m.yx != 0.0 || m.xy != 0.0) {
+    if (cairo_canvas == nullptr) {
+        paint(canvas, size);
+        return;
+    }
+    // The device transform, including any scale set on the context before the canvas.
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo_canvas->cairo(), &m);
+    // Only an axis-aligned target can reuse the cached picture pixel for pixel.
+    if (m.yx != 0.0 || m.xy != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) {
         paint(canvas, size);
         return;
     }

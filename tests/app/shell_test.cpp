@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include "app/star_field.h"
 #include "services/services.h"
+#include "toolkit/canvas.h"
 #include "ui/ui_kit.h"
 #include "ui_fixture.h"
 
@@ -215,6 +219,37 @@ TEST_F(ShellFixture, CloseWritesTheSaveBeforeQuitting) {
     shell->close_requested();
     EXPECT_TRUE(std::filesystem::exists(game.save_path()));
     EXPECT_EQ(display.quits, 1);
+}
+
+TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndIsDrawnOncePerSize) {
+    build_shell();
+    const auto draw_at = [&](int width, int height) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(surface);
+        const double scale = std::min(width / 720.0, height / 1280.0);
+        cairo_scale(cr, scale, scale);
+        tree.set_viewport_size({width / scale, height / scale});
+        tree.layout_if_needed();
+        {
+            tk::CairoCanvas canvas(cr);
+            tree.draw(canvas);
+            tree.draw(canvas);
+        }
+        cairo_surface_flush(surface);
+        // The bottom-right corner, inside the frame margin: the background, never bare black.
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* corner = pixels + (height - 3) * stride + (width - 3) * 4;
+        const bool background = corner[0] > 0x20 && corner[2] > 0x10;  // B and R of 140e2e or a star
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return background;
+    };
+    EXPECT_TRUE(draw_at(1080, 1920));
+    EXPECT_TRUE(draw_at(540, 960));
+    auto* stars = dynamic_cast<StarField*>(&shell->child(0));
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->cache_builds(), 2) << "once per size, not once per frame";
 }
 
 }  // namespace
