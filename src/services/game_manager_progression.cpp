@@ -181,7 +181,10 @@ std::string GameManager::grant_reward(const Json& reward) {
         if (Json* active = services_.creatures.active_instance()) {
             const double joy = std::clamp(get_num(*active, "happiness") + static_cast<double>(happiness), 0.0, 100.0);
             (*active)["happiness"] = joy;
-            parts.push_back("+" + std::to_string(happiness) + " joy");
+            std::string joy_text = "+";  // built in steps: GCC 12 misreads "literal" + string here
+            joy_text += std::to_string(happiness);
+            joy_text += " joy";
+            parts.push_back(std::move(joy_text));
         }
     }
     if (parts.empty()) {
