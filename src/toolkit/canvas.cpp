@@ -179,17 +179,11 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
         cairo_fill(cr_);
     }
     if (border_width > 0.0 && border.a > 0.0) {
-        // The border is the ring between two rounded outlines, filled even-odd: the same
-        // picture as a stroke, without the stroker's cost.
+        const double half = border_width * 0.5;
         set_color(border);
-        rounded_path(cr_, r, radius);
-        const Rect inner{r.x + border_width, r.y + border_width, r.w - 2.0 * border_width, r.h - 2.0 * border_width};
-        if (inner.w > 0.0 && inner.h > 0.0) {
-            rounded_path(cr_, inner, std::max(0.0, radius - border_width));
-        }
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill(cr_);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        cairo_set_line_width(cr_, border_width);
+        rounded_path(cr_, {r.x + half, r.y + half, r.w - border_width, r.h - border_width}, radius - half);
+        cairo_stroke(cr_);
     }
 }
 
