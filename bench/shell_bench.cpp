@@ -3,9 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cairo.h>
-
 #include "app/app_shell.h"
+#include "frame_target.h"
 #include "app/layout_scale.h"
 #include "services/services.h"
 #include "test_game.h"
@@ -18,27 +17,14 @@ namespace {
 using namespace velloran;
 using ui::UIKit;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-class BenchDisplay final : public AppDisplay {
-public:
-    tk::Size window_pixels() const override { return {kWidth, kHeight}; }
-    tk::Size visible_units() const override { return velloran::visible_units(window_pixels()); }
-    tk::Rect safe_rect_pixels() const override { return {0, 0, kWidth, kHeight}; }
-    void quit() override {}
-};
+using bench::BenchDisplay;
+using bench::FrameTarget;
 
 struct ShellScene {
     ShellScene() {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-        cr = cairo_create(surface);
-        cairo_scale(cr, content_scale({kWidth, kHeight}), content_scale({kWidth, kHeight}));
-        canvas = std::make_unique<tk::CairoCanvas>(cr);
-
         game.services().game.go("shop");
         auto& shell = static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(game.services(), display)));
-        tree.set_viewport_size(visible_units({kWidth, kHeight}));
+        tree.set_viewport_size(display.visible_units());
         AudioManager& audio = game.services().audio;
         tk::Widget& area = shell.screen_area().child(0);
         auto& scroll = static_cast<tk::ScrollArea&>(area.add_child(UIKit::scroll()));
@@ -59,20 +45,13 @@ struct ShellScene {
             column.add_child(UIKit::button(audio, "Buy for " + std::to_string(10 * i) + " coins"));
         }
         tree.process_frame(1.0 / 60.0);
-        tree.draw(*canvas);
-    }
-    ~ShellScene() {
-        canvas.reset();
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        tree.draw(*target.canvas);
     }
 
     testing::TestGame game;
     BenchDisplay display;
     tk::WidgetTree tree;
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    std::unique_ptr<tk::CairoCanvas> canvas;
+    FrameTarget target;
 };
 
 void BM_ShellLayoutAndDraw(benchmark::State& state) {
@@ -80,8 +59,8 @@ void BM_ShellLayoutAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         scene.tree.queue_layout();
         scene.tree.process_frame(1.0 / 60.0);
-        scene.tree.draw(*scene.canvas);
-        cairo_surface_flush(scene.surface);
+        scene.tree.draw(*scene.target.canvas);
+        cairo_surface_flush(scene.target.surface);
     }
 }
 BENCHMARK(BM_ShellLayoutAndDraw)->Unit(benchmark::kMillisecond);
@@ -90,8 +69,8 @@ void BM_ShellSteadyFrame(benchmark::State& state) {
     ShellScene scene;
     for (auto _ : state) {
         scene.tree.process_frame(1.0 / 60.0);
-        scene.tree.draw(*scene.canvas);
-        cairo_surface_flush(scene.surface);
+        scene.tree.draw(*scene.target.canvas);
+        cairo_surface_flush(scene.target.surface);
     }
 }
 BENCHMARK(BM_ShellSteadyFrame)->Unit(benchmark::kMillisecond);
@@ -99,11 +78,7 @@ BENCHMARK(BM_ShellSteadyFrame)->Unit(benchmark::kMillisecond);
 void BM_FillFloor(benchmark::State& state) {
     ShellScene scene;
     for (auto _ : state) {
-        cairo_save(scene.cr);
-        cairo_set_source_rgb(scene.cr, 0.08, 0.05, 0.18);
-        cairo_paint(scene.cr);
-        cairo_restore(scene.cr);
-        cairo_surface_flush(scene.surface);
+        scene.target.fill();
     }
 }
 BENCHMARK(BM_FillFloor)->Unit(benchmark::kMillisecond);

@@ -6,13 +6,7 @@
 #include "app/app_shell.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
-#include "platform/audio_device.h"
-#include "platform/clock.h"
-#include "platform/deferred_calls.h"
-#include "platform/error_log.h"
-#include "platform/haptics.h"
-#include "platform/platform_context.h"
-#include "platform/random.h"
+#include "app/headless_platform.h"
 #include "services/services.h"
 #include "toolkit/render.h"
 #include "toolkit/widget_tree.h"
@@ -37,15 +31,9 @@ private:
 }  // namespace
 
 int run_render(const Options& options, const AppPaths& paths) {
-    SystemClock clock;
-    SeededRandom random;
-    StderrLog log;
-    SilentAudioDevice audio;
-    NoHaptics haptics;
-    DeferredCalls deferred;
-    PlatformContext platform{clock, random, log, audio, haptics, deferred, paths, options.user_args};
-
-    Services services(platform);
+    HeadlessPlatform platform(paths, options.user_args);
+    DeferredCalls& deferred = platform.deferred;
+    Services services(platform.context);
     services.game.go(options.render_screen);
     deferred.run();
 

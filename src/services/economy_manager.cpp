@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/files.h"
+#include "services/json_file.h"
 #include "services/services.h"
 
 namespace velloran {
@@ -49,17 +50,7 @@ EconomyManager::EconomyManager(Services& services, PlatformContext& platform)
 
 // ---- Catalog ----
 
-std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path) const {
-    const auto text = read_text_file(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
+std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path) const { return read_json_file(path); }
 
 void EconomyManager::_load_catalog() {
     catalog_ = Json::object();

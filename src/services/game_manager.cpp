@@ -1,5 +1,6 @@
 #include "services/game_manager.h"
 
+#include "services/json_file.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -33,15 +34,7 @@ void GameManager::startup() {
 }
 
 std::optional<Json> GameManager::_read_json(const std::filesystem::path& relative_path) const {
-    const auto text = read_text_file(platform_.paths.resource_dir / relative_path);
-    if (!text) {
-        return std::nullopt;
-    }
-    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        return std::nullopt;
-    }
-    return parsed;
+    return read_json_file(platform_.paths.resource_dir / relative_path);
 }
 
 void GameManager::go(const std::string& target) {

@@ -13,12 +13,12 @@ namespace velloran::ui {
 
 namespace {
 
-struct MeterSpec {
+struct MeterRow {
     const char* need;
     const char* caption;
     Color color;
 };
-constexpr std::array<MeterSpec, 5> kMeters = {{
+constexpr std::array<MeterRow, 5> kMeters = {{
     {"hunger", "Hunger", UIKit::GOLD},
     {"happiness", "Joy", UIKit::PINK},
     {"energy", "Energy", UIKit::LILAC},
@@ -116,8 +116,8 @@ void HomeScreen::build() {
     auto& meters = body.add<tk::Grid>(2);
     meters.set_h_spacing(12.0);
     meters.set_v_spacing(8.0);
-    for (const MeterSpec& spec : kMeters) {
-        Meter meter = UIKit::meter(spec.caption, spec.color);
+    for (const MeterRow& row : kMeters) {
+        Meter meter = UIKit::meter(row.caption, row.color);
         meters.add_child(std::move(meter.box));
         meters_.push_back(std::move(meter));
     }

@@ -113,3 +113,23 @@ class Game:
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
+
+
+def run_window_test(body):
+    """Runs body(binary, out_dir, display, work_dir) on a private display and scratch
+    folder, from the command line `test.py VELLORAN_BINARY OUTPUT_DIR`; skips when the X
+    tools are missing. Returns the process exit code."""
+    import sys
+    import tempfile
+    binary, out_dir = sys.argv[1], sys.argv[2]
+    missing = tools_missing()
+    if missing:
+        print(f"{', '.join(missing)} not installed: skipping the window test")
+        return SKIP
+    work = tempfile.mkdtemp(prefix="velloran-e2e-")
+    try:
+        with Display() as display:
+            body(binary, out_dir, display, work)
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)

@@ -6,11 +6,9 @@ come back to the home screen."""
 
 import json
 import os
-import shutil
 import sys
-import tempfile
 
-from e2e_support import SKIP, Display, Game, tools_missing
+from e2e_support import Game, run_window_test
 
 
 def first_visible(game, text, window_height):
@@ -20,71 +18,61 @@ def first_visible(game, text, window_height):
     raise SystemExit(f"no visible {text} button")
 
 
-def main():
-    binary, out_dir = sys.argv[1], sys.argv[2]
-    if tools_missing():
-        print(f"{', '.join(tools_missing())} not installed: skipping the window test")
-        return SKIP
-    work = tempfile.mkdtemp(prefix="velloran-e2e-")
+def play(binary, out_dir, display, work):
+    data_dir = os.path.join(work, "data")
+    game = Game(binary, display, data_dir, work)
     try:
-        with Display() as display:
-            data_dir = os.path.join(work, "data")
-            game = Game(binary, display, data_dir, work)
-            try:
-                game.wait_screen("onboard")
-                game.screenshot(os.path.join(out_dir, "new_player_0_welcome.png"))
-                game.click(game.find("Meet them"))
-                game.click(game.find("Choose your starter"))
-                game.find("Choose")
-                game.screenshot(os.path.join(out_dir, "new_player_1_picker.png"))
-                game.click(first_visible(game, "Choose", 960))
-                game.click(game.find("Yes"))
-                game.wait_screen("home")
-                game.screenshot(os.path.join(out_dir, "new_player_2_home.png"))
-                game.click(game.find("Feed"))
-                game.click(game.find(kind="Button", name="tap_zone"))
-                game.screenshot(os.path.join(out_dir, "new_player_3_cared.png"))
-                code = game.close()
-            finally:
-                game.kill()
-            if code != 0:
-                raise SystemExit(f"the game exited with {code}")
-
-            with open(os.path.join(data_dir, "save_game.json")) as f:
-                saved = json.load(f)
-            active = saved["active_creature_id"]
-            creature = saved["creatures"][active]
-            problems = []
-            if not saved["onboarded"]:
-                problems.append("not onboarded")
-            if len(saved["creatures"]) != 1:
-                problems.append(f"owns {len(saved['creatures'])} creatures")
-            if saved["inventory"].get("kibble") != 3 or saved["inventory"].get("berry") != 1:
-                problems.append(f"inventory {saved['inventory']}")
-            if creature["feeds"] != 1 or creature["pets"] != 1:
-                problems.append(f"feeds {creature['feeds']} pets {creature['pets']}")
-            if saved["coins"] < 150 or saved["gems"] < 40:
-                problems.append(f"coins {saved['coins']} gems {saved['gems']}")
-            if not {"pixel_poster", "desk_lamp"} <= set(saved["placed_decor"]):
-                problems.append(f"decor {saved['placed_decor']}")
-            if problems:
-                raise SystemExit("the save after the first minutes is wrong: " + "; ".join(problems))
-
-            again = Game(binary, display, data_dir, work)
-            try:
-                again.wait_screen("home")
-                again.find("Feed")
-                again.screenshot(os.path.join(out_dir, "new_player_4_back_home.png"))
-                code = again.close()
-            finally:
-                again.kill()
-            if code != 0:
-                raise SystemExit(f"the second start exited with {code}")
-        print("new player test passed")
-        return 0
+        game.wait_screen("onboard")
+        game.screenshot(os.path.join(out_dir, "new_player_0_welcome.png"))
+        game.click(game.find("Meet them"))
+        game.click(game.find("Choose your starter"))
+        game.find("Choose")
+        game.screenshot(os.path.join(out_dir, "new_player_1_picker.png"))
+        game.click(first_visible(game, "Choose", 960))
+        game.click(game.find("Yes"))
+        game.wait_screen("home")
+        game.screenshot(os.path.join(out_dir, "new_player_2_home.png"))
+        game.click(game.find("Feed"))
+        game.click(game.find(kind="Button", name="tap_zone"))
+        game.screenshot(os.path.join(out_dir, "new_player_3_cared.png"))
+        code = game.close()
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        game.kill()
+    if code != 0:
+        raise SystemExit(f"the game exited with {code}")
+
+    with open(os.path.join(data_dir, "save_game.json")) as f:
+        saved = json.load(f)
+    active = saved["active_creature_id"]
+    creature = saved["creatures"][active]
+    problems = []
+    if not saved["onboarded"]:
+        problems.append("not onboarded")
+    if len(saved["creatures"]) != 1:
+        problems.append(f"owns {len(saved['creatures'])} creatures")
+    if saved["inventory"].get("kibble") != 3 or saved["inventory"].get("berry") != 1:
+        problems.append(f"inventory {saved['inventory']}")
+    if creature["feeds"] != 1 or creature["pets"] != 1:
+        problems.append(f"feeds {creature['feeds']} pets {creature['pets']}")
+    if saved["coins"] < 150 or saved["gems"] < 40:
+        problems.append(f"coins {saved['coins']} gems {saved['gems']}")
+    if not {"pixel_poster", "desk_lamp"} <= set(saved["placed_decor"]):
+        problems.append(f"decor {saved['placed_decor']}")
+    if problems:
+        raise SystemExit("the save after the first minutes is wrong: " + "; ".join(problems))
+
+    again = Game(binary, display, data_dir, work)
+    try:
+        again.wait_screen("home")
+        again.find("Feed")
+        again.screenshot(os.path.join(out_dir, "new_player_4_back_home.png"))
+        code = again.close()
+    finally:
+        again.kill()
+    if code != 0:
+        raise SystemExit(f"the second start exited with {code}")
+    print("new player test passed")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_test(play))

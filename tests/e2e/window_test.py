@@ -5,49 +5,37 @@ with a real X click, takes a screenshot, closes the window and checks the save w
 
 import json
 import os
-import shutil
 import sys
-import tempfile
 
-from e2e_support import SKIP, Display, Game, tools_missing
+from e2e_support import Game, run_window_test
 
 
-def main():
-    binary, out_dir = sys.argv[1], sys.argv[2]
-    if tools_missing():
-        print(f"{', '.join(tools_missing())} not installed: skipping the window test")
-        return SKIP
-    work = tempfile.mkdtemp(prefix="velloran-e2e-")
+def play(binary, out_dir, display, work):
+    data_dir = os.path.join(work, "data")
+    os.makedirs(data_dir)
+    save_path = os.path.join(data_dir, "save_game.json")
+    # A player who has already taken a creature home starts on the home screen.
+    with open(save_path, "w") as f:
+        json.dump({"onboarded": True, "active_creature_id": "pipbit", "coins": 77,
+                   "creatures": {"pipbit": {"nickname": "Tester"}}}, f)
+    game = Game(binary, display, data_dir, work)
     try:
-        with Display() as display:
-            data_dir = os.path.join(work, "data")
-            os.makedirs(data_dir)
-            save_path = os.path.join(data_dir, "save_game.json")
-            # A player who has already taken a creature home starts on the home screen.
-            with open(save_path, "w") as f:
-                json.dump({"onboarded": True, "active_creature_id": "pipbit", "coins": 77,
-                           "creatures": {"pipbit": {"nickname": "Tester"}}}, f)
-            game = Game(binary, display, data_dir, work)
-            try:
-                game.wait_screen("home")
-                game.click(game.find("Shop"))
-                game.wait_screen("shop")
-                game.screenshot(os.path.join(out_dir, "window_shop.png"))
-                before_close = os.path.getmtime(save_path)
-                code = game.close()
-            finally:
-                game.kill()
-            if code != 0:
-                raise SystemExit(f"the game exited with {code}")
-            with open(save_path) as f:
-                saved = json.load(f)
-            if os.path.getmtime(save_path) < before_close or saved.get("coins") != 77 or not saved.get("onboarded"):
-                raise SystemExit("the save was not written on close")
-        print("window test passed")
-        return 0
+        game.wait_screen("home")
+        game.click(game.find("Shop"))
+        game.wait_screen("shop")
+        game.screenshot(os.path.join(out_dir, "window_shop.png"))
+        before_close = os.path.getmtime(save_path)
+        code = game.close()
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        game.kill()
+    if code != 0:
+        raise SystemExit(f"the game exited with {code}")
+    with open(save_path) as f:
+        saved = json.load(f)
+    if os.path.getmtime(save_path) < before_close or saved.get("coins") != 77 or not saved.get("onboarded"):
+        raise SystemExit("the save was not written on close")
+    print("window test passed")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_test(play))

@@ -6,18 +6,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "fuzz_check.h"
 #include "platform/files.h"
 #include "test_game.h"
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using velloran::Json;
