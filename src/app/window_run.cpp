@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_shell.h"
@@ -365,13 +366,23 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const auto no_display = [](const char* why) {
         std::fprintf(stderr,
                      "velloran: no display could be opened (%s).\n"
                      "Run without a window with --headless, or draw a screen to a picture with\n"
                      "--render SCREEN --out FILE.png.\n",
-                     SDL_GetError());
+                     why);
         return 3;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return no_display(SDL_GetError());
+    }
+    // Without a display SDL falls back to an invisible window that nobody could close;
+    // only use one when it was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        return no_display("no window system is running");
     }
     SDL_Window* window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                           kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
