@@ -138,7 +138,6 @@ public:
               std::chrono::steady_clock::time_point started)
         : started_(started),
           trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
-          window_(window),
           display_(window, renderer),
           surface_(renderer),
           audio_(open_audio_device(log_)),
@@ -151,7 +150,6 @@ public:
         tk::WidgetTree tree;
         shell_ = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(services, display_)));
         tree_ = &tree;
-        services_ = &services;
 
         auto last = std::chrono::steady_clock::now();
         bool first_frame = true;
@@ -338,7 +336,6 @@ private:
     std::chrono::steady_clock::time_point started_;
     bool trace_;
     std::vector<double> present_ms_;
-    SDL_Window* window_;
     SdlDisplay display_;
     FrameSurface surface_;
     SystemClock clock_;
@@ -351,7 +348,6 @@ private:
     std::string ui_map_path_;
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
-    Services* services_ = nullptr;
     bool text_input_on_ = false;
     int last_map_layout_ = -1;
 };
