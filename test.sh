@@ -19,9 +19,9 @@ if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
   # Fuzz in memory when possible: every input writes a save file with fsync.
   scratch=/dev/shm
   [ -d "$scratch" ] && [ -w "$scratch" ] || scratch=${TMPDIR:-/tmp}
-  # The loader and the save: many quick inputs. Then play an hour and a day away on
+  # The loader and the save: many quick inputs. Then play a day and a day away on
   # fewer inputs, since each one simulates up to twelve hours of catch-up twice.
-  for run in "save_fuzz 20000" "play_fuzz 1500"; do
+  for run in "save_fuzz 20000" "play_fuzz 1000"; do
     set -- $run
     mkdir -p "$corpus/$1" && cp tests/fuzz/corpus/* "$corpus/$1"/
     TMPDIR=$scratch ./build/fuzz/tests/fuzz/$1 -runs=$2 -max_len=4096 \

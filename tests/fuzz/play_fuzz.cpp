@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the game as its save file, then plays on whatever the loader
-// made of them: the startup (with the offline catch-up), an hour of the live tick, a day
+// made of them: the startup (with the offline catch-up), a day of the live tick, a day
 // away and the catch-up at the next start, and a save that must load again cleanly.
 // Any crash, sanitizer report or broken invariant is a finding.
 
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(game.doc().is_object());
     require(game.doc().size() == 33);
 
-    // An hour of play: the live tick takes at most three seconds a frame.
-    for (int frame = 0; frame < 1200; ++frame) {
+    // A day of play: the live tick takes at most three seconds a frame.
+    for (int frame = 0; frame < 28800; ++frame) {
         game.clock.advance(3.0);
         game.services().time.process(3.0);
     }
