@@ -4,6 +4,24 @@
 
 namespace velloran::tk {
 
+void DrawingWidget::set_draw_scale(Vec2 scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    invalidate();
+}
+
+void DrawingWidget::set_pivot(Vec2 pivot) {
+    if (pivot == pivot_) return;
+    pivot_ = pivot;
+    invalidate();
+}
+
+void DrawingWidget::set_rotation(double radians) {
+    if (radians == rotation_) return;
+    rotation_ = radians;
+    invalidate();
+}
+
 void DrawingWidget::draw(Canvas& canvas) {
     if (on_draw) on_draw(canvas, rect().size());
 }

@@ -53,6 +53,8 @@ void Widget::move_child(Widget& child, std::size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    // A new place in the drawing order changes what lies on top.
+    child.invalidate_subtree();
     queue_layout();
 }
 
@@ -257,18 +259,73 @@ bool Widget::is_visible_in_tree() const {
     return true;
 }
 
-void Widget::set_opacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
+void Widget::set_opacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    invalidate_subtree();
+}
 
-void Widget::set_clip_children(bool clip) { clip_children_ = clip; }
+void Widget::set_clip_children(bool clip) {
+    if (clip == clip_children_) return;
+    clip_children_ = clip;
+    invalidate_subtree();
+}
 
 void Widget::set_disabled(bool disabled) { set_state_flag(State::disabled, disabled); }
 
-void Widget::set_state_flag(State flag, bool on) { state_ = on ? (state_ | flag) : (state_ & ~flag); }
+void Widget::set_state_flag(State flag, bool on) {
+    const State before = state_;
+    state_ = on ? (state_ | flag) : (state_ & ~flag);
+    if (state_ != before && repaints_on(flag)) invalidate();
+}
 
 void Widget::set_theme(std::shared_ptr<const Theme> theme) {
     theme_ = std::move(theme);
     invalidate_subtree_min_cache();
+    invalidate_subtree();
     queue_layout();
+}
+
+// --- Repainting -------------------------------------------------------------------------
+
+void Widget::invalidate() {
+    repaint_ = true;
+    if (tree_ != nullptr) tree_->paint_check_ = true;
+}
+
+void Widget::invalidate_subtree() {
+    invalidate();
+    for (auto& c : children_) c->invalidate_subtree();
+}
+
+void Widget::set_animating(bool animating, double fps) {
+    const double rate = animating ? (fps > 0.0 ? fps : kFullFrameRate) : 0.0;
+    if (rate == animating_fps_) return;
+    animating_fps_ = rate;
+    invalidate();
+}
+
+void Widget::wake_in(double seconds) {
+    if (tree_ != nullptr) tree_->request_frame_in(seconds);
+}
+
+void Widget::set_paint_margin(Insets margin) {
+    if (margin == paint_margin_) return;
+    paint_margin_ = margin;
+    invalidate();
+}
+
+Rect Widget::paint_bounds() const {
+    const Insets& m = paint_margin_;
+    return {-m.left, -m.top, rect_.w + m.horizontal(), rect_.h + m.vertical()};
+}
+
+void Widget::move_child_rect(Widget& child, Vec2 position) {
+    if (child.rect_.x == position.x && child.rect_.y == position.y) return;
+    child.rect_.x = position.x;
+    child.rect_.y = position.y;
+    if (child.tree_ != nullptr) child.tree_->paint_check_ = true;
 }
 
 // --- Frame ------------------------------------------------------------------------------
