@@ -126,7 +126,7 @@ class Run:
             return f.read()
 
 
-def measure(binary, size, state, seconds, warmup):
+def measure(binary, size, state, seconds, warmup, verbose=False):
     width, height = size
     with Xvfb(max(width, 1080), max(height, 1920)) as display:
         work = tempfile.mkdtemp(prefix="velloran-cpu-")
@@ -157,6 +157,8 @@ def measure(binary, size, state, seconds, warmup):
                 err = run.stop()
         finally:
             shutil.rmtree(work, ignore_errors=True)
+    if verbose:
+        sys.stdout.write("".join(line + "\n" for line in err.splitlines() if line.startswith("velloran:")))
     result = {"cpu_per_hour": (c1 - c0) / (t1 - t0) * 3600.0}
     frames = re.search(r"median of (\d+) frames", err)
     first = re.search(r"first frame presented ([\d.]+) ms", err)
@@ -197,6 +199,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=120.0, help="length of one measuring window")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--warmup", type=float, default=3.0, help="seconds to settle before measuring")
+    parser.add_argument("--verbose", action="store_true", help="also print the game's frame trace")
     parser.add_argument("--startup", type=int, metavar="N", help="instead: time N starts to the first frame")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
@@ -208,7 +211,7 @@ def main():
     size = tuple(int(v) for v in args.size.lower().split("x"))
     results = []
     for i in range(args.runs):
-        r = measure(args.binary, size, args.state, args.seconds, args.warmup)
+        r = measure(args.binary, size, args.state, args.seconds, args.warmup, args.verbose)
         results.append(r)
         extra = ""
         if "fps" in r:

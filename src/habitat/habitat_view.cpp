@@ -17,6 +17,30 @@ HabitatView::HabitatView(Services& services) : services_(services) { set_pointer
 
 void HabitatView::draw(tk::Canvas& canvas) { paint(canvas, rect().size()); }
 
+std::string HabitatView::_look_key() const {
+    const Json& doc = services_.save.data();
+    std::string key = get_text(doc, "theme", "desk_night");
+    const Json& placed = field(doc, "placed_decor");
+    if (placed.is_array()) {
+        for (const Json& id : placed) {
+            key += '\x1f';
+            if (id.is_string()) key += id.get_ref<const std::string&>();
+        }
+    }
+    return key;
+}
+
+void HabitatView::process(double) {
+    std::string key = _look_key();
+    if (key != look_key_) {
+        look_key_ = std::move(key);
+        invalidate();
+    }
+    const std::string theme = get_text(services_.save.data(), "theme", "desk_night");
+    // Slow drifts and blinks: the figure's idle rate is smooth enough.
+    set_animating(theme == "code_garden" || theme == "star_server", 30.0);
+}
+
 void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
     const double w = size.w;
     const double h = size.h;

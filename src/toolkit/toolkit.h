@@ -6,6 +6,7 @@
 #include "toolkit/containers.h"
 #include "toolkit/drawing_widget.h"
 #include "toolkit/events.h"
+#include "toolkit/frame_painter.h"
 #include "toolkit/label.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/recording_canvas.h"
