@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <type_traits>
 
 #include "toolkit/canvas.h"
@@ -161,7 +158,6 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
     const bool moving = w.animating_fps_ > 0.0 || !w.animations_.empty();
     animating_seen_ = animating_seen_ || moving;
     if (w.repaint_ || moving || now != w.painted_) {
-        if (std::getenv("DBG_DAMAGE") && !moving) std::fprintf(stderr, "damage %s %s rep=%d old %.1f,%.1f %.1fx%.1f new %.1f,%.1f %.1fx%.1f\n", std::string(w.kind()).c_str(), w.name().c_str(), w.repaint_, w.painted_.x, w.painted_.y, w.painted_.w, w.painted_.h, now.x, now.y, now.w, now.h);
         damage_.add(w.painted_);
         damage_.add(now);
     }
