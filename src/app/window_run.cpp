@@ -383,10 +383,15 @@ private:
     // Hidden, minimised or in the background the game draws nothing; back on screen it
     // draws everything once.
     void set_shown(bool shown) {
-        if (shown && !shown_) {
+        if (shown == shown_) {
+            return;
+        }
+        if (shown) {
             painter_.repaint_all();
         }
         shown_ = shown;
+        // Nobody hears a game that is away: the mixer sleeps too.
+        audio_->set_output_paused(!shown);
     }
 
     void pointer(tk::PointerAction action, tk::Vec2 position, tk::PointerKind kind, int id) {

@@ -60,8 +60,10 @@ CreatureVisual::CreatureVisual(Services& services) : services_(services) {
     set_pointer_filter(tk::PointerFilter::ignore);
     set_pivot({DRAW_EXTENT, DRAW_EXTENT});
     set_draw_scale({stage_scale(0), stage_scale(0)});
-    // Always moving: the idle bob, the blink, the reactions.
+    // Always moving: the idle bob, the blink, the reactions. The body fills a part of its
+    // box only, so each frame repaints what it really covers.
     set_animating(true, IDLE_FPS);
+    set_measured_bounds(true);
 }
 
 // --- Actions -------------------------------------------------------------------------------

@@ -37,8 +37,11 @@ void HabitatView::process(double) {
         invalidate();
     }
     const std::string theme = get_text(services_.save.data(), "theme", "desk_night");
-    // Slow drifts and blinks: the figure's idle rate is smooth enough.
-    set_animating(theme == "code_garden" || theme == "star_server", 30.0);
+    // Slow drifts and blinks: the figure's idle rate is smooth enough. A still room is kept
+    // as a picture, so the figure moving over it costs a copy rather than a redraw.
+    const bool moving = theme == "code_garden" || theme == "star_server";
+    set_animating(moving, 30.0);
+    set_cached(!moving);
 }
 
 void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {

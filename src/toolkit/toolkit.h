@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything a screen needs from the widget toolkit in one include.
+#include "toolkit/bounds_canvas.h"
 #include "toolkit/button.h"
 #include "toolkit/canvas.h"
 #include "toolkit/containers.h"

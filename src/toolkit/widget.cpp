@@ -291,6 +291,7 @@ void Widget::set_theme(std::shared_ptr<const Theme> theme) {
 
 void Widget::invalidate() {
     repaint_ = true;
+    ++look_version_;
     if (tree_ != nullptr) tree_->paint_check_ = true;
 }
 

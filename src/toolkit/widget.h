@@ -203,6 +203,8 @@ public:
     virtual Rect paint_bounds() const;
     // Where it was last painted, in tree coordinates (empty when it was not painted).
     const Rect& painted_bounds() const { return painted_; }
+    // Grows with every invalidate(), so a widget can tell its cached pictures are stale.
+    std::uint32_t look_version() const { return look_version_; }
 
     // --- Frame ----------------------------------------------------------------------
     // Deleted at the end of the current frame (no-op when not in a tree).
@@ -313,6 +315,7 @@ private:
     Rect painted_;
     Insets paint_margin_;
     bool repaint_ = false;
+    std::uint32_t look_version_ = 0;
     double animating_fps_ = 0.0;
     std::vector<std::function<AnimationStep(double)>> animations_;
 };
