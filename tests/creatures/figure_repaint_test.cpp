@@ -19,10 +19,11 @@ using tk::Vec2;
 const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
                                 "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
 
-// Bounds of a record in tree coordinates, strokes and antialiasing included.
+// Bounds of a record's geometry in tree coordinates, strokes included (antialiasing only
+// shades pixels the geometry touches, and repainted areas are whole pixels).
 Rect record_bounds(const DrawRecord& r) {
     Rect local;
-    double pad = 1.0;
+    double pad = 1e-6;
     switch (r.op) {
         case DrawOp::fill_rect:
         case DrawOp::rounded_rect:
