@@ -154,14 +154,14 @@ struct KeptPicture {
 
 // How the kept picture differs from the tree painted whole now.
 struct Difference {
-    int pixels = 0;      // pixels that differ at all
-    int largest = 0;     // the largest difference of one channel
+    int pixels = 0;   // pixels that differ by more than one shade
+    int largest = 0;  // the largest difference of one channel
 };
 
-// Cairo shades an antialiased edge that a clip cuts through a shade or two differently from
-// the same edge drawn whole, so edges where a repaint ended may differ slightly; anything
-// left unpainted differs by far more.
-constexpr int kEdgeShades = 8;
+// Cairo shades an antialiased edge that a clip cuts through a few shades differently from
+// the same edge drawn whole, and a box copied from its picture blends its edge a shade
+// apart from one drawn in place; anything left unpainted differs by far more.
+constexpr int kEdgeShades = 6;
 
 Difference compare_with_whole(tk::WidgetTree& tree, const KeptPicture& kept, double scale) {
     std::vector<unsigned char> whole(kept.pixels.size(), 0);
@@ -181,7 +181,7 @@ Difference compare_with_whole(tk::WidgetTree& tree, const KeptPicture& kept, dou
         // The top byte of a pixel without alpha is unused.
         int largest = 0;
         for (std::size_t c = 0; c < 3; ++c) largest = std::max(largest, std::abs(whole[i + c] - kept.pixels[i + c]));
-        if (largest > 0) ++d.pixels;
+        if (largest > 1) ++d.pixels;
         d.largest = std::max(d.largest, largest);
     }
     return d;

@@ -7,7 +7,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -325,6 +327,58 @@ TEST(DamagePictures, PaintingOnlyChangesGivesTheSamePictureAsPaintingWhole) {
     tree.root().clear_children();
     tree.root().add<Label>("A new screen");
     step("a new screen");
+}
+
+}  // namespace
+}  // namespace velloran::tk
+
+namespace velloran::tk {
+namespace {
+
+// A 200 x 100 image, cleared to a dark blue, and a canvas scaled like a phone's.
+struct Image {
+    Image() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100)), cr(cairo_create(surface)) {
+        cairo_scale(cr, 1.5, 1.5);
+        canvas = std::make_unique<CairoCanvas>(cr);
+        canvas->clear(Color::hex(0x102040));
+    }
+    ~Image() {
+        canvas.reset();
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    int largest_difference(const Image& other) {
+        cairo_surface_flush(surface);
+        const unsigned char* a = cairo_image_surface_get_data(surface);
+        const unsigned char* b = cairo_image_surface_get_data(other.surface);
+        int largest = 0;
+        for (int i = 0; i < cairo_image_surface_get_stride(surface) * 100; ++i)
+            if (i % 4 != 3) largest = std::max(largest, std::abs(a[i] - b[i]));
+        return largest;
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    std::unique_ptr<CairoCanvas> canvas;
+};
+
+TEST(BoxPictures, ABoxDrawnAgainIsCopiedFromItsPictureAndLooksTheSame) {
+    const StyleBox button{Color::hex(0x3a2a72), 18, 3, Color::hex(0xffc857), {}};
+    Image cached;
+    Image direct;
+    // Two units apart is three whole pixels: the same box on the pixel grid.
+    draw_style_box(*cached.canvas, button, {10, 10, 80, 40});
+    draw_style_box(*cached.canvas, button, {12, 12, 80, 40});
+    EXPECT_EQ(cached.canvas->cached_box_count(), 1u);
+    draw_style_box(*direct.canvas, button, {10, 10, 80, 40});
+    direct.canvas.reset();
+    direct.canvas = std::make_unique<CairoCanvas>(direct.cr);
+    draw_style_box(*direct.canvas, button, {12, 12, 80, 40});
+    EXPECT_LE(cached.largest_difference(direct), 1);
+
+    // A box that differs in anything gets its own picture.
+    draw_style_box(*cached.canvas, StyleBox{Color::hex(0x3a2a72), 18, 3, Color::hex(0xff0000), {}}, {12, 12, 80, 40});
+    draw_style_box(*cached.canvas, button, {12, 12.5, 80, 40});
+    EXPECT_EQ(cached.canvas->cached_box_count(), 3u);
 }
 
 }  // namespace
