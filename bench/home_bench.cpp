@@ -96,9 +96,12 @@ void BM_HomePressedButtonFrame(benchmark::State& state) {
     down.action = tk::PointerAction::down;
     down.position = feed->global_rect().center();
     scene.tree.handle_event(down);
+    const long long before = scene.tree.painted_pixel_count();
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.damaged_frame());
     }
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - before) /
+                                      (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
 }
 BENCHMARK(BM_HomePressedButtonFrame)->Unit(benchmark::kMillisecond);
 
