@@ -8,6 +8,7 @@ with frame tracing it also gives frames per second and CPU milliseconds per fram
   tools/window_cpu.py build/release/velloran --size 540x960 --seconds 120 --runs 3
   tools/window_cpu.py build/release/velloran --size 1080x1920 --state hidden
   tools/window_cpu.py build/release/velloran --size 1080x1920 --state pressed --seconds 30
+  tools/window_cpu.py build/release/velloran --size 1440x2560 --state dragging --seconds 30
   tools/window_cpu.py build/release/velloran --startup 5      # median time to the first frame
 
 Needs Xvfb and xdotool (scripts/install-deps.sh installs them)."""
@@ -118,6 +119,15 @@ class Run:
             return None
         return wait_for(look, 10, f"the {text} button")
 
+    def label_starting(self, text):
+        def look():
+            m = self.ui_map()
+            for widget in (m or {}).get("widgets", []):
+                if widget["kind"] == "Label" and widget["text"].startswith(text):
+                    return widget
+            return None
+        return wait_for(look, 10, f"the label {text}")
+
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         self.process.wait(timeout=30)
@@ -142,15 +152,27 @@ def measure(binary, size, state, seconds, warmup, verbose=False):
                              max(w["y"] + w["h"] for w in m["widgets"]) > 960, 10, "the resized layout")
                 if state == "hidden":
                     run.xdotool("windowunmap", window)
+                elif state == "dragging":
+                    tips = run.label_starting("Feed your Zeradod")
+                    grab = (int(tips["x"] + 40), int(tips["y"] + tips["h"] / 2))
+                    run.xdotool("mousemove", "--window", window, str(grab[0]), str(grab[1]), "mousedown", "1")
                 elif state == "pressed":
                     feed = run.button("Feed")
                     run.xdotool("mousemove", "--window", window, str(int(feed["x"] + feed["w"] / 2)),
                                 str(int(feed["y"] + feed["h"] / 2)), "mousedown", "1")
                 time.sleep(warmup)
                 t0, c0 = time.time(), cpu_seconds(run.process.pid)
-                time.sleep(seconds)
+                if state == "dragging":
+                    # Drags the page up and down without letting go: a frame for every move.
+                    step = 0
+                    while time.time() < t0 + seconds:
+                        offset = 60 - abs(step % 240 - 120)
+                        run.xdotool("mousemove", "--window", window, str(grab[0]), str(grab[1] + offset))
+                        step += 4
+                else:
+                    time.sleep(seconds)
                 t1, c1 = time.time(), cpu_seconds(run.process.pid)
-                if state == "pressed":
+                if state in ("pressed", "dragging"):
                     run.xdotool("mouseup", "1")
                 stopped = time.time()
             finally:
@@ -158,11 +180,19 @@ def measure(binary, size, state, seconds, warmup, verbose=False):
         finally:
             shutil.rmtree(work, ignore_errors=True)
     if verbose:
-        sys.stdout.write("".join(line + "\n" for line in err.splitlines() if line.startswith("velloran:")))
+        sys.stdout.write("".join(line + "\n" for line in err.splitlines()
+                                 if line.startswith("velloran:") and "presented by" not in line))
     result = {"cpu_per_hour": (c1 - c0) / (t1 - t0) * 3600.0}
+    counts = [(float(t), int(n)) for n, t in re.findall(r"(\d+) frames presented by ([\d.]+) s", err)]
     frames = re.search(r"median of (\d+) frames", err)
     first = re.search(r"first frame presented ([\d.]+) ms", err)
-    if frames and first:
+    inside = [c for c in counts if t0 - run.started <= c[0] <= t1 - run.started]
+    if len(inside) >= 2:
+        # Frames counted inside the measuring window.
+        fps = (inside[-1][1] - inside[0][1]) / (inside[-1][0] - inside[0][0])
+        result["fps"] = fps
+        result["cpu_ms_per_frame"] = (c1 - c0) / (t1 - t0) / fps * 1000.0 if fps > 0 else 0.0
+    elif frames and first:
         # Frames over the whole run, spread evenly: the loop is steady once home is shown.
         span = stopped - run.started - float(first.group(1)) / 1000.0
         fps = int(frames.group(1)) / span
@@ -194,8 +224,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary")
     parser.add_argument("--size", default="540x960", help="window size WxH (default 540x960)")
-    parser.add_argument("--state", choices=["idle", "hidden", "pressed"], default="idle",
-                        help="home screen left alone, the window unmapped, or the Feed button held down")
+    parser.add_argument("--state", choices=["idle", "hidden", "pressed", "dragging"], default="idle",
+                        help="home screen left alone, the window unmapped, the Feed button held down, or the "
+                             "page dragged up and down without a pause")
     parser.add_argument("--seconds", type=float, default=120.0, help="length of one measuring window")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--warmup", type=float, default=3.0, help="seconds to settle before measuring")

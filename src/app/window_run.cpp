@@ -436,8 +436,14 @@ private:
         }
         ++presented_frames_;
         if (trace_) {
+            const auto now = Clock::now();
             paint_ms_.push_back(std::chrono::duration<double, std::milli>(drawn - before).count());
-            present_ms_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - drawn).count());
+            present_ms_.push_back(std::chrono::duration<double, std::milli>(now - drawn).count());
+            // A running count, so a tool can tell the frame rate over any stretch of the run.
+            if (presented_frames_ % 30 == 0) {
+                std::fprintf(stderr, "velloran: %zu frames presented by %.3f s\n", presented_frames_,
+                             seconds_between(started_, now));
+            }
         }
     }
 

@@ -39,9 +39,9 @@ public:
     static constexpr double DRAW_EXTENT = 150.0;
     // How long a reaction squashes the figure.
     static constexpr double REACT_SECONDS = 0.7;
-    // Frames a second of the idle motion when nothing else moves: a slow bob and a blink
-    // look as smooth at 30 as at 60, for half the drawing.
-    static constexpr double IDLE_FPS = 30.0;
+    // Frames a second of the idle motion when nothing else moves: a bob of a few units a
+    // second and a blink look as smooth at film rate as at 60, for 40 % of the drawing.
+    static constexpr double IDLE_FPS = 24.0;
 
     explicit CreatureVisual(Services& services);
 
