@@ -107,11 +107,49 @@ bool DrawingWidget::draw_from_cache(Canvas& canvas) {
         cache_version_ = look_version();
         ++cache_builds_;
     }
+    // Inside its whole pixels the picture is exactly what drawing would give. Where an edge
+    // falls between pixels, the drawing blends with what lies behind shape by shape, which a
+    // picture cannot repeat: those rows and columns are drawn as usual.
+    const double inner_l = std::ceil(m.xx * b.x + m.x0);
+    const double inner_t = std::ceil(m.yy * b.y + m.y0);
+    const double inner_r = std::floor(m.xx * b.right() + m.x0);
+    const double inner_b = std::floor(m.yy * b.bottom() + m.y0);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, cache_, left, top);
-    cairo_paint_with_alpha(cr, canvas.alpha());
+    if (inner_r > inner_l && inner_b > inner_t) {
+        cairo_rectangle(cr, inner_l, inner_t, inner_r - inner_l, inner_b - inner_t);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, cache_, left, top);
+        cairo_paint_with_alpha(cr, canvas.alpha());
+    }
     cairo_restore(cr);
+    const double right = left + w;
+    const double bottom = top + h;
+    const Rect strips[] = {{left, top, static_cast<double>(w), inner_t - top},
+                           {left, inner_b, static_cast<double>(w), bottom - inner_b},
+                           {left, inner_t, inner_l - left, inner_b - inner_t},
+                           {inner_r, inner_t, right - inner_r, inner_b - inner_t}};
+    double clip_x0 = 0, clip_y0 = 0, clip_x1 = 0, clip_y1 = 0;
+    cairo_clip_extents(cr, &clip_x0, &clip_y0, &clip_x1, &clip_y1);
+    // The clip's extents come in user units; the strips are device pixels.
+    const Rect clip{m.xx * clip_x0 + m.x0, m.yy * clip_y0 + m.y0, m.xx * (clip_x1 - clip_x0), m.yy * (clip_y1 - clip_y0)};
+    bool edges = false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (const Rect& strip : strips) {
+        if (strip.is_empty() || !strip.overlaps(clip)) continue;
+        cairo_rectangle(cr, strip.x, strip.y, strip.w, strip.h);
+        edges = true;
+    }
+    cairo_restore(cr);
+    if (edges) {
+        CanvasScope scope(canvas);
+        // The strips are already the current path: clip to them and draw.
+        cairo_clip(cr);
+        draw(canvas);
+    } else {
+        cairo_new_path(cr);
+    }
     return true;
 }
 
