@@ -383,3 +383,53 @@ TEST(BoxPictures, ABoxDrawnAgainIsCopiedFromItsPictureAndLooksTheSame) {
 
 }  // namespace
 }  // namespace velloran::tk
+
+namespace velloran::tk {
+namespace {
+
+TEST(CachedDrawing, AKeptDrawingMatchesTheDrawingAndIsRedrawnOnlyWhenItChanges) {
+    // A room-like drawing at a place that falls between pixels at this scale.
+    WidgetTree tree;
+    tree.set_viewport_size({200.0 / 1.5, 100.0 / 1.5});
+    auto& room = tree.root().add<DrawingWidget>();
+    room.set_position({3.3, 5.7});
+    room.set_size({90, 40});
+    Color wall = Color::hex(0x241656);
+    room.on_draw = [&](Canvas& c, Size s) {
+        c.fill_rect({0, 0, s.w, s.h}, Color::hex(0x1a1240));
+        c.fill_rect({0, 0, s.w, s.h * 0.6}, wall);
+        c.fill_circle({60, 12}, 7, Color::hex(0xf4e7b0));
+    };
+    Image direct;
+    Image kept;
+    tree.layout_if_needed();
+    {
+        // Clipped to whole pixels (less than the image, or Cairo drops the clip), as every
+        // repaint is.
+        CanvasScope scope(*direct.canvas);
+        direct.canvas->clip_rect({0, 0, 150.0 / 1.5, 99.0 / 1.5});
+        tree.draw(*direct.canvas);
+    }
+    room.set_cached(true);
+    for (int i = 0; i < 2; ++i) {
+        // Every repaint starts from what lies behind, as the tree's repaints do.
+        kept.canvas->clear(Color::hex(0x102040));
+        CanvasScope scope(*kept.canvas);
+        kept.canvas->clip_rect({0, 0, 150.0 / 1.5, 99.0 / 1.5});
+        tree.draw(*kept.canvas);
+    }
+    EXPECT_EQ(room.cache_builds(), 1);
+    // Inside, the very same pixels; the rows between pixels are drawn again under one more
+    // clip, which Cairo may shade one or two steps apart.
+    EXPECT_LE(kept.largest_difference(direct), 2);
+
+    wall = Color::hex(0x3a1858);
+    tree.draw(*kept.canvas);
+    EXPECT_EQ(room.cache_builds(), 1) << "kept until told";
+    room.invalidate();
+    tree.draw(*kept.canvas);
+    EXPECT_EQ(room.cache_builds(), 2);
+}
+
+}  // namespace
+}  // namespace velloran::tk
