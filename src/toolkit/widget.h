@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/events.h"
@@ -88,6 +89,16 @@ public:
         return ref;
     }
     Widget& add_child(std::unique_ptr<Widget> child);
+    template <class T>
+        requires(!std::is_same_v<T, Widget>)
+    T& add_child(std::unique_ptr<T> child) {
+        T& ref = *child;
+        add_child(std::unique_ptr<Widget>(std::move(child)));
+        return ref;
+    }
+    void free_children() {
+        for (auto& c : children_) { c->set_visible(false); c->queue_free(); }
+    }
     // Detaches and hands back ownership; drops hover, capture and focus held inside it.
     std::unique_ptr<Widget> remove_child(Widget& child);
     void clear_children();

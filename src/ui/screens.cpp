@@ -3,7 +3,10 @@
 #include <array>
 
 #include "services/services.h"
+#include "ui/exploration_screen.h"
 #include "ui/home_screen.h"
+#include "ui/minigame_sort.h"
+#include "ui/minigame_tap.h"
 #include "ui/onboarding_screen.h"
 #include "ui/ui_kit.h"
 
@@ -65,6 +68,9 @@ std::unique_ptr<tk::Widget> build_screen(std::string_view screen_name, Services&
     if (entry->name == "onboard") {
         return std::make_unique<OnboardingScreen>(services);
     }
+    if (entry->name == "tap") return std::make_unique<MinigameTap>(services);
+    if (entry->name == "sort") return std::make_unique<MinigameSort>(services);
+    if (entry->name == "explore") return std::make_unique<ExplorationScreen>(services);
     return placeholder_screen(*entry);
 }
 

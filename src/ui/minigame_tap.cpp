@@ -1,0 +1,128 @@
+#include "ui/minigame_tap.h"
+
+#include <string>
+
+#include "services/services.h"
+#include "toolkit/canvas.h"
+
+namespace velloran::ui {
+
+namespace {
+
+constexpr double kGlowReach = 18.0;
+constexpr double kSwellSeconds = 0.25;
+
+// The soft light around the key; it never takes the pointer.
+class KeyGlow final : public tk::Widget {
+public:
+    KeyGlow() { set_pointer_filter(tk::PointerFilter::ignore); }
+
+protected:
+    void draw_self(tk::Canvas& canvas) override {
+        const tk::Rect r = local_rect();
+        canvas.rounded_rect(r, 30.0, UIKit::GOLD.with_alpha(0.10));
+        canvas.rounded_rect({r.x + 8.0, r.y + 8.0, r.w - 16.0, r.h - 16.0}, 26.0, UIKit::GOLD.with_alpha(0.16));
+    }
+};
+
+std::string score_text(std::int64_t score, std::int64_t multiplier) {
+    return "Score " + std::to_string(score) + "  x" + std::to_string(multiplier);
+}
+
+}  // namespace
+
+MinigameTap::MinigameTap(Services& services) : services_(services), rules_(services.platform.random) {
+    set_name("screen:tap");
+    AudioManager& audio = services_.audio;
+    auto& column = add_child(UIKit::vbox(12.0));
+    UIKit::fill(column);
+
+    auto& header = column.add<tk::HBox>();
+    header.set_spacing(12.0);
+    auto& back = header.add_child(UIKit::button(audio, "Back", UIKit::LILAC));
+    back.set_min_size({140.0, 60.0});
+    back.on_action = [this] { services_.game.go("activities"); };
+    time_label_ = &header.add_child(UIKit::label("20s", 30.0, UIKit::TEXT));
+    time_label_->set_h_expand(true);
+    time_label_->set_v_align(tk::VAlign::center);
+    score_motion_ = &header.add<MotionBox>();
+    score_motion_->set_h_expand(true);
+    score_label_ = &score_motion_->hold(UIKit::label("0", 26.0, UIKit::TEXT));
+    score_label_->set_wrap(tk::TextWrap::none);
+    score_label_->set_h_align(tk::TextAlign::right);
+    score_label_->set_v_align(tk::VAlign::center);
+
+    column.add_child(UIKit::label("Tap the glowing key. Quick taps build a combo.", 18.0, UIKit::MUTED));
+
+    play_area_ = &column.add<tk::Widget>();
+    play_area_->set_name("play_area");
+    play_area_->set_h_expand(true);
+    play_area_->set_v_expand(true);
+    play_area_->set_clip_children(true);
+    auto& board = play_area_->add_child(UIKit::panel());
+    UIKit::fill(board);
+    board.set_pointer_filter(tk::PointerFilter::ignore);
+    glow_ = &play_area_->add<KeyGlow>();
+    key_ = &play_area_->add_child(UIKit::button(audio, "TAP", UIKit::GOLD));
+    key_->set_name("rush_key");
+    key_->set_min_size({ButtonRush::kKeySize, ButtonRush::kKeySize});
+    key_->set_size({ButtonRush::kKeySize, ButtonRush::kKeySize});
+    key_->set_font_size(30.0);
+    key_->set_font_weight(tk::FontWeight::bold);
+    key_->on_action = [this] { hit(); };
+    place_key();
+}
+
+void MinigameTap::place_key() {
+    const tk::Vec2 at = rules_.position();
+    key_->set_position(at);
+    glow_->set_position({at.x - kGlowReach, at.y - kGlowReach});
+    glow_->set_size({ButtonRush::kKeySize + 2.0 * kGlowReach, ButtonRush::kKeySize + 2.0 * kGlowReach});
+}
+
+void MinigameTap::process(double dt) {
+    if (rules_.finished()) {
+        return;
+    }
+    const bool time_up = rules_.advance(dt, play_area_->rect().size());
+    place_key();
+    show_labels();
+    if (time_up) {
+        finish();
+    }
+}
+
+void MinigameTap::show_labels() {
+    if (rules_.seconds_shown() != shown_seconds_) {
+        shown_seconds_ = rules_.seconds_shown();
+        time_label_->set_text(std::to_string(shown_seconds_) + "s");
+    }
+    if (rules_.score() != shown_score_ || rules_.multiplier_shown() != shown_multiplier_) {
+        shown_score_ = rules_.score();
+        shown_multiplier_ = rules_.multiplier_shown();
+        score_label_->set_text(score_text(shown_score_, shown_multiplier_));
+    }
+}
+
+void MinigameTap::hit() {
+    const std::int64_t combo_before = rules_.combo();
+    const std::int64_t points = rules_.hit();
+    if (points == 0) {
+        return;
+    }
+    services_.audio.play("ui");
+    if (rules_.combo() > combo_before && rules_.combo() > 1) {
+        score_motion_->swell(kSwellSeconds);
+    }
+    show_labels();
+}
+
+void MinigameTap::finish() {
+    key_->set_disabled(true);
+    const ActionResult result = services_.game.register_minigame("rush", rules_.score(), ButtonRush::kMaxScore);
+    UIKit::popup(services_.audio, *this, "Rush clear",
+                 "Score " + std::to_string(rules_.score()) + ".\n" + result.message, "Back",
+                 [this] { services_.game.go("activities"); });
+}
+
+}  // namespace velloran::ui
