@@ -60,7 +60,8 @@ void ExplorationScreen::show_summary(tk::Widget& page) {
             lines.add_child(UIKit::label(note, 20.0, UIKit::TEXT));
         }
     }
-    page.add_child(UIKit::label(result.message, 22.0, UIKit::TEXT));
+    auto& message = page.add_child(UIKit::label(result.message, 22.0, UIKit::TEXT));
+    message.set_name("crawl_result");
     auto& home = page.add_child(UIKit::button(services_.audio, "Home", UIKit::GOLD));
     home.on_action = [this] { services_.game.go("home"); };
 }
