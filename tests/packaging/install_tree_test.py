@@ -36,6 +36,8 @@ def check_tree(prefix, build_dir):
     svg = ET.parse(os.path.join(share, "icons", "hicolor", "scalable", "apps", "velloran.svg")).getroot()
     if not svg.tag.endswith("svg") or not svg.get("width", "").startswith("512"):
         fail("the scalable icon is not a 512 px SVG")
+    if any(element.tag.endswith("image") for element in svg.iter()):
+        fail("the scalable icon embeds a bitmap instead of drawing its shapes")
     return binary
 
 
