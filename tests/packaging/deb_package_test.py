@@ -68,14 +68,14 @@ def check_control(deb, version):
 
 
 def check_lintian(deb):
-    # lintian refuses nothing as root, but says it would rather not: that line is not a finding.
+    # Run as root, lintian also grumbles about that on stderr; only its findings count.
     result = run(["lintian", "--pedantic", deb])
     findings = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
     for line in findings:
         print(line)
     errors = [line for line in findings if line.startswith("E: ")]
     if errors:
-        fail(f"lintian reports errors:\n" + "\n".join(errors))
+        fail("lintian reports errors:\n" + "\n".join(errors))
 
 
 def main():

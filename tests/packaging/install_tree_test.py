@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Installs the game under a temporary prefix, as `cmake --install` does for a player, and
-checks it from there: every file where the freedesktop specifications put it, the menu
+checks it from there: every file where the freedesktop.org standards put it, the menu
 entry and metadata valid, the manual page listing every option, and the installed binary
 running headless on a fresh data directory and drawing the screens the metadata shows.
 
