@@ -15,6 +15,7 @@
 #include "app/app_shell.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
+#include "app/window_icon.h"
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
@@ -392,6 +393,7 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
         SDL_Quit();
         return 3;
     }
+    set_window_icon(window, paths.resource_dir);
     SDL_StopTextInput();
     int code = 0;
     {
