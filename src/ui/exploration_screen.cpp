@@ -7,8 +7,7 @@
 namespace velloran::ui {
 
 ExplorationScreen::ExplorationScreen(Services& services)
-    : services_(services), crawl_(services.game.exploration_events(), services.platform.random) {
-    set_name("screen:explore");
+    : Screen(services, {Follows::nothing, RefusalSound::none}), crawl_(services.game.exploration_events(), services.platform.random) {
     auto& scroll = add_child(UIKit::scroll());
     UIKit::fill(scroll);
     page_ = &scroll.add_child(UIKit::vbox(14.0));
@@ -77,8 +76,10 @@ void ExplorationScreen::leave() {
         services_.game.go("activities");
         return;
     }
+    // There is no staying: the back action does not close this one.
     UIKit::popup(services_.audio, *this, "Head home?", "You'll keep what this crawl already found.", "Keep rewards",
-                 [this] { cash_out(); });
+                 [this] { cash_out(); })
+        .set_closes_on_back(false);
 }
 
 void ExplorationScreen::cash_out() {

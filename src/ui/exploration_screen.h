@@ -4,6 +4,7 @@
 // unless the player cashes out.
 
 #include "ui/desk_crawl.h"
+#include "ui/screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran {
@@ -12,7 +13,7 @@ class Services;
 
 namespace velloran::ui {
 
-class ExplorationScreen : public tk::Widget {
+class ExplorationScreen : public Screen {
 public:
     explicit ExplorationScreen(Services& services);
 
@@ -28,7 +29,6 @@ private:
     void leave();
     void cash_out();
 
-    Services& services_;
     DeskCrawl crawl_;
     tk::VBox* page_ = nullptr;
 };

@@ -18,8 +18,8 @@ std::string time_text(std::int64_t score, std::int64_t seconds) {
 
 }  // namespace
 
-MinigameSort::MinigameSort(Services& services) : services_(services), rules_(services.platform.random) {
-    set_name("screen:sort");
+MinigameSort::MinigameSort(Services& services)
+    : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     AudioManager& audio = services_.audio;
     auto& column = add_child(UIKit::vbox(14.0));
     UIKit::fill(column);
@@ -54,6 +54,8 @@ MinigameSort::MinigameSort(Services& services) : services_(services), rules_(ser
         option.button->on_action = [this, i] { pick(i); };
     }
     column.add<tk::Widget>().set_v_expand(true);
+    effects_ = &add<tk::EffectsLayer>();
+    UIKit::fill(*effects_);
     show_deal();
 }
 
@@ -102,6 +104,11 @@ void MinigameSort::process(double dt) {
 }
 
 void MinigameSort::pick(std::size_t index) {
+    if (index >= options_.size()) {
+        return;
+    }
+    // The pick deals the next order at once; the crumbs are the colour of the snack taken.
+    const Snack& taken = SnackMatch::snacks()[rules_.options()[index]];
     const SnackMatch::Pick result = rules_.pick(index);
     if (result == SnackMatch::Pick::ignored) {
         return;
@@ -109,6 +116,15 @@ void MinigameSort::pick(std::size_t index) {
     Option& option = options_[index];
     if (result == SnackMatch::Pick::right) {
         services_.audio.play("reward");
+        const tk::Rect spot = option.button->global_rect();
+        const tk::Vec2 origin = effects_->to_local(spot.center());
+        tk::Burst crumbs;
+        crumbs.origin = origin;
+        crumbs.color = taken.color;
+        crumbs.shape = tk::ParticleShape::crumb;
+        crumbs.count = 14;
+        crumbs.gravity = 320.0;
+        effects_->burst(crumbs);
         option.flash_left = kFlashSeconds;
         UIKit::style_button(*option.button, UIKit::MINT, UIKit::MINT);
         option.button->set_font_size(26.0);

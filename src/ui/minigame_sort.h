@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "toolkit/effects.h"
 #include "ui/snack_match.h"
+#include "ui/screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran {
@@ -14,7 +16,7 @@ class Services;
 
 namespace velloran::ui {
 
-class MinigameSort : public tk::Widget {
+class MinigameSort : public Screen {
 public:
     explicit MinigameSort(Services& services);
 
@@ -40,11 +42,11 @@ private:
     void show_time();
     void finish();
 
-    Services& services_;
     SnackMatch rules_;
     tk::Label* time_label_ = nullptr;
     tk::Label* order_label_ = nullptr;
     std::array<Option, SnackMatch::kOptions> options_{};
+    tk::EffectsLayer* effects_ = nullptr;
     std::int64_t shown_seconds_ = -1;
     std::int64_t shown_score_ = -1;
 };

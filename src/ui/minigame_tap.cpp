@@ -31,8 +31,8 @@ std::string score_text(std::int64_t score, std::int64_t multiplier) {
 
 }  // namespace
 
-MinigameTap::MinigameTap(Services& services) : services_(services), rules_(services.platform.random) {
-    set_name("screen:tap");
+MinigameTap::MinigameTap(Services& services)
+    : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     AudioManager& audio = services_.audio;
     auto& column = add_child(UIKit::vbox(12.0));
     UIKit::fill(column);
@@ -70,6 +70,8 @@ MinigameTap::MinigameTap(Services& services) : services_(services), rules_(servi
     key_->set_font_size(30.0);
     key_->set_font_weight(tk::FontWeight::bold);
     key_->on_action = [this] { hit(); };
+    effects_ = &play_area_->add<tk::EffectsLayer>();
+    UIKit::fill(*effects_);
     place_key();
 }
 
@@ -111,6 +113,9 @@ void MinigameTap::hit() {
         return;
     }
     services_.audio.play("ui");
+    const tk::Vec2 at = rules_.position();
+    const double middle = ButtonRush::kKeySize * 0.5;
+    effects_->float_text("+" + std::to_string(points), {at.x + middle, at.y + middle * 0.5}, UIKit::GOLD, 34.0);
     if (rules_.combo() > combo_before && rules_.combo() > 1) {
         score_motion_->swell(kSwellSeconds);
     }

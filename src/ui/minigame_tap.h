@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "toolkit/effects.h"
 #include "ui/button_rush.h"
+#include "ui/screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran {
@@ -13,7 +15,7 @@ class Services;
 
 namespace velloran::ui {
 
-class MinigameTap : public tk::Widget {
+class MinigameTap : public Screen {
 public:
     explicit MinigameTap(Services& services);
 
@@ -22,6 +24,7 @@ public:
     tk::Widget& play_area() const { return *play_area_; }
     tk::Label& time_label() const { return *time_label_; }
     tk::Label& score_label() const { return *score_label_; }
+    tk::EffectsLayer& effects() const { return *effects_; }
 
     std::string_view kind() const override { return "MinigameTap"; }
 
@@ -34,7 +37,6 @@ private:
     void place_key();
     void show_labels();
 
-    Services& services_;
     ButtonRush rules_;
     tk::Widget* play_area_ = nullptr;
     tk::Widget* glow_ = nullptr;
@@ -42,6 +44,7 @@ private:
     tk::Label* time_label_ = nullptr;
     tk::Label* score_label_ = nullptr;
     MotionBox* score_motion_ = nullptr;
+    tk::EffectsLayer* effects_ = nullptr;
     std::int64_t shown_seconds_ = -1;
     std::int64_t shown_score_ = -1;
     std::int64_t shown_multiplier_ = -1;
