@@ -47,6 +47,8 @@ MinigameTap::MinigameTap(Services& services)
     time_label_->set_v_align(tk::VAlign::center);
     score_motion_ = &header.add<MotionBox>();
     score_motion_->set_h_expand(true);
+    // The text sits at the right edge, so it grows from there and stays on screen.
+    score_motion_->set_swell_pivot({1.0, 0.5});
     score_label_ = &score_motion_->hold(UIKit::label("0", 26.0, UIKit::TEXT));
     score_label_->set_wrap(tk::TextWrap::none);
     score_label_->set_h_align(tk::TextAlign::right);
@@ -114,8 +116,9 @@ void MinigameTap::hit() {
     }
     services_.audio.play("ui");
     const tk::Vec2 at = rules_.position();
-    const double middle = ButtonRush::kKeySize * 0.5;
-    effects_->float_text("+" + std::to_string(points), {at.x + middle, at.y + middle * 0.5}, UIKit::GOLD, 34.0);
+    // Just above the key, so the number reads clear of it as it rises.
+    effects_->float_text("+" + std::to_string(points), {at.x + ButtonRush::kKeySize * 0.5, at.y - 14.0}, UIKit::GOLD,
+                         34.0);
     if (rules_.combo() > combo_before && rules_.combo() > 1) {
         score_motion_->swell(kSwellSeconds);
     }

@@ -264,7 +264,7 @@ void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
     }
     if (swell_left_ > 0.0 && swell_total_ > 0.0) {
         const double grow = 1.0 + (scale_ - 1.0) * std::sin(swell_left_ / swell_total_ * kPi);
-        canvas.scale_about({grow, grow}, {rect().w * 0.5, rect().h * 0.5});
+        canvas.scale_about({grow, grow}, {rect().w * pivot_.x, rect().h * pivot_.y});
     }
 }
 

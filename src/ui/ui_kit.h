@@ -121,6 +121,8 @@ public:
     }
     void shake(double seconds, double amplitude = 12.0);
     void swell(double seconds, double scale = 1.3);
+    // Where the swell grows from, as a fraction of the box (the centre by default).
+    void set_swell_pivot(tk::Vec2 fraction) { pivot_ = fraction; }
     bool is_moving() const { return shake_left_ > 0.0 || swell_left_ > 0.0; }
 
     std::string_view kind() const override { return "MotionBox"; }
@@ -136,6 +138,7 @@ private:
     double swell_total_ = 0.0;
     double swell_left_ = 0.0;
     double scale_ = 1.0;
+    tk::Vec2 pivot_{0.5, 0.5};
 };
 
 }  // namespace velloran::ui
