@@ -7,7 +7,8 @@
 namespace velloran::ui {
 
 ExplorationScreen::ExplorationScreen(Services& services)
-    : Screen(services, {Follows::nothing, RefusalSound::none}), crawl_(services.game.exploration_events(), services.platform.random) {
+    : Screen(services, {Follows::nothing, RefusalSound::none}),
+      crawl_(services.game.exploration_events(), services.platform.random) {
     auto& scroll = add_child(UIKit::scroll());
     UIKit::fill(scroll);
     page_ = &scroll.add_child(UIKit::vbox(14.0));

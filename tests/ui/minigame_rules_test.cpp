@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "fakes.h"
@@ -244,6 +245,17 @@ TEST(DeskCrawlRules, ChoicesAddLootAndNotes) {
     EXPECT_TRUE(std::find(crawl.notes().begin(), crawl.notes().end(), "You move on.") != crawl.notes().end());
     EXPECT_TRUE(std::find(crawl.notes().begin(), crawl.notes().end(), "Took it.") != crawl.notes().end());
     EXPECT_FALSE(crawl.choose(0));
+}
+
+TEST(DeskCrawlRules, HugeNumbersSaturateInsteadOfOverflowing) {
+    const Json greedy = Json::array({Json{{"coins", 9e18}, {"items", {{"berry", 9e18}}}}});
+    SeededRandom random(1);
+    DeskCrawl crawl(Json::array({stop("a", greedy), stop("b", greedy)}), random);
+    while (!crawl.at_summary()) {
+        ASSERT_TRUE(crawl.choose(0));
+    }
+    EXPECT_EQ(crawl.loot()["coins"], std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(crawl.loot()["items"]["berry"], std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(DeskCrawlRules, ReadsChoicesWithTheirDefaults) {
