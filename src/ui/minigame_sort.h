@@ -24,6 +24,7 @@ public:
     tk::Label& order_label() const { return *order_label_; }
     tk::Label& time_label() const { return *time_label_; }
     KitButton& option(std::size_t index) const { return *options_.at(index).button; }
+    const MotionBox& option_motion(std::size_t index) const { return *options_.at(index).motion; }
 
     std::string_view kind() const override { return "MinigameSort"; }
 

@@ -1,5 +1,6 @@
 #include "ui/minigame_tap.h"
 
+#include <cmath>
 #include <string>
 
 #include "services/services.h"
@@ -12,17 +13,24 @@ namespace {
 constexpr double kGlowReach = 18.0;
 constexpr double kSwellSeconds = 0.25;
 
-// The soft light around the key; it never takes the pointer.
+// The soft light around the key, breathing slowly; it never takes the pointer.
 class KeyGlow final : public tk::Widget {
 public:
     KeyGlow() { set_pointer_filter(tk::PointerFilter::ignore); }
 
 protected:
+    void process(double dt) override { phase_ = std::fmod(phase_ + dt * kBreathsPerSecond, 1.0); }
     void draw_self(tk::Canvas& canvas) override {
+        constexpr double kTau = 6.28318530717958647692;
+        const double breath = 0.5 + 0.5 * std::sin(phase_ * kTau);
         const tk::Rect r = local_rect();
-        canvas.rounded_rect(r, 30.0, UIKit::GOLD.with_alpha(0.10));
+        canvas.rounded_rect(r, 30.0, UIKit::GOLD.with_alpha(0.06 + 0.08 * breath));
         canvas.rounded_rect({r.x + 8.0, r.y + 8.0, r.w - 16.0, r.h - 16.0}, 26.0, UIKit::GOLD.with_alpha(0.16));
     }
+
+private:
+    static constexpr double kBreathsPerSecond = 0.8;
+    double phase_ = 0.0;
 };
 
 std::string score_text(std::int64_t score, std::int64_t multiplier) {

@@ -25,6 +25,7 @@ public:
     tk::Label& time_label() const { return *time_label_; }
     tk::Label& score_label() const { return *score_label_; }
     tk::EffectsLayer& effects() const { return *effects_; }
+    const MotionBox& score_motion() const { return *score_motion_; }
 
     std::string_view kind() const override { return "MinigameTap"; }
 

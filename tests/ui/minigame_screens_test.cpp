@@ -111,6 +111,17 @@ TEST_F(RushTest, AHitSendsTheKeyOffFastSideways) {
     }
 }
 
+TEST_F(RushTest, TheScoreSwellsOnlyWhenTheComboRises) {
+    MinigameTap& rush = start();
+    ASSERT_TRUE(h.press("TAP"));
+    EXPECT_FALSE(rush.score_motion().is_moving());
+    h.step(kFrame, 10);
+    ASSERT_TRUE(h.press("TAP"));
+    EXPECT_TRUE(rush.score_motion().is_moving());
+    h.step(kFrame, 30);
+    EXPECT_FALSE(rush.score_motion().is_moving());
+}
+
 TEST_F(RushTest, TheKeyStaysInsideThePlayArea) {
     MinigameTap& rush = start();
     for (int frame = 0; frame < 600; ++frame) {
@@ -224,6 +235,20 @@ TEST_F(SortTest, RightPicksScoreWithRewardWrongOnesErr) {
     EXPECT_EQ(h.sounds(), (std::vector<std::string>{"ui", "error"}));
     EXPECT_EQ(sort.time_label().text(), "Score 1   \u00b7   32s");
     EXPECT_EQ(sort.rules().turns_played(), 2);
+}
+
+TEST_F(SortTest, AWrongPickShakesItsButtonForAFifthOfASecond) {
+    MinigameSort& sort = start();
+    const std::size_t wrong = option_for(sort, false);
+    pick(sort, false);
+    h.step(kFrame, 8);
+    EXPECT_TRUE(sort.option_motion(wrong).is_moving());
+    h.step(kFrame, 4);
+    EXPECT_FALSE(sort.option_motion(wrong).is_moving());
+    pick(sort, true);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(sort.option_motion(i).is_moving()) << i;
+    }
 }
 
 TEST_F(SortTest, TwelvePicksFinishBeforeTheTime) {
