@@ -3,8 +3,11 @@
 #include <array>
 
 #include "services/services.h"
+#include "ui/activities_screen.h"
 #include "ui/home_screen.h"
 #include "ui/onboarding_screen.h"
+#include "ui/profile_screen.h"
+#include "ui/shop_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -64,6 +67,18 @@ std::unique_ptr<tk::Widget> build_screen(std::string_view screen_name, Services&
     }
     if (entry->name == "onboard") {
         return std::make_unique<OnboardingScreen>(services);
+    }
+    std::unique_ptr<Screen> screen;
+    if (entry->name == "shop") {
+        screen = std::make_unique<ShopScreen>(services);
+    } else if (entry->name == "activities") {
+        screen = std::make_unique<ActivitiesScreen>(services);
+    } else if (entry->name == "profile") {
+        screen = std::make_unique<ProfileScreen>(services);
+    }
+    if (screen) {
+        screen->refresh();
+        return screen;
     }
     return placeholder_screen(*entry);
 }

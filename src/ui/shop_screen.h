@@ -1,0 +1,48 @@
+#pragma once
+// The shop: the item catalog for coins, one tab per kind, and the place where owned themes,
+// decor and accessories are put on, placed, stored or taken off.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/screen.h"
+#include "ui/ui_kit.h"
+
+namespace velloran {
+struct ItemStanding;
+}
+
+namespace velloran::ui {
+
+class ShopScreen : public Screen {
+public:
+    struct Tab {
+        std::string_view key;
+        std::string_view caption;
+        std::vector<std::string_view> kinds;  // listed kind after kind
+    };
+    static const std::array<Tab, 5>& tabs();
+
+    explicit ShopScreen(Services& services);
+
+    void refresh() override;
+    std::string_view tab() const { return tabs()[tab_].key; }
+    tk::Widget& list() const { return *list_; }
+
+    std::string_view kind() const override { return "ShopScreen"; }
+
+private:
+    void style_tabs();
+    void select_tab(std::size_t index);
+    void add_row(const ItemStanding& item);
+    void buy(const std::string& item_id, std::int64_t quantity);
+
+    std::size_t tab_ = 0;
+    std::array<KitButton*, 5> tab_buttons_{};
+    tk::ScrollArea* scroll_ = nullptr;
+    tk::VBox* list_ = nullptr;
+};
+
+}  // namespace velloran::ui
