@@ -56,7 +56,7 @@ void ActivitiesScreen::refresh() {
     GameManager& game = services_.game;
     adopt(column, UIKit::label("Activities", 28.0, UIKit::GOLD));
     if (game.weekend_multiplier() > 1.0) {
-        adopt(column, UIKit::label("Weekend bonus: gem rewards are 20% higher.", 18.0, UIKit::MINT));
+        adopt(column, UIKit::label("Weekend bonus: gem rewards are 20% higher.", 18.0));
     }
     adopt(column, UIKit::label(filled("Mini-game gems are richest for the first %lld plays today (%lld done). Coins "
                                       "keep coming after that.",

@@ -87,44 +87,74 @@ void ShopScreen::select_tab(std::size_t index) {
 }
 
 void ShopScreen::refresh() {
+    const std::vector<ItemStanding> items = services_.economy.shelf(tabs()[tab_].kinds);
+    // The same items as shown: only texts and button states change. Fresh rows would shape
+    // every text again, which is most of the cost of a purchase.
+    bool same = items.size() == rows_.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i) {
+        same = items[i].id == rows_[i].id;
+    }
+    if (same) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            fill_row(rows_[i], items[i]);
+        }
+        return;
+    }
     free_children_of(*list_);
-    for (const ItemStanding& item : services_.economy.shelf(tabs()[tab_].kinds)) {
-        add_row(item);
+    rows_.clear();
+    for (const ItemStanding& item : items) {
+        rows_.push_back(add_row(item));
     }
 }
 
-void ShopScreen::add_row(const ItemStanding& item) {
-    auto& row = adopt(*list_, UIKit::panel());
-    row.set_name("item:" + item.id);
-    auto& content = adopt(row, UIKit::vbox(6.0));
-    adopt(content, UIKit::label(item.name, 22.0, UIKit::TEXT));
-    if (!item.desc.empty()) {
-        adopt(content, UIKit::label(item.desc, 16.0, UIKit::MUTED));
-    }
-    adopt(content, UIKit::label(price_line(item), 18.0, UIKit::TEXT));
+ShopScreen::Row ShopScreen::add_row(const ItemStanding& item) {
+    Row row;
+    row.id = item.id;
+    auto& panel = adopt(*list_, UIKit::panel());
+    panel.set_name("item:" + item.id);
+    auto& content = adopt(panel, UIKit::vbox(6.0));
+    row.name = &adopt(content, UIKit::label("", 22.0, UIKit::TEXT));
+    row.desc = &adopt(content, UIKit::label("", 16.0, UIKit::MUTED));
+    row.price = &adopt(content, UIKit::label("", 18.0, UIKit::TEXT));
 
     AudioManager& audio = services_.audio;
     if (item.consumable) {
-        auto& buttons = content.add<tk::HBox>();
+        auto& buttons = adopt(content, std::make_unique<tk::HBox>());
         buttons.set_spacing(8.0);
         for (const std::int64_t quantity : {1, 5}) {
             auto& button = adopt(buttons, UIKit::button(audio, "Buy " + std::to_string(quantity), UIKit::GOLD));
             button.set_h_expand(true);
-            button.set_disabled(item.locked);
             button.on_action = [this, id = item.id, quantity] { buy(id, quantity); };
+            row.buttons.push_back(&button);
+        }
+    } else {
+        auto& button = adopt(content, UIKit::button(audio, "", UIKit::GOLD));
+        button.on_action = [this, id = item.id] { buy(id, 1); };
+        row.buttons.push_back(&button);
+    }
+    fill_row(row, item);
+    return row;
+}
+
+void ShopScreen::fill_row(Row& row, const ItemStanding& item) {
+    row.name->set_text(item.name);
+    row.desc->set_text(item.desc);
+    row.desc->set_visible(!item.desc.empty());
+    row.price->set_text(price_line(item));
+    if (item.consumable) {
+        for (KitButton* button : row.buttons) {
+            button->set_disabled(item.locked);
         }
         return;
     }
     const ItemAction action = permanent_action(item);
-    auto& button = adopt(content, UIKit::button(audio, action.caption, UIKit::GOLD));
-    button.set_disabled(!action.enabled);
-    button.on_action = [this, id = item.id] { buy(id, 1); };
+    row.buttons.front()->set_text(action.caption);
+    row.buttons.front()->set_disabled(!action.enabled);
 }
 
 void ShopScreen::buy(const std::string& item_id, std::int64_t quantity) {
     const ActionResult result = services_.economy.buy(item_id, quantity);
     show_result(result, ResultDisplay::toast);
-    refresh();
 }
 
 }  // namespace velloran::ui

@@ -34,15 +34,26 @@ public:
     std::string_view kind() const override { return "ShopScreen"; }
 
 private:
+    // The widgets of one row that change with the game.
+    struct Row {
+        std::string id;
+        tk::Label* name = nullptr;
+        tk::Label* desc = nullptr;
+        tk::Label* price = nullptr;
+        std::vector<KitButton*> buttons;  // "Buy 1" and "Buy 5", or the one action
+    };
+
     void style_tabs();
     void select_tab(std::size_t index);
-    void add_row(const ItemStanding& item);
+    Row add_row(const ItemStanding& item);
+    static void fill_row(Row& row, const ItemStanding& item);
     void buy(const std::string& item_id, std::int64_t quantity);
 
     std::size_t tab_ = 0;
     std::array<KitButton*, 5> tab_buttons_{};
     tk::ScrollArea* scroll_ = nullptr;
     tk::VBox* list_ = nullptr;
+    std::vector<Row> rows_;
 };
 
 }  // namespace velloran::ui
