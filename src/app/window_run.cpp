@@ -180,7 +180,7 @@ public:
                     std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
-            write_map_if_changed(tree, services);
+            write_map_if_changed(tree);
             // About 60 frames a second; the picture is drawn on the CPU, so more is waste.
             const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
             if (spent < kFrameSeconds) {
@@ -324,13 +324,19 @@ private:
         }
     }
 
-    void write_map_if_changed(tk::WidgetTree& tree, Services& services) {
-        if (ui_map_path_.empty() || tree.layout_pass_count() == last_map_layout_) {
+    // Built every frame while a map is asked for, written only when it differs: a scroll or
+    // a widget that moves itself changes the map without a layout pass.
+    void write_map_if_changed(tk::WidgetTree& tree) {
+        if (ui_map_path_.empty()) {
             return;
         }
-        last_map_layout_ = tree.layout_pass_count();
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
-        write_ui_map(ui_map_path_, ui_map_json(tree.root(), services.game.screen(), units_to_points));
+        std::string map = ui_map_json(tree.root(), shell_->screen(), units_to_points);
+        if (map == last_map_) {
+            return;
+        }
+        last_map_ = std::move(map);
+        write_ui_map(ui_map_path_, last_map_);
     }
 
     std::chrono::steady_clock::time_point started_;
@@ -349,7 +355,7 @@ private:
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
     bool text_input_on_ = false;
-    int last_map_layout_ = -1;
+    std::string last_map_;
 };
 
 }  // namespace

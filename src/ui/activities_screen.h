@@ -12,11 +12,13 @@ class ActivitiesScreen : public Screen {
 public:
     explicit ActivitiesScreen(Services& services);
 
-    void refresh() override;
     // "Includes ..." for a daily reward: its coins, gems, tokens and dust, as stored.
     static std::string gift_preview_line(const Json& reward);
 
     std::string_view kind() const override { return "ActivitiesScreen"; }
+
+protected:
+    void refresh() override;
 
 private:
     void add_gift_card(tk::Widget& column);

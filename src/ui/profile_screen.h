@@ -23,10 +23,12 @@ public:
 
     explicit ProfileScreen(Services& services);
 
-    void refresh() override;
     std::vector<Switch> switches();
 
     std::string_view kind() const override { return "ProfileScreen"; }
+
+protected:
+    void refresh() override;
 
 private:
     void add_switches(tk::Widget& column);

@@ -5,40 +5,56 @@
 
 namespace velloran::ui {
 
-Screen::Screen(Services& services, std::string_view name, Refresh listens) : services_(services) {
-    set_name("screen:" + std::string(name));
+Screen::Screen(Services& services, ScreenSetup setup) : services_(services), setup_(setup) {
     set_pointer_filter(tk::PointerFilter::pass);
-    if (listens == Refresh::on_state_changed) {
-        state_connection_ = services_.game.state_changed.connect([this] { dirty_ = true; });
+    if (setup_.follows == Follows::state) {
+        state_connection_ = services_.game.state_changed.connect([this] { mark_stale(); });
     }
 }
 
-void Screen::process(double) {
-    if (dirty_) {
-        dirty_ = false;
-        refresh();
-    }
+Screen::~Screen() = default;
+
+void Screen::set_screen_name(std::string_view name) {
+    screen_name_ = std::string(name);
+    set_name("screen:" + screen_name_);
 }
 
-void Screen::show_result(const ActionResult& result, ResultDisplay display) {
-    if (!result.ok) {
+void Screen::mark_stale() {
+    stale_ = true;
+    if (refresh_queued_ || tree() == nullptr) {
+        return;
+    }
+    refresh_queued_ = true;
+    // Deferred calls are dropped once the widget is gone, so `this` is safe here.
+    call_deferred([this] {
+        refresh_queued_ = false;
+        refresh_if_stale();
+    });
+}
+
+void Screen::refresh_if_stale() {
+    if (!stale_) {
+        return;
+    }
+    stale_ = false;
+    refresh();
+}
+
+void Screen::sound_refusal(const ActionResult& result) {
+    if (!result.ok && setup_.refusal_sound == RefusalSound::error) {
         services_.audio.play("error");
     }
-    if (display == ResultDisplay::popup) {
-        UIKit::popup(services_.audio, *this, result.ok ? "Done" : "Not yet", result.message);
-    } else {
-        services_.game.toast(result.message);
-    }
 }
 
-void Screen::free_children_of(tk::Widget& widget) {
-    for (std::size_t i = 0; i < widget.child_count(); ++i) {
-        widget.child(i).set_visible(false);
-        widget.child(i).queue_free();
+void Screen::show_result(const ActionResult& result, ResultDisplay display, const std::string& popup_title) {
+    if (!result.message.empty()) {
+        if (display == ResultDisplay::toast) {
+            services_.game.toast(result.message);
+        } else {
+            UIKit::popup(services_.audio, *this, popup_title, result.message, "OK");
+        }
     }
-    if (widget.tree() == nullptr) {
-        widget.clear_children();
-    }
+    sound_refusal(result);
 }
 
 }  // namespace velloran::ui

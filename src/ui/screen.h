@@ -1,8 +1,8 @@
 #pragma once
-// The base of every screen: it names itself "screen:NAME", turns `state_changed` into one
-// refresh on the next frame, and shows results the common way.
+// The base every screen is built on: it names the screen's widget, follows the game's
+// state with one refresh per frame at most, and shows a player action's result.
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,35 +16,52 @@ class Services;
 
 namespace velloran::ui {
 
-// Adds a child and hands it back as its own type.
-template <class T>
-T& adopt(tk::Widget& parent, std::unique_ptr<T> child) {
-    T& ref = *child;
-    parent.add_child(std::move(child));
-    return ref;
-}
+// Whether the screen follows `state_changed` (the mini-games and onboarding do not).
+enum class Follows : std::uint8_t { state, nothing };
+// Whether a refused action plays "error" on this screen.
+enum class RefusalSound : std::uint8_t { error, none };
+// Where a result's message goes.
+enum class ResultDisplay : std::uint8_t { toast, popup };
 
-enum class Refresh { on_state_changed, never };
-enum class ResultDisplay { toast, popup };
+struct ScreenSetup {
+    Follows follows = Follows::state;
+    RefusalSound refusal_sound = RefusalSound::error;
+};
 
 class Screen : public tk::Widget {
 public:
-    Screen(Services& services, std::string_view name, Refresh listens);
+    explicit Screen(Services& services, ScreenSetup setup = {});
+    ~Screen() override;
 
-    // Fills what depends on the game's state; run once after construction and once on the
-    // frame after each change.
-    virtual void refresh() {}
-    // A toast or a popup with the message; a refusal also plays "error".
-    void show_result(const ActionResult& result, ResultDisplay display);
-    // Hides the children now and frees them at the end of the frame.
-    static void free_children_of(tk::Widget& widget);
+    // The screen table's name for this screen; the table names every screen it builds,
+    // and the widget becomes "screen:NAME".
+    const std::string& screen_name() const { return screen_name_; }
+    void set_screen_name(std::string_view name);
+    // Runs refresh() now when a change waits for it. The screen table calls it once right
+    // after building; later changes run it at the end of the frame they happened in.
+    void refresh_if_stale();
+    bool is_stale() const { return stale_; }
+
+    std::string_view kind() const override { return "Screen"; }
 
 protected:
-    void process(double dt) override;
+    // Fills in what depends on the game's state. Never called by the screen itself.
+    virtual void refresh() {}
+    // Asks for one refresh at the end of this frame, however often it is asked.
+    void mark_stale();
+    // The message as a toast, or in a popup titled `popup_title`; "error" on a refusal
+    // where this screen plays it.
+    void show_result(const ActionResult& result, ResultDisplay display, const std::string& popup_title = "");
+    // Plays "error" for a refusal on screens that do.
+    void sound_refusal(const ActionResult& result);
+
     Services& services_;
 
 private:
-    bool dirty_ = false;
+    std::string screen_name_;
+    ScreenSetup setup_;
+    bool stale_ = true;
+    bool refresh_queued_ = false;
     Connection state_connection_;
 };
 

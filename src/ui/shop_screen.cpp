@@ -49,26 +49,26 @@ const std::array<ShopScreen::Tab, 5>& ShopScreen::tabs() {
     return kTabs;
 }
 
-ShopScreen::ShopScreen(Services& services) : Screen(services, "shop", Refresh::on_state_changed) {
-    auto& column = adopt(*this, UIKit::vbox(12.0));
+ShopScreen::ShopScreen(Services& services) : Screen(services) {
+    auto& column = add_child(UIKit::vbox(12.0));
     UIKit::fill(column);
-    adopt(column, UIKit::label("Shop", 28.0, UIKit::GOLD));
-    adopt(column, UIKit::label("Coins buy snacks, toys, and the room. Gems stay for the gacha.", 18.0, UIKit::MUTED));
+    column.add_child(UIKit::label("Shop", 28.0, UIKit::GOLD));
+    column.add_child(UIKit::label("Coins buy snacks, toys, and the room. Gems stay for the gacha.", 18.0, UIKit::MUTED));
 
     auto& tab_row = column.add<tk::HBox>();
     tab_row.set_name("shop_tabs");
     tab_row.set_spacing(6.0);
     for (std::size_t i = 0; i < tabs().size(); ++i) {
-        auto& button = adopt(tab_row, UIKit::button(services_.audio, std::string(tabs()[i].caption), UIKit::LILAC));
+        auto& button = tab_row.add_child(UIKit::button(services_.audio, std::string(tabs()[i].caption), UIKit::LILAC));
         button.set_h_expand(true);
         button.set_font_size(17.0);
         button.on_action = [this, i] { select_tab(i); };
         tab_buttons_[i] = &button;
     }
 
-    scroll_ = &adopt(column, UIKit::scroll());
+    scroll_ = &column.add_child(UIKit::scroll());
     scroll_->set_name("shop_list");
-    list_ = &adopt(*scroll_, UIKit::vbox(10.0));
+    list_ = &scroll_->add_child(UIKit::vbox(10.0));
     style_tabs();
 }
 
@@ -82,7 +82,7 @@ void ShopScreen::style_tabs() {
 void ShopScreen::select_tab(std::size_t index) {
     tab_ = index;
     style_tabs();
-    refresh();
+    mark_stale();
     scroll_->set_scroll(0.0);
 }
 
@@ -100,7 +100,7 @@ void ShopScreen::refresh() {
         }
         return;
     }
-    free_children_of(*list_);
+    list_->free_children();
     rows_.clear();
     for (const ItemStanding& item : items) {
         rows_.push_back(add_row(item));
@@ -110,25 +110,25 @@ void ShopScreen::refresh() {
 ShopScreen::Row ShopScreen::add_row(const ItemStanding& item) {
     Row row;
     row.id = item.id;
-    auto& panel = adopt(*list_, UIKit::panel());
+    auto& panel = list_->add_child(UIKit::panel());
     panel.set_name("item:" + item.id);
-    auto& content = adopt(panel, UIKit::vbox(6.0));
-    row.name = &adopt(content, UIKit::label("", 22.0, UIKit::TEXT));
-    row.desc = &adopt(content, UIKit::label("", 16.0, UIKit::MUTED));
-    row.price = &adopt(content, UIKit::label("", 18.0, UIKit::TEXT));
+    auto& content = panel.add_child(UIKit::vbox(6.0));
+    row.name = &content.add_child(UIKit::label("", 22.0, UIKit::TEXT));
+    row.desc = &content.add_child(UIKit::label("", 16.0, UIKit::MUTED));
+    row.price = &content.add_child(UIKit::label("", 18.0, UIKit::TEXT));
 
     AudioManager& audio = services_.audio;
     if (item.consumable) {
-        auto& buttons = adopt(content, std::make_unique<tk::HBox>());
+        auto& buttons = content.add<tk::HBox>();
         buttons.set_spacing(8.0);
         for (const std::int64_t quantity : {1, 5}) {
-            auto& button = adopt(buttons, UIKit::button(audio, "Buy " + std::to_string(quantity), UIKit::GOLD));
+            auto& button = buttons.add_child(UIKit::button(audio, "Buy " + std::to_string(quantity), UIKit::GOLD));
             button.set_h_expand(true);
             button.on_action = [this, id = item.id, quantity] { buy(id, quantity); };
             row.buttons.push_back(&button);
         }
     } else {
-        auto& button = adopt(content, UIKit::button(audio, "", UIKit::GOLD));
+        auto& button = content.add_child(UIKit::button(audio, "", UIKit::GOLD));
         button.on_action = [this, id = item.id] { buy(id, 1); };
         row.buttons.push_back(&button);
     }
@@ -155,6 +155,7 @@ void ShopScreen::fill_row(Row& row, const ItemStanding& item) {
 void ShopScreen::buy(const std::string& item_id, std::int64_t quantity) {
     const ActionResult result = services_.economy.buy(item_id, quantity);
     show_result(result, ResultDisplay::toast);
+    mark_stale();
 }
 
 }  // namespace velloran::ui

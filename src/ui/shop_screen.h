@@ -27,11 +27,13 @@ public:
 
     explicit ShopScreen(Services& services);
 
-    void refresh() override;
     std::string_view tab() const { return tabs()[tab_].key; }
     tk::Widget& list() const { return *list_; }
 
     std::string_view kind() const override { return "ShopScreen"; }
+
+protected:
+    void refresh() override;
 
 private:
     // The widgets of one row that change with the game.

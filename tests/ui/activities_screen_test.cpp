@@ -41,7 +41,7 @@ TEST(ActivitiesScreen, GiftCardBeforeAndAfterTheClaim) {
     EXPECT_TRUE(p.shows("Streak 0. Today's gift is ready.", "card:daily_gift"));
     EXPECT_TRUE(p.shows("Includes 60 coins", "card:daily_gift"));
     ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
-    EXPECT_EQ(p.toasts, (std::vector<std::string>{"Day 1 \u2014 60 coins"}));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Day 1 \u2014 60 coins"}));
     EXPECT_EQ(p.count_sound("reward"), 1);
     EXPECT_EQ(p.texts("card:daily_gift"),
               (std::vector<std::string>{
@@ -70,7 +70,7 @@ TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
         EXPECT_TRUE(p.shows("Streak 8. Today's gift is ready.", "card:daily_gift")) << c.last_claim;
         EXPECT_TRUE(p.shows(c.preview, "card:daily_gift")) << c.last_claim;
         ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
-        EXPECT_EQ(p.toasts.back(), c.toast);
+        EXPECT_EQ(p.toasts().back(), c.toast);
     }
 }
 
@@ -95,14 +95,14 @@ TEST(ActivitiesScreen, ChallengeAtItsGoalCanBeClaimedOnce) {
     EXPECT_TRUE(p.shows(std::to_string(today.goal) + " / " + std::to_string(today.goal), "card:challenge"));
     ASSERT_FALSE(p.button("Claim reward", "card:challenge")->is_disabled());
     ASSERT_TRUE(p.press("Claim reward", "card:challenge"));
-    EXPECT_EQ(p.toasts.size(), 1u);
+    EXPECT_EQ(p.toasts().size(), 1u);
     EXPECT_EQ(p.count_sound("error"), 0);
     ASSERT_NE(p.button("Claimed", "card:challenge"), nullptr);
     EXPECT_TRUE(p.button("Claimed", "card:challenge")->is_disabled());
 }
 
 TEST(ActivitiesScreen, WithoutChallengeDataTheCardRests) {
-    PageGame p(true, {{"progression.json", R"({"daily": [{"coins": 60}]})"}});
+    PageGame p(PageGame::with_file("progression.json", R"({"daily": [{"coins": 60}]})"));
     p.show("activities");
     EXPECT_EQ(p.texts("card:challenge"), (std::vector<std::string>{"Daily challenge", "Take a breath.", "0 / 1"}));
     EXPECT_TRUE(p.button("Claim reward", "card:challenge")->is_disabled());

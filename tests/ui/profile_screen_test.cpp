@@ -76,11 +76,10 @@ TEST(ProfileScreen, EraseLeavesAFreshSaveOnOnboarding) {
     PageGame p;
     p.show("profile");
     ASSERT_TRUE(p.press("Start a new desk"));
-    EXPECT_TRUE(p.shows("Start over?", "popup"));
-    ASSERT_TRUE(p.press("Erase save", "popup"));
-    EXPECT_EQ(p.services().game.screen(), "onboard");
+    EXPECT_EQ(p.harness.popup_titles(), (std::vector<std::string>{"Start over?"}));
+    ASSERT_TRUE(p.press("Erase save"));
+    EXPECT_EQ(p.harness.screen().screen_name(), "onboard");
     EXPECT_EQ(p.tree.root().find("screen:profile"), nullptr);
-    EXPECT_NE(p.tree.root().find("screen:onboard"), nullptr);
     EXPECT_FALSE(get_bool(p.doc(), "onboarded"));
     EXPECT_EQ(get_int(p.doc(), "coins"), 0);
     EXPECT_TRUE(p.doc()["creatures"].empty());
@@ -92,7 +91,7 @@ TEST(ProfileScreen, LeavingWithTheConfirmationOpenErasesNothing) {
     p.show("profile");
     ASSERT_TRUE(p.press("Start a new desk"));
     p.show("home");
-    EXPECT_EQ(p.tree.root().find("popup"), nullptr);
+    EXPECT_TRUE(p.harness.popup_titles().empty());
     EXPECT_TRUE(get_bool(p.doc(), "onboarded"));
     EXPECT_EQ(get_int(p.doc(), "coins"), 150);
 }

@@ -26,7 +26,7 @@ std::vector<std::string> row_names(PageGame& p) {
 TEST(ShopScreen, EveryTabListsItsKindsInOrder) {
     // Medicine and soap stand between the foods in the file; the snacks tab still lists
     // every food first.
-    PageGame p(true, {{"items.json", R"({
+    PageGame p(PageGame::with_file("items.json", R"({
       "consumables": [
         {"id": "kibble", "kind": "food", "name": "Bit Kibble", "cost": 12},
         {"id": "soap", "kind": "soap", "name": "Star Soap", "cost": 15},
@@ -38,7 +38,7 @@ TEST(ShopScreen, EveryTabListsItsKindsInOrder) {
                 {"id": "gizmo", "kind": "gadget", "name": "Gizmo"}],
       "themes": [{"id": "desk_night", "kind": "theme", "name": "Night Desk"}],
       "accessories": [{"id": "bow", "kind": "accessory", "name": "Ribbon Bow", "cost": 240}]
-    })"}});
+    })"));
     p.show("shop");
     const std::pair<const char*, std::vector<std::string>> tabs[] = {
         {"Snacks", {"kibble", "berry", "medicine", "soap"}}, {"Toys", {"clicker"}}, {"Decor", {"desk_lamp"}},
@@ -59,7 +59,7 @@ TEST(ShopScreen, BuyFiveCountsTheStockAndToastsTheMessage) {
     ASSERT_TRUE(p.press("Buy 5", "item:kibble"));
     EXPECT_TRUE(p.shows("12 coins   Owned: 5", "item:kibble"));
     EXPECT_EQ(p.services().economy.count_item("kibble"), 5);
-    EXPECT_EQ(p.toasts.back(), "Got Bit Kibble x5.");
+    EXPECT_EQ(p.toasts().back(), "Got Bit Kibble x5.");
     EXPECT_EQ(p.count_sound("reward"), 1);
     EXPECT_EQ(p.count_sound("error"), 0);
 }
@@ -69,7 +69,7 @@ TEST(ShopScreen, ARefusalSoundsAnErrorAndChangesNothing) {
     p.doc()["coins"] = 11;
     p.show("shop");
     ASSERT_TRUE(p.press("Buy 1", "item:kibble"));
-    EXPECT_EQ(p.toasts, (std::vector<std::string>{"Not enough coins."}));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Not enough coins."}));
     EXPECT_EQ(p.count_sound("error"), 1);
     EXPECT_EQ(p.doc()["coins"], 11);
     EXPECT_TRUE(p.shows("12 coins   Owned: 4", "item:kibble"));
@@ -104,7 +104,7 @@ TEST(ShopScreen, PermanentCaptionsSwapWithUse) {
     EXPECT_TRUE(p.shows("0 coins   Owned", "item:desk_night"));
     ASSERT_TRUE(p.press("Use", "item:code_garden"));
     EXPECT_EQ(doc["theme"], "code_garden");
-    EXPECT_EQ(p.toasts.back(), "Theme set to Code Garden.");
+    EXPECT_EQ(p.toasts().back(), "Theme set to Code Garden.");
     EXPECT_NE(p.button("Use", "item:desk_night"), nullptr);
     EXPECT_NE(p.button("Using", "item:code_garden"), nullptr);
     EXPECT_TRUE(p.shows("1400 coins   ", "item:arcade_alley"));  // not owned: no status
