@@ -94,6 +94,34 @@ void BM_ShopRebuildAfterPurchase(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopRebuildAfterPurchase)->Unit(benchmark::kMillisecond);
 
+// A press of the sounds switch: the setting saved, the page refreshed and laid out.
+void BM_ProfileSwitch(benchmark::State& state) {
+    PageScene scene("profile");
+    for (auto _ : state) {
+        if (!scene.driver.press("Sounds: On")) {
+            scene.driver.press("Sounds: Off");
+        }
+        scene.step();
+    }
+}
+BENCHMARK(BM_ProfileSwitch)->Unit(benchmark::kMillisecond);
+
+// A claim on the activities page: the gift granted, the page rebuilt and laid out.
+void BM_ActivitiesClaim(benchmark::State& state) {
+    PageScene scene("activities");
+    int day = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.game.doc()["daily"] = Json{{"streak", day++ % 7}, {"last_claim", "2000-01-01"}};
+        scene.game.services().game.state_changed.emit();
+        scene.step();
+        state.ResumeTiming();
+        scene.driver.press("Claim");
+        scene.step();
+    }
+}
+BENCHMARK(BM_ActivitiesClaim)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

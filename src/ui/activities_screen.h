@@ -3,7 +3,9 @@
 // challenge, the two mini-games and the night crawl.
 
 #include "toolkit/containers.h"
+#include "toolkit/label.h"
 #include "ui/screen.h"
+#include "ui/ui_kit.h"
 #include "utilities/json_rules.h"
 
 namespace velloran::ui {
@@ -21,11 +23,22 @@ protected:
     void refresh() override;
 
 private:
-    void add_gift_card(tk::Widget& column);
-    void add_challenge_card(tk::Widget& column);
-    void add_activity_cards(tk::Widget& column);
+    void build_gift_card(tk::Widget& column);
+    void build_challenge_card(tk::Widget& column);
+    void build_activity_cards(tk::Widget& column);
+    void refresh_gift_card();
+    void refresh_challenge_card();
 
-    tk::VBox* column_ = nullptr;
+    tk::Label* weekend_ = nullptr;
+    tk::Label* minigames_ = nullptr;
+    tk::Label* gift_line_ = nullptr;
+    tk::Label* gift_preview_ = nullptr;
+    KitButton* gift_claim_ = nullptr;
+    tk::Label* challenge_desc_ = nullptr;
+    tk::Label* challenge_progress_ = nullptr;
+    KitButton* challenge_claim_ = nullptr;
+    tk::Label* explore_line_ = nullptr;
+    KitButton* explore_ = nullptr;
 };
 
 }  // namespace velloran::ui

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "toolkit/containers.h"
+#include "toolkit/label.h"
 #include "ui/screen.h"
+#include "ui/ui_kit.h"
 
 namespace velloran::ui {
 
 class ProfileScreen : public Screen {
 public:
-    // One switch of the switch block: its caption before ": On"/": Off", how to read it
-    // and how to set it.
+    // One switch of the switch block: its caption before ": On" or ": Off", how to read
+    // it and how to set it. A new switch is one more entry of `switches`.
     struct Switch {
         std::string caption;
         std::function<bool()> read;
@@ -31,11 +33,25 @@ protected:
     void refresh() override;
 
 private:
-    void add_switches(tk::Widget& column);
-    void add_achievements(tk::Widget& column);
+    struct SwitchButton {
+        Switch entry;
+        KitButton* button = nullptr;
+    };
+    struct AchievementRow {
+        tk::Label* line = nullptr;
+        tk::Label* desc = nullptr;
+    };
+
+    void build_switches(tk::Widget& column);
+    void build_achievements(tk::Widget& column);
     void confirm_erase();
 
-    tk::VBox* column_ = nullptr;
+    tk::Label* level_ = nullptr;
+    tk::Label* xp_ = nullptr;
+    tk::Label* collection_ = nullptr;
+    tk::Label* activity_ = nullptr;
+    std::vector<SwitchButton> switch_buttons_;
+    std::vector<AchievementRow> achievement_rows_;
 };
 
 }  // namespace velloran::ui

@@ -119,8 +119,11 @@ TEST(ActivitiesScreen, ActivitiesLeadToTheirScreensAndTheCrawlRests) {
     }
 
     PageGame p;
-    p.doc()["explore"] = Json{{"date", "2027-01-15"}, {"count", 4}};
+    p.doc()["explore"] = Json{{"date", "2027-01-15"}, {"count", 3}};
     p.show("activities");
+    EXPECT_TRUE(p.shows("A short exploration. 1 left today.", "card:explore"));
+    ASSERT_TRUE(p.services().game.finish_explore(Json::object()).ok);  // as the crawl would, elsewhere
+    p.step();
     EXPECT_TRUE(p.shows("A short exploration. 0 left today.", "card:explore"));
     ASSERT_NE(p.button("Resting", "card:explore"), nullptr);
     EXPECT_TRUE(p.button("Resting", "card:explore")->is_disabled());

@@ -42,6 +42,18 @@ TEST(ProfileScreen, EveryAchievementWithItsProgress) {
     EXPECT_EQ(rows, static_cast<int>(p.services().game.achievement_defs().size()));
 }
 
+TEST(ProfileScreen, FollowsTheGameWhileOpen) {
+    PageGame p;
+    p.show("profile");
+    EXPECT_EQ(p.texts("achievement:first_crumb").front(), "\u00b7  First Crumb   0/1");
+    p.services().game.add_player_xp(60);
+    p.services().game.note("feed", 1);  // completes First Crumb, whose reward is noted too
+    p.step();
+    EXPECT_EQ(p.texts("achievement:first_crumb").front(), "\u2605  First Crumb   1/1");
+    EXPECT_EQ(p.texts("achievement:snack_chef").front(), "\u00b7  Snack Chef   1/30");
+    EXPECT_TRUE(p.shows("Level 2"));
+}
+
 TEST(ProfileScreen, MusicSwitchStopsAndStartsAtOnceAndSaves) {
     PageGame p;
     p.show("profile");
