@@ -13,11 +13,12 @@ namespace {
 struct ItemAction {
     const char* caption;
     bool enabled;
+    bool spends = false;  // a purchase rather than a use of something owned
 };
 
 ItemAction permanent_action(const ItemStanding& item) {
     if (item.locked) return {"Locked", false};
-    if (!item.owned) return {"Buy", true};
+    if (!item.owned) return {"Buy", true, true};
     if (item.kind == "theme") return item.in_use ? ItemAction{"Using", false} : ItemAction{"Use", true};
     if (item.kind == "decor") return {item.in_use ? "Store" : "Place", true};
     if (item.kind == "accessory") return {item.in_use ? "Remove" : "Equip", true};
@@ -148,8 +149,11 @@ void ShopScreen::fill_row(Row& row, const ItemStanding& item) {
         return;
     }
     const ItemAction action = permanent_action(item);
-    row.buttons.front()->set_text(action.caption);
-    row.buttons.front()->set_disabled(!action.enabled);
+    KitButton& button = *row.buttons.front();
+    button.set_text(action.caption);
+    button.set_disabled(!action.enabled);
+    // Gold spends coins; mint uses what the player already has.
+    UIKit::style_button(button, action.spends ? UIKit::GOLD : UIKit::MINT);
 }
 
 void ShopScreen::buy(const std::string& item_id, std::int64_t quantity) {

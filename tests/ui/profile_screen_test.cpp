@@ -104,6 +104,11 @@ TEST(ProfileScreen, LeavingWithTheConfirmationOpenErasesNothing) {
     ASSERT_TRUE(p.press("Start a new desk"));
     p.show("home");
     EXPECT_TRUE(p.harness.popup_titles().empty());
+
+    p.show("profile");
+    ASSERT_TRUE(p.press("Start a new desk"));
+    EXPECT_TRUE(p.harness.back());
+    EXPECT_TRUE(p.harness.popup_titles().empty());
     EXPECT_TRUE(get_bool(p.doc(), "onboarded"));
     EXPECT_EQ(get_int(p.doc(), "coins"), 150);
 }
