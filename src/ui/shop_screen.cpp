@@ -1,7 +1,5 @@
 #include "ui/shop_screen.h"
 
-#include <cstdio>
-
 #include "services/services.h"
 #include "toolkit/containers.h"
 

@@ -3,6 +3,7 @@
 // decor and accessories are put on, placed, stored or taken off.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,8 @@ public:
 
     explicit ShopScreen(Services& services);
 
+    // The key of the tab shown ("food" on every visit).
     std::string_view tab() const { return tabs()[tab_].key; }
-    tk::Widget& list() const { return *list_; }
 
     std::string_view kind() const override { return "ShopScreen"; }
 

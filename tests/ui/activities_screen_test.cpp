@@ -109,13 +109,17 @@ TEST(ActivitiesScreen, WithoutChallengeDataTheCardRests) {
 }
 
 TEST(ActivitiesScreen, ActivitiesLeadToTheirScreensAndTheCrawlRests) {
-    const std::pair<const char*, const char*> cards[] = {
-        {"card:tap", "tap"}, {"card:sort", "sort"}, {"card:explore", "explore"}};
-    for (const auto& [card, screen] : cards) {
+    struct Card {
+        const char* card;
+        const char* button;
+        const char* screen;
+    };
+    for (const Card c : {Card{"card:tap", "Play", "tap"}, Card{"card:sort", "Play", "sort"},
+                         Card{"card:explore", "Explore", "explore"}}) {
         PageGame p;
         p.show("activities");
-        ASSERT_TRUE(p.press(card == std::string("card:explore") ? "Explore" : "Play", card));
-        EXPECT_EQ(p.services().game.screen(), screen);
+        ASSERT_TRUE(p.press(c.button, c.card));
+        EXPECT_EQ(p.services().game.screen(), c.screen);
     }
 
     PageGame p;

@@ -138,8 +138,10 @@ TEST(ShopScreen, ListFollowsAnyChangeAndOpensOnSnacksEveryVisit) {
     EXPECT_TRUE(p.shows("12 coins   Owned: 7", "item:kibble"));
 
     ASSERT_TRUE(p.press("Themes", "shop_tabs"));
+    EXPECT_EQ(p.harness.screen_as<ShopScreen>().tab(), "theme");
     p.show("home");
     p.show("shop");
+    EXPECT_EQ(p.harness.screen_as<ShopScreen>().tab(), "food");
     EXPECT_EQ(row_names(p).front(), "kibble");
 }
 
