@@ -1,6 +1,6 @@
 // The shop's longest tab and the profile with every achievement, as full frames inside the
-// shell at 1080 x 1920, beside the fill floor of the same image; and the shop list rebuilt
-// after a purchase.
+// shell at 1080 x 1920, beside the fill floor of the same image; and what a press costs:
+// a purchase with the shop list after it, a switch on the profile, a claim of the gift.
 
 #include <benchmark/benchmark.h>
 
