@@ -108,6 +108,17 @@ TEST(ActivitiesScreen, WithoutChallengeDataTheCardRests) {
     EXPECT_TRUE(p.button("Claim reward", "card:challenge")->is_disabled());
 }
 
+TEST(ActivitiesScreen, ARefusedClaimSoundsAnErrorAndTheGiftStaysReady) {
+    PageGame p(PageGame::with_file("progression.json", R"({"daily": [], "challenges": [], "achievements": []})"));
+    p.show("activities");
+    EXPECT_EQ(p.texts("card:daily_gift"), (std::vector<std::string>{"Daily gift", "Streak 0. Today's gift is ready."}));
+    ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Daily rewards are missing."}));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "error"}));
+    EXPECT_NE(p.button("Claim", "card:daily_gift"), nullptr);
+    EXPECT_EQ(p.shell().nav_button("activities").text(), "Play *");
+}
+
 TEST(ActivitiesScreen, ActivitiesLeadToTheirScreensAndTheCrawlRests) {
     struct Card {
         const char* card;

@@ -129,6 +129,17 @@ TEST(ShopScreen, PermanentCaptionsSwapWithUse) {
     EXPECT_EQ(doc["coins"], 5000) << "using owned items is free";
 }
 
+TEST(ShopScreen, WithoutAnItemFileEveryTabIsEmpty) {
+    auto files = std::make_unique<testing::TestResources>();
+    files->remove("items.json");
+    PageGame p(std::move(files));
+    p.show("shop");
+    for (const char* tab : {"Snacks", "Toys", "Decor", "Themes", "Wear"}) {
+        ASSERT_TRUE(p.press(tab, "shop_tabs"));
+        EXPECT_TRUE(row_names(p).empty()) << tab;
+    }
+}
+
 TEST(ShopScreen, ListFollowsAnyChangeAndOpensOnSnacksEveryVisit) {
     PageGame p;
     p.show("shop");
