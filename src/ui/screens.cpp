@@ -4,11 +4,14 @@
 #include <string>
 
 #include "services/services.h"
+#include "ui/activities_screen.h"
 #include "ui/exploration_screen.h"
 #include "ui/home_screen.h"
 #include "ui/minigame_sort.h"
 #include "ui/minigame_tap.h"
 #include "ui/onboarding_screen.h"
+#include "ui/profile_screen.h"
+#include "ui/shop_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -39,9 +42,9 @@ constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"home", "Home", false, "Home", false, "", &make<HomeScreen>},
     {"collection", "Collection", false, "Collect", false, "home", nullptr},
     {"gacha", "Gacha", false, "Gacha", false, "home", nullptr},
-    {"shop", "Shop", false, "Shop", false, "home", nullptr},
-    {"activities", "Activities", false, "Play", true, "home", nullptr},
-    {"profile", "Profile", false, "You", false, "home", nullptr},
+    {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
+    {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
+    {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
     {"tap", "Button Rush", true, "", false, "activities", &make<MinigameTap>},
     {"sort", "Snack Match", true, "", false, "activities", &make<MinigameSort>},
     {"explore", "Night Desk Crawl", true, "", false, "activities", &make<ExplorationScreen>},

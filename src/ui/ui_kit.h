@@ -103,10 +103,13 @@ struct UIKit {
 
     // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
     static void apply_one_line_rule(tk::Label& label);
+
+    // ---- Pieces several screens share ----
+    // A panel added to `parent` with a heading in gold; gives the column below the heading.
+    static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
 };
 
-// ---------------------------------------------------------------------------------------
-// Pieces several screens share.
+// ---- Pieces several screens share: widgets ----
 
 // Holds one widget and, for a moment, shakes it sideways or swells it about its centre.
 // Only the drawing moves: layout and hit testing keep the widget where it is.

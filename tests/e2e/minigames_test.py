@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from e2e_support import SKIP, Game, run_window_test, wait_for
+from e2e_support import Game, run_window_test, wait_for
 
 WINDOW_HEIGHT = 960
 # The navigation bar sits below this line on the activities screen.
@@ -55,11 +55,6 @@ def open_activities(game):
     play_button = next(w for w in widgets(game, "Button") if w["text"] in ("Play", "Play *") and w["y"] >= NAV_TOP)
     game.click(play_button)
     game.wait_screen("activities")
-    time.sleep(0.3)
-    if widgets(game, "Label", "This room is still being built."):
-        # Only the activities screen leads to the three; until it is built there is no way in.
-        print("the activities screen is still a placeholder: skipping the mini-games window test")
-        raise SystemExit(SKIP)
 
 
 def top_bar_number(game, prefix):
