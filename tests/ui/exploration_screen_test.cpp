@@ -72,6 +72,9 @@ TEST_F(CrawlTest, ThreeStopsThenTheSummaryWithTheLastCrawlOfTheDay) {
     EXPECT_EQ(h.doc()["stats"]["explorations"], 1);
     ASSERT_TRUE(h.press("Home"));
     EXPECT_EQ(h.services().game.screen(), "home");
+    h.show("activities");
+    EXPECT_TRUE(h.shows_text("A short exploration. 0 left today."));
+    EXPECT_TRUE(h.shows_text("Resting"));
 }
 
 TEST_F(CrawlTest, LeavingTheFirstStopCostsNothing) {
