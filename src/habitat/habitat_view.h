@@ -3,7 +3,7 @@
 // from the save document. It repaints when the theme or the decor change, and every frame
 // for the themes that move (the garden's fireflies, the server lights).
 
-#include "creatures/baseline_text.h"
+#include "toolkit/baseline_text.h"
 #include "toolkit/drawing_widget.h"
 
 namespace velloran {
@@ -36,7 +36,7 @@ private:
 
     Services& services_;
     std::string look_key_;
-    BaselineText neon_text_{"NIBBLES", 22.0};
+    tk::BaselineText neon_text_{"NIBBLES", 22.0};
 };
 
 }  // namespace velloran

@@ -103,6 +103,9 @@ bool Canvas::is_clipped_out(const Rect& local) const {
 }
 
 CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    base_ = Affine{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     // Curves are flattened to within a third of a pixel: no visible difference on a phone's
     // dense screen, and far fewer segments for every circle and rounded corner.
@@ -221,6 +224,20 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
     const double w = std::ceil(m.xx * r.right() + m.x0) - left;
     const double h = std::ceil(m.yy * r.bottom() + m.y0) - top;
     if (w <= 0.0 || h <= 0.0 || w * h > static_cast<double>(kMaxBoxPixels)) return false;
+    // A clip edge between pixels that runs along the box would shade the box's own edge a
+    // second time when a picture is copied through it; drawn in place, Cairo cuts the shape
+    // exactly. So such boxes are drawn as usual.
+    if (const auto& clip = clip_bounds()) {
+        // The clip is kept in the canvas's starting units; the context started with `base_`.
+        const Rect c = base_.apply_bounds(*clip);
+        const auto cuts = [](double edge, double from, double to) {
+            return edge > from && edge < to && std::abs(edge - std::round(edge)) > 1e-6;
+        };
+        if (cuts(c.x, left, left + w) || cuts(c.right(), left, left + w) || cuts(c.y, top, top + h) ||
+            cuts(c.bottom(), top, top + h)) {
+            return false;
+        }
+    }
     const Color f = faded(fill);
     const Color b = faded(border);
     // The same box at another whole-pixel place has the same pixels.

@@ -163,6 +163,8 @@ private:
     void drop_box_cache();
 
     cairo_t* cr_;
+    // The context's transform when the canvas began (device pixels per starting unit).
+    Affine base_;
     TextContext text_context_;
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
     std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;

@@ -85,15 +85,21 @@ public:
     // --- Children -------------------------------------------------------------------
     template <class T, class... Args>
     T& add(Args&&... args) {
-        auto child = std::make_unique<T>(std::forward<Args>(args)...);
+        return add_child(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Adopts the child and hands it back as its own type.
+    template <class T>
+    T& add_child(std::unique_ptr<T> child) {
         T& ref = *child;
-        add_child(std::move(child));
+        adopt(std::unique_ptr<Widget>(std::move(child)));
         return ref;
     }
-    Widget& add_child(std::unique_ptr<Widget> child);
     // Detaches and hands back ownership; drops hover, capture and focus held inside it.
     std::unique_ptr<Widget> remove_child(Widget& child);
     void clear_children();
+    // Hides every child now and frees it at the end of the frame, so a child whose callback
+    // is running survives until it returns (outside a tree they go at once).
+    void free_children();
     void move_child(Widget& child, std::size_t index);
     std::size_t child_count() const { return children_.size(); }
     Widget& child(std::size_t index) const { return *children_.at(index); }
@@ -185,7 +191,12 @@ public:
     //                           `fps` is the rate it needs when nothing else moves (the
     //                           loop may sleep in between).
     // A widget with running add_animation() steps is painted every frame while they run,
-    // and an on_process callback keeps frames coming at full speed while it is set.
+    // and an on_process callback keeps frames coming at full speed while it is set. After a
+    // frame in which anything changed the next one comes at full speed too, so a widget
+    // that moves itself every frame keeps moving smoothly.
+    //   set_ticking(true)       keeps frames coming (at `fps`) without repainting anything:
+    //                           for per-frame logic in process() that must not sleep, such
+    //                           as a game's clock.
     void invalidate();
     // Invalidates this widget and everything below it (for changes that reach the children,
     // like opacity or a theme).
@@ -193,6 +204,8 @@ public:
     void set_animating(bool animating, double fps = kFullFrameRate);
     bool is_animating() const { return animating_fps_ > 0.0; }
     double animating_fps() const { return animating_fps_; }
+    void set_ticking(bool ticking, double fps = kFullFrameRate);
+    bool is_ticking() const { return ticking_fps_ > 0.0; }
     // Asks for a frame after `seconds` even if nothing moves (a timer that will change
     // something then, like a fade that starts later).
     void wake_in(double seconds);
@@ -209,7 +222,8 @@ public:
     // --- Frame ----------------------------------------------------------------------
     // Deleted at the end of the current frame (no-op when not in a tree).
     void queue_free();
-    // Runs at the end of the current frame (dropped when not in a tree).
+    // Runs at the end of the current frame, only if this widget still exists then
+    // (dropped when not in a tree).
     void call_deferred(std::function<void()> fn);
     // Called every frame with dt until it returns finished.
     void add_animation(std::function<AnimationStep(double dt)> step);
@@ -274,6 +288,7 @@ protected:
     Rect local_rect() const { return {0, 0, rect_.w, rect_.h}; }
 
 private:
+    void adopt(std::unique_ptr<Widget> child);
     void attach_to(WidgetTree* tree);
     void detach_from_tree();
     void apply_rect(const Rect& rect);
@@ -317,6 +332,7 @@ private:
     bool repaint_ = false;
     std::uint32_t look_version_ = 0;
     double animating_fps_ = 0.0;
+    double ticking_fps_ = 0.0;
     std::vector<std::function<AnimationStep(double)>> animations_;
 };
 

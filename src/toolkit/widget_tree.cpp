@@ -75,21 +75,17 @@ void WidgetTree::process_frame(double dt) {
         for (auto it = w->children_.rbegin(); it != w->children_.rend(); ++it) stack.push_back(it->get());
     }
     double fastest = 0.0;
-    bool animating = false;
     for (auto& ref : process_list_) {
         if (Widget* w = ref.get(); owns(w)) w->run_process(dt);
         // The step may have destroyed it.
         Widget* w = ref.get();
         if (!owns(w)) continue;
         if (!w->animations_.empty() || w->on_process) fastest = std::max(fastest, kFullFrameRate);
-        if (w->animating_fps_ > 0.0) {
-            animating = true;
-            if (w->is_visible_in_tree()) fastest = std::max(fastest, w->animating_fps_);
-        }
+        if ((w->animating_fps_ > 0.0 || w->ticking_fps_ > 0.0) && w->is_visible_in_tree())
+            fastest = std::max({fastest, w->animating_fps_, w->ticking_fps_});
     }
     process_list_.clear();
     fastest_fps_ = fastest;
-    animating_seen_ = animating_seen_ || animating;
 
     // Calls queued while these run wait for the next frame, so a call that re-queues itself cannot spin.
     std::vector<std::function<void()>> calls = std::move(deferred_);
@@ -156,10 +152,10 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
     if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
     if (now.is_empty()) now = {};
     const bool moving = w.animating_fps_ > 0.0 || !w.animations_.empty();
-    animating_seen_ = animating_seen_ || moving;
     if (w.repaint_ || moving || now != w.painted_) {
         damage_.add(w.painted_);
         damage_.add(now);
+        changed_ = changed_ || !moving;
     }
     w.painted_ = now;
     w.repaint_ = false;
@@ -169,14 +165,15 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
 
 void WidgetTree::collect_damage() {
     layout_if_needed();
-    if (!paint_check_ && !animating_seen_) return;
+    // Every time: a widget may move by its own draw transform without telling anyone, and
+    // walking the tree costs little next to painting anything.
     paint_check_ = false;
-    animating_seen_ = false;
     BoundsProbe probe;
     track_damage(*root_, probe);
 }
 
 std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarget& target) {
+    changed_ = !damage_.is_empty();
     collect_damage();
     std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height);
     damage_.clear();
@@ -197,6 +194,8 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
 
 double WidgetTree::frame_interval() const {
     if (!deferred_.empty() || !to_free_.empty() || layout_dirty_ || paint_check_ || !damage_.is_empty()) return 0.0;
+    // What changed in the last frame will likely change again in the next.
+    if (changed_) return 1.0 / kFullFrameRate;
     const double animation = fastest_fps_ > 0.0 ? 1.0 / fastest_fps_ : std::numeric_limits<double>::infinity();
     return std::min(animation, std::max(0.0, wake_at_ - clock_));
 }

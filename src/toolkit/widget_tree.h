@@ -126,8 +126,8 @@ private:
     DamageRegion damage_;
     // Something may have changed look or place since the last damage check.
     bool paint_check_ = true;
-    // Animating widgets were seen in the last frame (they are checked every paint).
-    bool animating_seen_ = false;
+    // Something other than an animating widget changed in the last paint.
+    bool changed_ = false;
     double fastest_fps_ = 0.0;
     double clock_ = 0.0;
     double wake_at_ = std::numeric_limits<double>::infinity();

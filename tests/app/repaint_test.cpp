@@ -19,6 +19,7 @@
 #include "toolkit/recording_canvas.h"
 #include "ui/home_screen.h"
 #include "ui/ui_kit.h"
+#include "test_resources.h"
 #include "ui_fixture.h"
 
 namespace velloran {
@@ -69,7 +70,7 @@ struct HomeWindow : ::testing::Test {
         return {l / s, t / s, (std::ceil(r.right() * s) - l) / s, (std::ceil(r.bottom() * s) - t) / s};
     }
 
-    testing::UiResources resources;
+    testing::TestResources resources;
     TestGame game;
     WindowDisplay display;
     tk::WidgetTree tree;

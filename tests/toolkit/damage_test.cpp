@@ -196,17 +196,30 @@ TEST_F(DamageTest, ScrollingRepaintsTheScrollArea) {
 }
 
 TEST_F(DamageTest, AnimationsAskForFramesAtTheirRate) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
     auto& probe = tree.root().add<Probe>("p", nullptr, Size{20, 20});
     frame();
-    EXPECT_EQ(tree.frame_interval(), std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(tree.frame_interval(), 1.0 / kFullFrameRate) << "a change is soon followed by another frame";
+    frame();
+    EXPECT_EQ(tree.frame_interval(), kNever) << "nothing changed: no frame needed";
 
     probe.set_animating(true, 30.0);
+    frame();
     frame();
     EXPECT_DOUBLE_EQ(tree.frame_interval(), 1.0 / 30.0);
     EXPECT_EQ(frame(), (std::vector<PixelRect>{{0, 0, 20, 20}})) << "an animating widget repaints every frame";
     probe.set_animating(false);
     frame();
-    EXPECT_EQ(tree.frame_interval(), std::numeric_limits<double>::infinity());
+    frame();
+    EXPECT_EQ(tree.frame_interval(), kNever);
+
+    probe.set_ticking(true, 40.0);
+    frame();
+    EXPECT_DOUBLE_EQ(tree.frame_interval(), 1.0 / 40.0);
+    EXPECT_TRUE(frame().empty()) << "ticking repaints nothing";
+    probe.set_ticking(false);
+    frame();
+    EXPECT_EQ(tree.frame_interval(), kNever);
 
     int steps = 0;
     probe.add_animation([&](double) { return ++steps < 3 ? AnimationStep::running : AnimationStep::finished; });
@@ -214,13 +227,14 @@ TEST_F(DamageTest, AnimationsAskForFramesAtTheirRate) {
     EXPECT_DOUBLE_EQ(tree.frame_interval(), 1.0 / kFullFrameRate);
     frame();
     frame();
-    EXPECT_EQ(tree.frame_interval(), std::numeric_limits<double>::infinity());
+    frame();
+    EXPECT_EQ(tree.frame_interval(), kNever);
 
     probe.wake_in(2.0);
     frame(0.5);
     EXPECT_DOUBLE_EQ(tree.frame_interval(), 1.5);
     frame(1.6);
-    EXPECT_EQ(tree.frame_interval(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(tree.frame_interval(), kNever);
 }
 
 TEST_F(DamageTest, ADrawingRepaintsWhenToldOrWhatItCoversWhenMeasured) {
