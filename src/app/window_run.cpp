@@ -449,7 +449,9 @@ private:
     }
 
     void write_map_if_changed(tk::WidgetTree& tree) {
-        if (!ui_map_) {
+        // Only a frame in which something moved, came or went can change the map; building
+        // it on every frame of the figure's idle motion would cost more than the frame.
+        if (!ui_map_ || !tree.changed_in_last_paint()) {
             return;
         }
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();

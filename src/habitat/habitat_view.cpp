@@ -13,7 +13,11 @@ using tk::Color;
 using tk::Rect;
 using tk::Vec2;
 
-HabitatView::HabitatView(Services& services) : services_(services) { set_pointer_filter(tk::PointerFilter::ignore); }
+HabitatView::HabitatView(Services& services) : services_(services) {
+    set_pointer_filter(tk::PointerFilter::ignore);
+    // Every theme starts by filling the whole room.
+    set_opaque(true);
+}
 
 void HabitatView::draw(tk::Canvas& canvas) { paint(canvas, rect().size()); }
 

@@ -392,7 +392,16 @@ void Widget::draw_tree(Canvas& canvas) {
     const Rect local = local_rect();
     const bool out = canvas.is_clipped_out(local);
     if (out && clip_children_) return;
-    if (!out) draw_self(canvas);
+    // Beneath an opaque widget that covers the whole repaint nothing needs drawing.
+    bool hidden_beneath = false;
+    if (tree_ != nullptr && tree_->occluder_ != nullptr && !tree_->occluder_reached_) {
+        if (tree_->occluder_ == this) {
+            tree_->occluder_reached_ = true;
+        } else {
+            hidden_beneath = true;
+        }
+    }
+    if (!out && !hidden_beneath) draw_self(canvas);
     if (clip_children_) canvas.clip_rect(local);
     for (auto& c : children_) c->draw_tree(canvas);
     if (!out) draw_over_children(canvas);

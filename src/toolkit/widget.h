@@ -209,6 +209,10 @@ public:
     // Asks for a frame after `seconds` even if nothing moves (a timer that will change
     // something then, like a fade that starts later).
     void wake_in(double seconds);
+    // The widget's own drawing covers its whole rect with opaque pixels (and it is drawn
+    // neither scaled nor turned): a repaint that falls inside it skips what lies beneath.
+    void set_opaque(bool opaque) { opaque_ = opaque; }
+    bool is_opaque() const { return opaque_; }
     // Room around the rect that the drawing may cover (a figure that overflows its box).
     void set_paint_margin(Insets margin);
     const Insets& paint_margin() const { return paint_margin_; }
@@ -330,6 +334,7 @@ private:
     Rect painted_;
     Insets paint_margin_;
     bool repaint_ = false;
+    bool opaque_ = false;
     std::uint32_t look_version_ = 0;
     double animating_fps_ = 0.0;
     double ticking_fps_ = 0.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <type_traits>
 
 #include "toolkit/canvas.h"
@@ -184,12 +185,31 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
         CanvasScope scope(canvas);
         canvas.clip_rect(area);
-        canvas.clear(target.background);
+        occluder_ = find_occluder(*root_, r, target.scale);
+        occluder_reached_ = false;
+        if (occluder_ == nullptr) canvas.clear(target.background);
         root_->draw_tree(canvas);
+        occluder_ = nullptr;
         if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
         painted_pixels_ += r.area();
     }
     return rects;
+}
+
+Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {
+    // A see-through or hidden widget hides nothing, nor does anything inside it.
+    if (!w.visible_ || w.opacity_ < 1.0) return nullptr;
+    for (auto it = w.children_.rbegin(); it != w.children_.rend(); ++it)
+        if (Widget* found = find_occluder(**it, area, scale)) return found;
+    if (!w.opaque_ || w.painted_.is_empty()) return nullptr;
+    // Only the pixels it covers whole.
+    const Rect& b = w.painted_;
+    const double l = std::ceil(b.x * scale - 1e-9);
+    const double t = std::ceil(b.y * scale - 1e-9);
+    const double r = std::floor(b.right() * scale + 1e-9);
+    const double bt = std::floor(b.bottom() * scale + 1e-9);
+    const bool covers = area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt;
+    return covers ? &w : nullptr;
 }
 
 double WidgetTree::frame_interval() const {

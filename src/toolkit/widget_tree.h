@@ -63,6 +63,9 @@ public:
     // Seconds until the tree needs its next frame: 0 while a change waits, else the interval
     // of the fastest animation or the nearest wake_in(); infinity when nothing moves.
     double frame_interval() const;
+    // Whether the last paint_changes found anything changed besides animating widgets
+    // (something moved, appeared, went or changed look).
+    bool changed_in_last_paint() const { return changed_; }
     // Tints every painted area with a changing colour, to show what repaints.
     void set_paint_tint(bool tint) { paint_tint_ = tint; }
     // Pixel rectangles painted by paint_changes so far (for tests and traces).
@@ -110,6 +113,8 @@ private:
     void note_resized(Widget& widget);
     void request_frame_in(double seconds);
     void track_damage(Widget& widget, Canvas& probe);
+    // The topmost opaque widget whose whole pixels cover `area` (a repaint in pixels).
+    Widget* find_occluder(Widget& widget, const PixelRect& area, double scale) const;
     void forget_painted(Widget& widget);
 
     TextContext text_context_;
@@ -131,6 +136,9 @@ private:
     double fastest_fps_ = 0.0;
     double clock_ = 0.0;
     double wake_at_ = std::numeric_limits<double>::infinity();
+    // While a repaint draws from an opaque widget up: nothing before it is drawn.
+    const Widget* occluder_ = nullptr;
+    bool occluder_reached_ = false;
     bool paint_tint_ = false;
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;

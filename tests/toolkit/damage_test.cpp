@@ -258,6 +258,32 @@ TEST_F(DamageTest, ADrawingRepaintsWhenToldOrWhatItCoversWhenMeasured) {
     EXPECT_EQ(rects[1], (PixelRect{14, 14, 12, 12}));
 }
 
+TEST_F(DamageTest, ARepaintInsideAnOpaqueWidgetSkipsWhatLiesBeneath) {
+    auto& behind = tree.root().add<DrawingWidget>();
+    behind.set_anchor(Anchor::full_rect);
+    behind.on_draw = [](Canvas& c, Size s) { c.fill_rect({0, 0, s.w, s.h}, Color::hex(0x223344)); };
+    auto& room = tree.root().add<DrawingWidget>();
+    room.set_position({20, 20});
+    room.set_size({100, 100});
+    room.set_opaque(true);
+    room.on_draw = [](Canvas& c, Size s) { c.fill_rect({0, 0, s.w, s.h}, Color::hex(0x445566)); };
+    auto& dot = tree.root().add<Probe>("dot", nullptr, Size{10, 10});
+    dot.set_position({50, 50});
+    frame();
+    dot.set_position({60, 50});
+    ASSERT_EQ(frame().size(), 1u);
+    EXPECT_TRUE(canvas.find(DrawOp::clear).empty());
+    const auto fills = canvas.find(DrawOp::fill_rect);
+    ASSERT_EQ(fills.size(), 1u) << "only the room, not what it hides";
+    EXPECT_EQ(fills[0]->color, Color::hex(0x445566));
+    // Where it reaches past the room, the repaint draws everything again: the old place
+    // (inside) only the room, the new one (across the edge) both.
+    dot.set_position({115, 50});
+    ASSERT_EQ(frame().size(), 2u);
+    EXPECT_EQ(canvas.find(DrawOp::fill_rect).size(), 3u);
+    EXPECT_EQ(canvas.find(DrawOp::clear).size(), 1u);
+}
+
 // --- Painting piece by piece equals painting whole --------------------------------------
 
 // An image the tree is painted into frame after frame, and a fresh whole painting to compare.
