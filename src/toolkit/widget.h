@@ -197,6 +197,9 @@ public:
     //   set_ticking(true)       keeps frames coming (at `fps`) without repainting anything:
     //                           for per-frame logic in process() that must not sleep, such
     //                           as a game's clock.
+    // A widget repaints its paint_bounds(): a small drawing that moves inside a big widget
+    // (particles over a screen) repaints less with a tighter override, or with
+    // DrawingWidget::set_measured_bounds().
     void invalidate();
     // Invalidates this widget and everything below it (for changes that reach the children,
     // like opacity or a theme).
