@@ -29,6 +29,24 @@ public:
     std::function<void()> on_action;
 };
 
+// A popup's dim layer, the root of a kit popup. The back action closes the topmost one
+// without running its button's action, unless it is made to ignore back.
+class PopupLayer : public tk::Panel {
+public:
+    void set_closes_on_back(bool closes) { closes_on_back_ = closes; }
+    bool closes_on_back() const { return closes_on_back_; }
+    // Hides the popup now and frees it at the end of the frame.
+    void close();
+    const std::string& title() const { return title_; }
+    void set_title(std::string title) { title_ = std::move(title); }
+
+    std::string_view kind() const override { return "Popup"; }
+
+private:
+    bool closes_on_back_ = true;
+    std::string title_;
+};
+
 // What `UIKit::meter` builds; the caller places `box` and keeps the pointers to update it.
 struct Meter {
     std::unique_ptr<tk::VBox> box;
@@ -77,12 +95,18 @@ struct UIKit {
     static std::unique_ptr<tk::VBox> vbox(double spacing = 10.0);
     static void fill(tk::Widget& widget);
     // A modal card over `host`; returns its dim layer (the popup's root).
-    static tk::Widget& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
+    static PopupLayer& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
                              const std::string& body, const std::string& ok_text = "OK",
                              std::function<void()> on_ok = nullptr);
+    // The open popup drawn on top inside `root`, or null.
+    static PopupLayer* top_popup(tk::Widget& root);
 
     // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
     static void apply_one_line_rule(tk::Label& label);
+
+    // ---- Pieces several screens share ----
+    // A panel added to `parent` with a heading in gold; gives the column below the heading.
+    static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
 };
 
 }  // namespace velloran::ui
