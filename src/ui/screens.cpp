@@ -5,6 +5,8 @@
 
 #include "services/services.h"
 #include "ui/activities_screen.h"
+#include "ui/collection_screen.h"
+#include "ui/gacha_screen.h"
 #include "ui/home_screen.h"
 #include "ui/onboarding_screen.h"
 #include "ui/profile_screen.h"
@@ -37,8 +39,8 @@ public:
 constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"onboard", "Welcome", true, "", false, "", &make<OnboardingScreen>},
     {"home", "Home", false, "Home", false, "", &make<HomeScreen>},
-    {"collection", "Collection", false, "Collect", false, "home", nullptr},
-    {"gacha", "Gacha", false, "Gacha", false, "home", nullptr},
+    {"collection", "Collection", false, "Collect", false, "home", &make<CollectionScreen>},
+    {"gacha", "Gacha", false, "Gacha", false, "home", &make<GachaScreen>},
     {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
     {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
     {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},

@@ -1,5 +1,6 @@
 #include "ui/ui_kit.h"
 
+#include "creatures/creature_visual.h"
 #include "services/audio_manager.h"
 #include "toolkit/render.h"
 #include "toolkit/text_field.h"
@@ -243,6 +244,20 @@ tk::VBox& UIKit::card(tk::Widget& parent, const std::string& heading, std::strin
     card->add_child(std::move(content));
     parent.add_child(std::move(card));
     return column;
+}
+
+CreatureVisual& UIKit::figure_area(tk::Widget& parent, Services& services, const FigureArea& spec) {
+    auto& area = parent.add<tk::Widget>();
+    area.set_min_size({0.0, spec.height});
+    area.set_h_expand(true);
+    area.set_pointer_filter(tk::PointerFilter::pass);
+    auto& figure = area.add<CreatureVisual>(services);
+    figure.set_sprite_scale(spec.scale);
+    figure.set_pointer_filter(tk::PointerFilter::ignore);
+    const double anchor_y = spec.anchor_y;
+    area.on_resized = [&figure, anchor_y](tk::Widget& self) { figure.place({self.rect().w / 2.0, anchor_y}); };
+    figure.place({0.0, anchor_y});
+    return figure;
 }
 
 }  // namespace velloran::ui
