@@ -202,6 +202,7 @@ void CollectionScreen::build_missing_rows(tk::VBox& content, const CreatureDetai
 
 void CollectionScreen::close_details() {
     if (PopupLayer* open = details_.get()) {
+        open->set_name("");  // freed at the end of the frame; the new details take the name
         open->close();
     }
     details_.reset();

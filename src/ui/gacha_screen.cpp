@@ -147,6 +147,7 @@ void GachaScreen::close_reveal() {
     if (overlay_ != nullptr) {
         // Its own button may be running this: hidden now, freed at the end of the frame.
         overlay_->set_visible(false);
+        overlay_->set_name("");
         overlay_->queue_free();
         overlay_ = nullptr;
     }
