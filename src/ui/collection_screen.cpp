@@ -94,6 +94,7 @@ void CollectionScreen::open_details(const std::string& creature_id) {
     auto& scroll = frame.add_child(UIKit::scroll());
     auto& panel = scroll.add_child(UIKit::panel());
     panel.set_h_expand(true);
+    panel.set_v_sizing(tk::Sizing::start);  // as tall as its rows, not the whole area
     auto& content = panel.add_child(UIKit::vbox(10.0));
 
     CreatureVisual& figure = UIKit::figure_area(content, services_, {180.0, 1.3, 120.0});
