@@ -21,10 +21,10 @@ GachaScreen& gacha(PageGame& p) { return p.harness.screen_as<GachaScreen>(); }
 // Lines of the history list, top to bottom.
 std::vector<std::string> history_lines(PageGame& p) { return p.texts("gacha_history"); }
 
-// The next pull draws this common (catalog order: pipbit, nibble) unless a rule forces it.
-void script_common(PageGame& p, std::uint64_t which) {
+// The next pull draws a common (Nibble, the only one) unless a rule forces it.
+void script_common(PageGame& p) {
     p.game.random.reals.push_back(0.1);
-    p.game.random.integers.push_back(which);
+    p.game.random.integers.push_back(0);
 }
 
 void own_all_of(PageGame& p, const std::string& rarity) {
@@ -46,14 +46,14 @@ TEST(GachaScreen, SixtyNineGemsOpenTheRefusalWithTheHintAndSeventyPull) {
 
     ASSERT_TRUE(p.press("OK"));
     p.doc()["gems"] = 70;
-    script_common(p, 0);
+    script_common(p);
     ASSERT_TRUE(p.press(kPullOne));
     ASSERT_NE(gacha(p).reveal(), nullptr);
     EXPECT_EQ(p.doc()["gems"], 0);
     EXPECT_TRUE(p.shows("New Zeradod", "reveal"));
-    EXPECT_TRUE(p.shows("Pipbit", "reveal"));
+    EXPECT_TRUE(p.shows("Nibble", "reveal"));
     // A new Zeradod without saved tokens is introduced by its personality.
-    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("pipbit"), "personality"), "reveal"));
+    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("nibble"), "personality"), "reveal"));
     EXPECT_NE(p.button("Done", "reveal"), nullptr);
     // The header already follows the pull under the reveal.
     EXPECT_TRUE(p.shows("Gems 0\nEpic pity 1/12    Legendary pity 1/30\nDuplicate streak 0/7", "gacha_header"));
