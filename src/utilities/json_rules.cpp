@@ -66,13 +66,43 @@ std::string text_form(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Appends to a record without looking for the key: for keys taken from another record,
+// which are unique already. (Assigning by key scans the record, which is quadratic over a
+// record of many keys.)
+void append_unique(Json& record, const std::string& key, Json value) {
+    static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>()).emplace_back(key, std::move(value));
+}
+
+}  // namespace
+
+bool RecordBuilder::set(const std::string& key, Json value) {
+    auto& entries = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
+    const auto [it, inserted] = index_.emplace(key, entries.size());
+    if (!inserted) {
+        entries[it->second].second = std::move(value);
+        return false;
+    }
+    entries.emplace_back(key, std::move(value));
+    return true;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
 Json int_dict(const Json& value) {
     Json result = Json::object();
     if (!value.is_object()) {
         return result;
     }
     for (const auto& [key, entry] : value.items()) {
-        result[key] = rule_n(entry);
+        append_unique(result, key, rule_n(entry));
     }
     return result;
 }
@@ -116,17 +146,29 @@ Json achievements(const Json& value) {
         if (!state.is_object()) {
             continue;
         }
-        result[key] = Json{{"progress", rule_n(field(state, "progress"))},
-                           {"done", bool_form(field(state, "done"), false)}};
+        append_unique(result, key,
+                      Json{{"progress", rule_n(field(state, "progress"))}, {"done", bool_form(field(state, "done"), false)}});
     }
     return result;
 }
 
 Json merge_dict(const Json& defaults, const Json& stored) {
     Json result = defaults;
-    if (stored.is_object()) {
-        for (const auto& [key, entry] : stored.items()) {
-            result[key] = entry;
+    if (!stored.is_object() || !result.is_object()) {
+        return result;
+    }
+    // Only the defaults' few keys can repeat; every other stored key is new and unique.
+    auto& entries = static_cast<Json::object_t::Container&>(result.get_ref<Json::object_t&>());
+    const std::size_t defaults_count = entries.size();
+    for (const auto& [key, entry] : stored.items()) {
+        std::size_t i = 0;
+        while (i < defaults_count && entries[i].first != key) {
+            ++i;
+        }
+        if (i < defaults_count) {
+            entries[i].second = entry;
+        } else {
+            entries.emplace_back(key, entry);
         }
     }
     return result;
