@@ -42,7 +42,7 @@ void CreatureManager::_read_catalog() const {
     defs_ = Json::object();
     order_.clear();
     bool missing = false;
-    const auto parsed = read_json_file(platform_.files, platform_.paths.resource_dir / "data" / "creatures.json", &missing);
+    auto parsed = read_json_file(platform_.files, platform_.paths.resource_dir / "data" / "creatures.json", &missing);
     if (missing) {
         platform_.log.error("creatures.json missing");
         return;
@@ -51,12 +51,12 @@ void CreatureManager::_read_catalog() const {
         platform_.log.error("creatures.json invalid");
         return;
     }
-    const Json& list = field(*parsed, "creatures");
-    if (!list.is_array()) {
+    const auto found = parsed->find("creatures");
+    if (found == parsed->end() || !found->is_array()) {
         return;
     }
     RecordBuilder defs;
-    for (const Json& entry : list) {
+    for (Json& entry : *found) {
         if (!entry.is_object()) {
             continue;
         }
@@ -65,7 +65,7 @@ void CreatureManager::_read_catalog() const {
             continue;
         }
         // A repeated id keeps its first place in the order; the later definition wins.
-        if (defs.set(id, entry)) {
+        if (defs.set(id, std::move(entry))) {
             order_.push_back(id);
         }
     }

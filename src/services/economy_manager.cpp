@@ -47,21 +47,22 @@ std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path
 
 void EconomyManager::_load_catalog() {
     catalog_ = Json::object();
-    const auto parsed = _read_json(platform_.paths.resource_dir / "data" / "items.json");
+    auto parsed = _read_json(platform_.paths.resource_dir / "data" / "items.json");
     if (!parsed || !parsed->is_object()) {
         platform_.log.error("items.json failed to load");
         return;
     }
     RecordBuilder catalog;
     for (const char* group : kCatalogGroups) {
-        const Json& list = field(*parsed, group);
-        if (!list.is_array()) {
+        const auto list = parsed->find(group);
+        if (list == parsed->end() || !list->is_array()) {
             continue;
         }
-        for (const Json& entry : list) {
+        for (Json& entry : *list) {
             if (entry.is_object()) {
                 // A repeated id keeps its first position and takes the later entry.
-                catalog.set(text_form(field(entry, "id")), entry);
+                const std::string id = text_form(field(entry, "id"));
+                catalog.set(id, std::move(entry));
             }
         }
     }

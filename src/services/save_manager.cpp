@@ -160,7 +160,7 @@ bool SaveManager::load_game() {
     backup_text_.reset();
     move_aside_to_.clear();
     saving_blocked_ = false;
-    const FileRead read = _read_with_retries(path_);
+    FileRead read = _read_with_retries(path_);
     switch (read.status) {
         case FileRead::Status::missing:
             data_ = fresh_data();
@@ -188,8 +188,8 @@ bool SaveManager::load_game() {
         load_warning_ = kWarnNewer;
         return false;
     }
-    data_ = _sanitize(*parsed);
-    backup_text_ = read.text;
+    data_ = _sanitize(std::move(*parsed));
+    backup_text_ = std::move(read.text);
     return true;
 }
 
@@ -213,16 +213,21 @@ bool SaveManager::_recover(Trouble trouble) {
         std::snprintf(text, sizeof text, " from %04d-%02d-%02d", date.year, date.month, date.day);
         when = text;
     }
-    data_ = _sanitize(*backup);
+    data_ = _sanitize(std::move(*backup));
     // The backup file already holds what was restored; it is not rewritten this session.
     load_warning_ = first + " It was kept aside. Restored the backup" + when + ".";
     return true;
 }
 
-Json SaveManager::_sanitize(const Json& parsed) const {
+Json SaveManager::_sanitize(Json parsed) const {
     const double now = platform_.clock.unix_time();
     Json doc = fresh_data();
     const auto stored = [&parsed](std::string_view key) -> const Json& { return field(parsed, key); };
+    // The records kept as stored are taken over whole: a hand-edited one may be large.
+    const auto take = [&parsed](std::string_view key) -> Json {
+        const auto it = parsed.find(key);
+        return it == parsed.end() ? Json() : std::move(*it);
+    };
 
     doc["created_at"] = timestamp_or_now(stored("created_at"), now);
     doc["last_timestamp"] = timestamp_or_now(stored("last_timestamp"), now);
@@ -245,14 +250,14 @@ Json SaveManager::_sanitize(const Json& parsed) const {
     doc["achievements"] = achievements(stored("achievements"));
     doc["gacha_history"] = history(stored("gacha_history"));
     for (const char* record : {"stats", "daily", "challenge", "explore", "minigames"}) {
-        doc[record] = merge_dict(doc[record], stored(record));
+        doc[record] = merge_dict(doc[record], take(record));
     }
-    Json settings = merge_dict(doc["settings"], stored("settings"));
+    Json settings = merge_dict(doc["settings"], take("settings"));
     settings["music"] = bool_form(settings["music"], true);
     settings["sfx"] = bool_form(settings["sfx"], true);
     doc["settings"] = std::move(settings);
     doc["tutorial_step"] = std::clamp<std::int64_t>(trunc_int(stored("tutorial_step"), 0), 0, 8);
-    doc["offline_report"] = stored("offline_report").is_object() ? stored("offline_report") : Json::object();
+    doc["offline_report"] = stored("offline_report").is_object() ? take("offline_report") : Json::object();
     doc["clock_warning"] = bool_form(stored("clock_warning"), false);
     doc["pending_evolutions"] = history(stored("pending_evolutions"));
 
@@ -397,7 +402,10 @@ bool SaveManager::_move_aside_pending() {
     const int error = platform_.files.rename_file(path_, move_aside_to_);
     if (error == 0 || error == ENOENT) {
         if (error == 0) {
-            platform_.files.sync_directory(path_.has_parent_path() ? path_.parent_path() : fs::path("."));
+            if (const int sync_error = platform_.files.sync_directory(path_.has_parent_path() ? path_.parent_path()
+                                                                                               : fs::path("."))) {
+                platform_.log.error("Could not make the move aside durable: " + error_text(sync_error));
+            }
         }
         move_aside_to_.clear();
         return true;

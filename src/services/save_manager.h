@@ -64,7 +64,8 @@ public:
     // The document as the file holds it: sorted keys, one tab per level.
     static std::string serialize(const Json& document);
 
-    Json _sanitize(const Json& parsed) const;
+    // Repairs a parsed save into a document; what it keeps as stored is moved, not copied.
+    Json _sanitize(Json parsed) const;
     Json _sanitize_creature(const std::string& creature_id, const Json& stored) const;
     static Json _fresh_stats();
 

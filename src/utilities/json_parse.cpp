@@ -1,9 +1,10 @@
 #include "utilities/json_parse.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "utilities/key_index.h"
 
 namespace velloran {
 
@@ -49,7 +50,8 @@ private:
     struct Frame {
         Json value;
         std::string key;
-        std::unordered_map<std::string, std::size_t> index;  // filled once the object outgrows a scan
+        KeyIndex index;  // filled once the object outgrows a scan
+        bool indexed = false;
     };
 
     bool open(Json container) {
@@ -78,33 +80,32 @@ private:
             return true;
         }
         auto& entries = static_cast<Json::object_t::Container&>(top.value.get_ref<Json::object_t&>());
-        if (const auto at = find(top, entries)) {
-            entries[*at].second = std::move(value);
+        const auto key_at = [&entries](std::size_t i) -> const std::string& { return entries[i].first; };
+        if (!top.indexed && entries.size() >= kScanLimit) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                top.index.insert(KeyIndex::hash(entries[i].first), i);
+            }
+            top.indexed = true;
+        }
+        std::size_t at = KeyIndex::npos;
+        std::size_t hash = 0;
+        if (top.indexed) {
+            hash = KeyIndex::hash(top.key);
+            at = top.index.find(top.key, hash, key_at);
+        } else {
+            for (std::size_t i = 0; i < entries.size() && at == KeyIndex::npos; ++i) {
+                at = entries[i].first == top.key ? i : at;
+            }
+        }
+        if (at != KeyIndex::npos) {
+            entries[at].second = std::move(value);
             return true;
         }
-        if (!top.index.empty() || entries.size() >= kScanLimit) {
-            if (top.index.empty()) {
-                for (std::size_t i = 0; i < entries.size(); ++i) {
-                    top.index.emplace(entries[i].first, i);
-                }
-            }
-            top.index.emplace(top.key, entries.size());
+        if (top.indexed) {
+            top.index.insert(hash, entries.size());
         }
         entries.emplace_back(std::move(top.key), std::move(value));
         return true;
-    }
-
-    static std::optional<std::size_t> find(const Frame& top, const Json::object_t::Container& entries) {
-        if (!top.index.empty()) {
-            const auto it = top.index.find(top.key);
-            return it == top.index.end() ? std::nullopt : std::optional<std::size_t>(it->second);
-        }
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].first == top.key) {
-                return i;
-            }
-        }
-        return std::nullopt;
     }
 
     std::size_t max_depth_;

@@ -79,11 +79,14 @@ void append_unique(Json& record, const std::string& key, Json value) {
 
 bool RecordBuilder::set(const std::string& key, Json value) {
     auto& entries = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
-    const auto [it, inserted] = index_.emplace(key, entries.size());
-    if (!inserted) {
-        entries[it->second].second = std::move(value);
+    const std::size_t hash = KeyIndex::hash(key);
+    const std::size_t at =
+        index_.find(key, hash, [&entries](std::size_t i) -> const std::string& { return entries[i].first; });
+    if (at != KeyIndex::npos) {
+        entries[at].second = std::move(value);
         return false;
     }
+    index_.insert(hash, entries.size());
     entries.emplace_back(key, std::move(value));
     return true;
 }
@@ -152,24 +155,50 @@ Json achievements(const Json& value) {
     return result;
 }
 
+namespace {
+
+// Puts one stored value over the defaults at the front of `entries`: only the defaults'
+// few keys can repeat; every other stored key is new and unique.
+void merge_entry(Json::object_t::Container& entries, std::size_t defaults_count, const std::string& key, Json value) {
+    for (std::size_t i = 0; i < defaults_count; ++i) {
+        if (entries[i].first == key) {
+            entries[i].second = std::move(value);
+            return;
+        }
+    }
+    entries.emplace_back(key, std::move(value));
+}
+
+Json::object_t::Container& entries_of(Json& record) {
+    return static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>());
+}
+
+}  // namespace
+
 Json merge_dict(const Json& defaults, const Json& stored) {
     Json result = defaults;
     if (!stored.is_object() || !result.is_object()) {
         return result;
     }
-    // Only the defaults' few keys can repeat; every other stored key is new and unique.
-    auto& entries = static_cast<Json::object_t::Container&>(result.get_ref<Json::object_t&>());
+    auto& entries = entries_of(result);
     const std::size_t defaults_count = entries.size();
     for (const auto& [key, entry] : stored.items()) {
-        std::size_t i = 0;
-        while (i < defaults_count && entries[i].first != key) {
-            ++i;
-        }
-        if (i < defaults_count) {
-            entries[i].second = entry;
-        } else {
-            entries.emplace_back(key, entry);
-        }
+        merge_entry(entries, defaults_count, key, entry);
+    }
+    return result;
+}
+
+Json merge_dict(const Json& defaults, Json&& stored) {
+    Json result = defaults;
+    if (!stored.is_object() || !result.is_object()) {
+        return result;
+    }
+    auto& entries = entries_of(result);
+    const std::size_t defaults_count = entries.size();
+    auto& stored_entries = entries_of(stored);
+    entries.reserve(defaults_count + stored_entries.size());
+    for (auto& [key, entry] : stored_entries) {
+        merge_entry(entries, defaults_count, key, std::move(entry));
     }
     return result;
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
+
+#include "utilities/key_index.h"
 
 namespace velloran {
 
@@ -42,6 +43,8 @@ Json history(const Json& value, std::size_t keep = 30);
 Json achievements(const Json& value);
 // A copy of the defaults with every key of a stored record copied over as stored.
 Json merge_dict(const Json& defaults, const Json& stored);
+// The same, moving the stored values over.
+Json merge_dict(const Json& defaults, Json&& stored);
 
 // Builds a record from keys that may repeat, in time linear in their number: a repeated
 // key keeps its first place and takes the later value (as assigning by key would, which
@@ -54,7 +57,7 @@ public:
 
 private:
     Json record_ = Json::object();
-    std::unordered_map<std::string, std::size_t> index_;
+    KeyIndex index_;
 };
 
 // Field access on a record that may not be one: a missing key or a non-record gives null.
