@@ -16,7 +16,8 @@ void FaultyFiles::fail_from(int n, int error) {
 
 int FaultyFiles::fault(const char* operation, const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    if (!name.starts_with(only_prefix)) {
+    // Unwatched (no prefix, no failure to come), nothing is kept: a long run piles up nothing.
+    if (!name.starts_with(only_prefix) || (only_prefix.empty() && mode_ == Mode::none)) {
         return 0;
     }
     calls.push_back(std::string(operation) + " " + name);

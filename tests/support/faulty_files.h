@@ -17,7 +17,8 @@ public:
     // Flushes to the disk cost milliseconds and no test needs them: the kill trial runs on
     // the real files. Set to flush as the game does.
     bool real_syncs = false;
-    // Names of the counted calls, in order ("read_file save_game.json").
+    // Names of the counted calls, in order ("read_file save_game.json"); calls are counted
+    // while a prefix is set or a failure is armed.
     std::vector<std::string> calls;
 
     // The `n`th counted call from now (1 is the next) fails with `error`.
