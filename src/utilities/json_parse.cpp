@@ -28,10 +28,10 @@ public:
     bool string(std::string& value) { return add(Json(std::move(value))); }
     bool binary(Json::binary_t&) { return false; }
 
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool start_array(std::size_t) { return open(Json::array()); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
     bool key(std::string& name) {
-        frames_.back().key = std::move(name);
+        frames_[depth_ - 1].key = std::move(name);
         return true;
     }
     bool end_object() { return close(); }
@@ -48,42 +48,68 @@ public:
 
 private:
     struct Frame {
-        Json value;
+        bool is_object = false;
+        Json list;  // the values of a list
+        // The members of an object, gathered with keys that can still be moved, and put
+        // into the object once, at its end, at their final size.
+        std::vector<std::pair<std::string, Json>> members;
         std::string key;
         KeyIndex index;  // filled once the object outgrows a scan
         bool indexed = false;
     };
 
-    bool open(Json container) {
-        if (frames_.size() >= max_depth_) {
+    // Frames stay allocated once made, so the members of the next object at the same depth
+    // reuse their storage: most objects are small and many.
+    bool open(bool is_object) {
+        if (depth_ >= max_depth_) {
             return false;
         }
-        frames_.push_back(Frame{std::move(container), {}, {}});
+        if (depth_ == frames_.size()) {
+            frames_.emplace_back();
+        }
+        Frame& frame = frames_[depth_++];
+        frame.is_object = is_object;
+        frame.list = is_object ? Json() : Json::array();
         return true;
     }
 
     bool close() {
-        Json finished = std::move(frames_.back().value);
-        frames_.pop_back();
+        Frame& top = frames_[--depth_];
+        Json finished;
+        if (top.is_object) {
+            finished = Json::object();
+            auto& entries = static_cast<Json::object_t::Container&>(finished.get_ref<Json::object_t&>());
+            entries.reserve(top.members.size());
+            for (auto& [name, value] : top.members) {
+                entries.emplace_back(std::move(name), std::move(value));
+            }
+            top.members.clear();
+            if (top.indexed) {
+                top.index = KeyIndex();
+                top.indexed = false;
+            }
+        } else {
+            finished = std::move(top.list);
+        }
         return add(std::move(finished));
     }
 
     bool add(Json value) {
-        if (frames_.empty()) {
+        if (depth_ == 0) {
             root_ = std::move(value);
             done_ = true;
             return true;
         }
-        Frame& top = frames_.back();
-        if (top.value.is_array()) {
-            top.value.get_ref<Json::array_t&>().push_back(std::move(value));
+        Frame& top = frames_[depth_ - 1];
+        if (!top.is_object) {
+            top.list.get_ref<Json::array_t&>().push_back(std::move(value));
             return true;
         }
-        auto& entries = static_cast<Json::object_t::Container&>(top.value.get_ref<Json::object_t&>());
-        const auto key_at = [&entries](std::size_t i) -> const std::string& { return entries[i].first; };
-        if (!top.indexed && entries.size() >= kScanLimit) {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                top.index.insert(KeyIndex::hash(entries[i].first), i);
+        auto& members = top.members;
+        const auto key_at = [&members](std::size_t i) -> const std::string& { return members[i].first; };
+        if (!top.indexed && members.size() >= kScanLimit) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                top.index.insert(KeyIndex::hash(members[i].first), i);
             }
             top.indexed = true;
         }
@@ -93,23 +119,24 @@ private:
             hash = KeyIndex::hash(top.key);
             at = top.index.find(top.key, hash, key_at);
         } else {
-            for (std::size_t i = 0; i < entries.size() && at == KeyIndex::npos; ++i) {
-                at = entries[i].first == top.key ? i : at;
+            for (std::size_t i = 0; i < members.size() && at == KeyIndex::npos; ++i) {
+                at = members[i].first == top.key ? i : at;
             }
         }
         if (at != KeyIndex::npos) {
-            entries[at].second = std::move(value);
+            members[at].second = std::move(value);
             return true;
         }
         if (top.indexed) {
-            top.index.insert(hash, entries.size());
+            top.index.insert(hash, members.size());
         }
-        entries.emplace_back(std::move(top.key), std::move(value));
+        members.emplace_back(std::move(top.key), std::move(value));
         return true;
     }
 
     std::size_t max_depth_;
     std::vector<Frame> frames_;
+    std::size_t depth_ = 0;  // frames in use
     Json root_;
     bool done_ = false;
 };
