@@ -27,16 +27,16 @@ struct ShellScene {
         tree.set_viewport_size(display.visible_units());
         AudioManager& audio = game.services().audio;
         tk::Widget& area = shell.screen_area().child(0);
-        auto& scroll = static_cast<tk::ScrollArea&>(area.add_child(UIKit::scroll()));
-        auto& list = static_cast<tk::VBox&>(scroll.add_child(UIKit::vbox(8.0)));
+        auto& scroll = area.add_child(UIKit::scroll());
+        auto& list = scroll.add_child(UIKit::vbox(8.0));
         for (int i = 0; i < 5; ++i) {
             ui::Meter meter = UIKit::meter("Need " + std::to_string(i), UIKit::MINT);
             meter.bar->set_value(20.0 * i);
             list.add_child(std::move(meter.box));
         }
         for (int i = 0; i < 12; ++i) {
-            auto& card = static_cast<tk::Panel&>(list.add_child(UIKit::panel()));
-            auto& column = static_cast<tk::VBox&>(card.add_child(UIKit::vbox(6.0)));
+            auto& card = list.add_child(UIKit::panel());
+            auto& column = card.add_child(UIKit::vbox(6.0));
             column.add_child(UIKit::label("Item " + std::to_string(i), 22.0, UIKit::GOLD));
             column.add_child(UIKit::label("A short description of a thing you might like to buy.", 16.0, UIKit::MUTED));
             if (i < 6) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/star_field.h"
 #include "services/services.h"
@@ -13,13 +14,6 @@ namespace velloran {
 using ui::UIKit;
 
 namespace {
-
-struct NavEntry {
-    const char* key;
-    const char* caption;
-};
-constexpr NavEntry kNav[] = {{"home", "Home"},   {"collection", "Collect"}, {"gacha", "Gacha"},
-                             {"shop", "Shop"},   {"activities", "Play"},    {"profile", "You"}};
 
 constexpr tk::Insets kBaseMargins{16, 12, 16, 10};
 constexpr tk::Color kNavIdle = tk::Color::hex(0x6d6294);
@@ -82,7 +76,7 @@ void AppShell::build_frame() {
     column.set_spacing(6.0);
     column.set_pointer_filter(tk::PointerFilter::ignore);
 
-    auto& top = static_cast<tk::Panel&>(column.add_child(UIKit::panel()));
+    auto& top = column.add_child(UIKit::panel());
     top.set_name("top_bar");
     top_bar_ = &top;
     auto& row = top.add<tk::HBox>();
@@ -95,11 +89,11 @@ void AppShell::build_frame() {
         label.set_h_expand(false);
         label.set_min_size({width, 0.0});
     };
-    level_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Lv 1", 16.0, UIKit::LILAC)));
+    level_label_ = &row.add_child(UIKit::label("Lv 1", 16.0, UIKit::LILAC));
     fixed_width(*level_label_, 64.0);
     level_label_->set_v_align(tk::VAlign::center);
-    coins_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Coins 0", 18.0, UIKit::GOLD)));
-    gems_label_ = static_cast<tk::Label*>(&row.add_child(UIKit::label("Gems 0", 18.0, UIKit::MINT)));
+    coins_label_ = &row.add_child(UIKit::label("Coins 0", 18.0, UIKit::GOLD));
+    gems_label_ = &row.add_child(UIKit::label("Gems 0", 18.0, UIKit::MINT));
     fixed_width(*gems_label_, 140.0);
     gems_label_->set_h_align(tk::TextAlign::right);
 
@@ -116,13 +110,16 @@ void AppShell::build_frame() {
     nav.set_min_size({0.0, 72.0});
     nav.set_pointer_filter(tk::PointerFilter::ignore);
     nav_bar_ = &nav;
-    for (const NavEntry& entry : kNav) {
-        auto& button = static_cast<ui::KitButton&>(nav.add_child(UIKit::button(services_.audio, entry.caption, UIKit::LILAC)));
+    for (const ui::ScreenEntry& entry : ui::screen_table()) {
+        if (entry.nav_caption.empty()) {
+            continue;
+        }
+        auto& button = nav.add_child(UIKit::button(services_.audio, std::string(entry.nav_caption), UIKit::LILAC));
         button.set_min_size({0.0, 64.0});
         button.set_h_expand(true);
         button.set_font_size(14.0);
-        button.on_action = [this, key = std::string(entry.key)] { services_.game.go(key); };
-        nav_buttons_[entry.key] = &button;
+        button.on_action = [this, key = std::string(entry.name)] { services_.game.go(key); };
+        nav_buttons_.push_back(NavButton{std::string(entry.name), entry.nav_caption, entry.marks_daily_gift, &button});
     }
 
     toast_ = &add<tk::Panel>();
@@ -130,7 +127,7 @@ void AppShell::build_frame() {
     toast_->set_name("toast");
     toast_->set_pointer_filter(tk::PointerFilter::ignore);
     toast_->set_visible(false);
-    toast_label_ = static_cast<tk::Label*>(&toast_->add_child(UIKit::label("", 18.0, UIKit::TEXT)));
+    toast_label_ = &toast_->add_child(UIKit::label("", 18.0, UIKit::TEXT));
     toast_label_->set_h_align(tk::TextAlign::center);
     toast_label_->set_pointer_filter(tk::PointerFilter::ignore);
 
@@ -154,14 +151,15 @@ void AppShell::_show_screen(const std::string& name) {
     }
     auto screen = ui::build_screen(name, services_);
     UIKit::fill(*screen);
+    shown_screen_ = std::string(ui::shown_screen(name).name);
     screen_area_->add_child(std::move(screen));
 
     const bool immersive = ui::is_immersive(name);
     top_bar_->set_visible(!immersive);
     nav_bar_->set_visible(!immersive);
-    for (auto& [key, button] : nav_buttons_) {
-        UIKit::style_button(*button, key == name ? UIKit::MINT : kNavIdle);
-        button->set_font_size(14.0);
+    for (const NavButton& nav : nav_buttons_) {
+        UIKit::style_button(*nav.button, nav.key == name ? UIKit::MINT : kNavIdle);
+        nav.button->set_font_size(14.0);
     }
     _refresh_top();
 }
@@ -172,7 +170,11 @@ void AppShell::_refresh_top() {
     coins_label_->set_text("Coins " + std::to_string(truncate_to_int(get_num(doc, "coins", 0.0))));
     gems_label_->set_text("Gems " + std::to_string(truncate_to_int(get_num(doc, "gems", 0.0))));
     const bool gift_waits = services_.game.has_unclaimed_daily() && get_bool(doc, "onboarded");
-    nav_buttons_.at("activities")->set_text(gift_waits ? "Play *" : "Play");
+    for (const NavButton& nav : nav_buttons_) {
+        if (nav.marks_daily_gift) {
+            nav.button->set_text(std::string(nav.caption) + (gift_waits ? " *" : ""));
+        }
+    }
 }
 
 void AppShell::_show_toast(const std::string& message) {
@@ -207,16 +209,28 @@ void AppShell::apply_safe_area() {
 }
 
 bool AppShell::handle_back() {
-    const std::string& screen = services_.game.screen();
-    if (screen == "home" || screen == "onboard") {
+    // An open popup owns the back action: the top one closes, its button's action unrun.
+    if (ui::PopupLayer* popup = UIKit::top_popup(*screen_area_)) {
+        if (popup->closes_on_back()) {
+            popup->close();
+        }
+        return true;
+    }
+    const std::string_view target = ui::back_target(services_.game.screen());
+    if (target.empty()) {
         return false;
     }
-    if (screen == "tap" || screen == "sort" || screen == "explore") {
-        services_.game.go("activities");
-    } else {
-        services_.game.go("home");
-    }
+    services_.game.go(std::string(target));
     return true;
+}
+
+tk::Button& AppShell::nav_button(std::string_view key) const {
+    for (const NavButton& nav : nav_buttons_) {
+        if (nav.key == key) {
+            return *nav.button;
+        }
+    }
+    throw std::out_of_range("no navigation button " + std::string(key));
 }
 
 void AppShell::app_paused() {

@@ -4,7 +4,8 @@
 // and the saves when the app pauses, loses focus or closes.
 
 #include <array>
-#include <map>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "app/app_display.h"
@@ -59,7 +60,10 @@ public:
     tk::Widget& screen_area() const { return *screen_area_; }
     tk::Widget& top_bar() const { return *top_bar_; }
     tk::Widget& nav_bar() const { return *nav_bar_; }
-    tk::Button& nav_button(const std::string& key) const { return *nav_buttons_.at(key); }
+    // The navigation button leading to that screen (throws for a screen not in the bar).
+    tk::Button& nav_button(std::string_view key) const;
+    // The name of the screen actually built ("home" for a name not in the table).
+    const std::string& screen() const { return shown_screen_; }
     tk::MarginContainer& frame() const { return *frame_; }
     tk::Label& level_label() const { return *level_label_; }
     tk::Label& coins_label() const { return *coins_label_; }
@@ -87,7 +91,14 @@ private:
     tk::Label* gems_label_ = nullptr;
     tk::Widget* screen_area_ = nullptr;
     tk::Widget* nav_bar_ = nullptr;
-    std::map<std::string, tk::Button*> nav_buttons_;
+    struct NavButton {
+        std::string key;
+        std::string_view caption;
+        bool marks_daily_gift = false;
+        tk::Button* button = nullptr;
+    };
+    std::vector<NavButton> nav_buttons_;
+    std::string shown_screen_;
     tk::Panel* toast_ = nullptr;
     tk::Label* toast_label_ = nullptr;
     double toast_time_ = 0.0;

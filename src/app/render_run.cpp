@@ -1,6 +1,7 @@
 #include "app/render_run.h"
 
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/app_shell.h"
@@ -10,6 +11,7 @@
 #include "services/services.h"
 #include "toolkit/render.h"
 #include "toolkit/widget_tree.h"
+#include "ui/screens.h"
 
 namespace velloran {
 
@@ -31,6 +33,15 @@ private:
 }  // namespace
 
 int run_render(const Options& options, const AppPaths& paths) {
+    if (!ui::is_known_screen(options.render_screen)) {
+        std::string names;
+        for (const ui::ScreenEntry& entry : ui::screen_table()) {
+            names += (names.empty() ? "" : ", ") + std::string(entry.name);
+        }
+        std::fprintf(stderr, "velloran: no screen named \"%s\"; --render takes one of: %s\n",
+                     options.render_screen.c_str(), names.c_str());
+        return 2;
+    }
     HeadlessPlatform platform(paths, options.user_args);
     DeferredCalls& deferred = platform.deferred;
     Services services(platform.context);
@@ -40,7 +51,7 @@ int run_render(const Options& options, const AppPaths& paths) {
     const tk::Size pixels{static_cast<double>(options.width), static_cast<double>(options.height)};
     FixedDisplay display(pixels);
     tk::WidgetTree tree;
-    tree.set_root(std::make_unique<AppShell>(services, display));
+    auto& shell = static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(services, display)));
     tree.set_viewport_size(visible_units(pixels));
     for (long frame = 0; frame < options.frames; ++frame) {
         services.process_frame(options.frame_seconds);
@@ -52,7 +63,7 @@ int run_render(const Options& options, const AppPaths& paths) {
         return 1;
     }
     if (!options.ui_map.empty()) {
-        write_ui_map(options.ui_map, ui_map_json(tree.root(), services.game.screen(), content_scale(pixels)));
+        write_ui_map(options.ui_map, ui_map_json(tree.root(), shell.screen(), content_scale(pixels)));
     }
     return 0;
 }

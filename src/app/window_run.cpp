@@ -15,6 +15,7 @@
 #include "app/app_shell.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
+#include "app/window_icon.h"
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
@@ -142,7 +143,7 @@ public:
           surface_(renderer),
           audio_(open_audio_device(log_)),
           platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
-          ui_map_path_(options.ui_map) {}
+          ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {}
 
     int run() {
         Services services(platform_);
@@ -180,7 +181,7 @@ public:
                     std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
-            write_map_if_changed(tree, services);
+            write_map_if_changed(tree);
             // About 60 frames a second; the picture is drawn on the CPU, so more is waste.
             const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
             if (spent < kFrameSeconds) {
@@ -324,13 +325,12 @@ private:
         }
     }
 
-    void write_map_if_changed(tk::WidgetTree& tree, Services& services) {
-        if (ui_map_path_.empty() || tree.layout_pass_count() == last_map_layout_) {
+    void write_map_if_changed(tk::WidgetTree& tree) {
+        if (!ui_map_) {
             return;
         }
-        last_map_layout_ = tree.layout_pass_count();
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
-        write_ui_map(ui_map_path_, ui_map_json(tree.root(), services.game.screen(), units_to_points));
+        ui_map_->update(tree.root(), shell_->screen(), units_to_points);
     }
 
     std::chrono::steady_clock::time_point started_;
@@ -345,11 +345,10 @@ private:
     SdlHaptics haptics_;
     DeferredCalls deferred_;
     PlatformContext platform_;
-    std::string ui_map_path_;
+    std::unique_ptr<UiMapWriter> ui_map_;
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
     bool text_input_on_ = false;
-    int last_map_layout_ = -1;
 };
 
 }  // namespace
@@ -394,6 +393,7 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
         SDL_Quit();
         return 3;
     }
+    set_window_icon(window, paths.resource_dir);
     SDL_StopTextInput();
     int code = 0;
     {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "creatures/baseline_text.h"
+#include "toolkit/baseline_text.h"
 #include "toolkit/color.h"
 #include "toolkit/drawing_widget.h"
 #include "utilities/json_rules.h"
@@ -147,7 +147,7 @@ private:
     double anim_ = 0.0;
     std::string react_kind_;
     double react_time_ = 0.0;
-    BaselineText z_text_{"z", 22.0};
+    tk::BaselineText z_text_{"z", 22.0};
 };
 
 }  // namespace velloran

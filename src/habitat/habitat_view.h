@@ -2,7 +2,7 @@
 // The room behind the home screen's Zeradod: the chosen theme and the placed decor,
 // redrawn every frame from the save document.
 
-#include "creatures/baseline_text.h"
+#include "toolkit/baseline_text.h"
 #include "toolkit/drawing_widget.h"
 
 namespace velloran {
@@ -30,7 +30,7 @@ private:
     void _decor(tk::Canvas& c, std::string_view id, double w, double h);
 
     Services& services_;
-    BaselineText neon_text_{"NIBBLES", 22.0};
+    tk::BaselineText neon_text_{"NIBBLES", 22.0};
 };
 
 }  // namespace velloran

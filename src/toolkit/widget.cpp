@@ -17,7 +17,7 @@ Widget::~Widget() {
 
 // --- Children ---------------------------------------------------------------------------
 
-Widget& Widget::add_child(std::unique_ptr<Widget> child) {
+void Widget::adopt(std::unique_ptr<Widget> child) {
     Widget& ref = *child;
     ref.parent_ = this;
     children_.push_back(std::move(child));
@@ -28,7 +28,6 @@ Widget& Widget::add_child(std::unique_ptr<Widget> child) {
     if (on_child_added) on_child_added(ref);
     for (Widget* w = this; w != nullptr && added; w = w->parent_)
         if (w->on_descendant_added) w->on_descendant_added(ref);
-    return ref;
 }
 
 std::unique_ptr<Widget> Widget::remove_child(Widget& child) {
@@ -44,6 +43,17 @@ std::unique_ptr<Widget> Widget::remove_child(Widget& child) {
 
 void Widget::clear_children() {
     while (!children_.empty()) remove_child(*children_.back());
+}
+
+void Widget::free_children() {
+    if (tree_ == nullptr) {
+        clear_children();
+        return;
+    }
+    for (auto& c : children_) {
+        c->set_visible(false);
+        c->queue_free();
+    }
 }
 
 void Widget::move_child(Widget& child, std::size_t index) {
@@ -278,7 +288,10 @@ void Widget::queue_free() {
 }
 
 void Widget::call_deferred(std::function<void()> fn) {
-    if (tree_ != nullptr) tree_->call_deferred(std::move(fn));
+    if (tree_ == nullptr) return;
+    tree_->call_deferred([alive = weak(), fn = std::move(fn)] {
+        if (alive) fn();
+    });
 }
 
 void Widget::add_animation(std::function<AnimationStep(double)> step) { animations_.push_back(std::move(step)); }

@@ -82,15 +82,21 @@ public:
     // --- Children -------------------------------------------------------------------
     template <class T, class... Args>
     T& add(Args&&... args) {
-        auto child = std::make_unique<T>(std::forward<Args>(args)...);
+        return add_child(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Adopts the child and hands it back as its own type.
+    template <class T>
+    T& add_child(std::unique_ptr<T> child) {
         T& ref = *child;
-        add_child(std::move(child));
+        adopt(std::unique_ptr<Widget>(std::move(child)));
         return ref;
     }
-    Widget& add_child(std::unique_ptr<Widget> child);
     // Detaches and hands back ownership; drops hover, capture and focus held inside it.
     std::unique_ptr<Widget> remove_child(Widget& child);
     void clear_children();
+    // Hides every child now and frees it at the end of the frame, so a child whose callback
+    // is running survives until it returns (outside a tree they go at once).
+    void free_children();
     void move_child(Widget& child, std::size_t index);
     std::size_t child_count() const { return children_.size(); }
     Widget& child(std::size_t index) const { return *children_.at(index); }
@@ -174,7 +180,8 @@ public:
     // --- Frame ----------------------------------------------------------------------
     // Deleted at the end of the current frame (no-op when not in a tree).
     void queue_free();
-    // Runs at the end of the current frame (dropped when not in a tree).
+    // Runs at the end of the current frame, only if this widget still exists then
+    // (dropped when not in a tree).
     void call_deferred(std::function<void()> fn);
     // Called every frame with dt until it returns finished.
     void add_animation(std::function<AnimationStep(double dt)> step);
@@ -239,6 +246,7 @@ protected:
     Rect local_rect() const { return {0, 0, rect_.w, rect_.h}; }
 
 private:
+    void adopt(std::unique_ptr<Widget> child);
     void attach_to(WidgetTree* tree);
     void detach_from_tree();
     void apply_rect(const Rect& rect);

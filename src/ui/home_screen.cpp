@@ -51,12 +51,8 @@ const std::array<std::string, 3>& HomeScreen::tips() {
     return kTips;
 }
 
-HomeScreen::HomeScreen(Services& services) : services_(services) {
-    set_name("screen:home");
-    set_pointer_filter(tk::PointerFilter::pass);
-    state_connection_ = services_.game.state_changed.connect([this] { refresh(); });
+HomeScreen::HomeScreen(Services& services) : Screen(services) {
     build();
-    refresh();
     welcome_back();
 }
 
@@ -90,21 +86,21 @@ void HomeScreen::build() {
     // Not a kit button: petting by touch plays no "ui" sound.
     tap_zone_->on_pressed = [this] { handle(services_.creatures.pet()); };
 
-    bubble_ = static_cast<tk::Panel*>(&room_->add_child(UIKit::panel()));
+    bubble_ = &room_->add_child(UIKit::panel());
     bubble_->set_name("speech_bubble");
     bubble_->set_position({8.0, 8.0});
     bubble_->set_min_size({200.0, 0.0});
     bubble_->set_size({200.0, 0.0});
-    bubble_label_ = static_cast<tk::Label*>(&bubble_->add_child(UIKit::label(kFirstLine)));
+    bubble_label_ = &bubble_->add_child(UIKit::label(kFirstLine));
 
     // Everything below the room scrolls.
-    auto& scroll = static_cast<tk::ScrollArea&>(column.add_child(UIKit::scroll()));
-    auto& body = static_cast<tk::VBox&>(scroll.add_child(UIKit::vbox(12.0)));
+    auto& scroll = column.add_child(UIKit::scroll());
+    auto& body = scroll.add_child(UIKit::vbox(12.0));
 
     auto& name_row = body.add<tk::HBox>();
     name_row.set_spacing(8.0);
-    name_label_ = static_cast<tk::Label*>(&name_row.add_child(UIKit::label("Zeradod", 26.0, UIKit::GOLD)));
-    stage_label_ = static_cast<tk::Label*>(&name_row.add_child(UIKit::label("Baby", 16.0, UIKit::MUTED)));
+    name_label_ = &name_row.add_child(UIKit::label("Zeradod", 26.0, UIKit::GOLD));
+    stage_label_ = &name_row.add_child(UIKit::label("Baby", 16.0, UIKit::MUTED));
     // The stage line keeps its own width beside the name, which takes the spare.
     stage_label_->set_wrap(tk::TextWrap::none);
     stage_label_->set_overflow(tk::TextOverflow::ellipsis);
@@ -132,7 +128,7 @@ void HomeScreen::build() {
     actions.set_h_spacing(8.0);
     actions.set_v_spacing(8.0);
     const auto action = [&](const char* caption, Color accent, std::function<void()> run) {
-        auto& button = static_cast<KitButton&>(actions.add_child(UIKit::button(audio, caption, accent)));
+        auto& button = actions.add_child(UIKit::button(audio, caption, accent));
         button.set_h_expand(true);
         button.on_action = std::move(run);
     };
@@ -144,12 +140,12 @@ void HomeScreen::build() {
     action("Sleep", UIKit::LILAC, [this, &creatures] { handle(creatures.toggle_sleep()); });
     action("Potion", UIKit::DANGER, [this, &creatures] { handle(creatures.give_medicine()); });
 
-    auto& tips = static_cast<tk::Panel&>(body.add_child(UIKit::panel()));
+    auto& tips = body.add_child(UIKit::panel());
     tips.set_name("tips");
     tips_panel_ = &tips;
-    auto& tip_box = static_cast<tk::VBox&>(tips.add_child(UIKit::vbox(10.0)));
-    tip_label_ = static_cast<tk::Label*>(&tip_box.add_child(UIKit::label("")));
-    auto& got_it = static_cast<KitButton&>(tip_box.add_child(UIKit::button(audio, "Got it", UIKit::GOLD)));
+    auto& tip_box = tips.add_child(UIKit::vbox(10.0));
+    tip_label_ = &tip_box.add_child(UIKit::label(""));
+    auto& got_it = tip_box.add_child(UIKit::button(audio, "Got it", UIKit::GOLD));
     got_it.on_action = [this] { services_.game.advance_tutorial(); };
 }
 
@@ -193,10 +189,7 @@ void HomeScreen::handle(const ActionResult& result) {
     if (result.evolved) {
         welcome_back();
     }
-    if (!result.ok) {
-        services_.audio.play("error");
-    }
-    refresh();
+    sound_refusal(result);
 }
 
 void HomeScreen::refresh() {
@@ -220,14 +213,7 @@ void HomeScreen::refresh() {
     }
     stage_label_->set_text(stage);
 
-    // The chips are buttons that may be running this refresh: they go at the end of the frame.
-    for (std::size_t i = 0; i < food_row_->child_count(); ++i) {
-        food_row_->child(i).set_visible(false);
-        food_row_->child(i).queue_free();
-    }
-    if (food_row_->tree() == nullptr) {
-        food_row_->clear_children();
-    }
+    food_row_->free_children();
     EconomyManager& economy = services_.economy;
     for (const char* food : kFoodRowOrder) {
         const std::int64_t count = economy.count_item(food);
@@ -258,12 +244,17 @@ void HomeScreen::update_meters() {
     if (active == nullptr) {
         return;
     }
+    meter_shown_.resize(kMeters.size(), -1);
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
         const double value = get_num(*active, kMeters[i].need, 0.0);
         const Meter& meter = meters_[i];
         meter.bar->set_value(value);
-        meter.caption->set_text(format_int("%s %lld", kMeters[i].caption, truncate_to_int(value)));
         meter.set_fill_color(value < 30.0 ? UIKit::DANGER : meter.color);
+        const std::int64_t shown = truncate_to_int(value);
+        if (shown != meter_shown_[i]) {
+            meter_shown_[i] = shown;
+            meter.caption->set_text(format_int("%s %lld", kMeters[i].caption, shown));
+        }
     }
 }
 
@@ -283,11 +274,7 @@ void HomeScreen::process(double) {
     update_meters();
     if (first_frame_) {
         first_frame_ = false;
-        call_deferred([weak = weak_as<HomeScreen>()] {
-            if (HomeScreen* self = weak.get()) {
-                self->layout_room();
-            }
-        });
+        call_deferred([this] { layout_room(); });
     }
 }
 

@@ -11,8 +11,8 @@
 #include "toolkit/button.h"
 #include "toolkit/containers.h"
 #include "toolkit/label.h"
+#include "ui/screen.h"
 #include "ui/ui_kit.h"
-#include "utilities/signal.h"
 
 namespace velloran {
 class Services;
@@ -21,7 +21,7 @@ class CreatureVisual;
 
 namespace velloran::ui {
 
-class HomeScreen : public tk::Widget {
+class HomeScreen : public Screen {
 public:
     static constexpr double kRoomHeight = 340.0;
     static constexpr double kTapZone = 180.0;
@@ -55,17 +55,16 @@ public:
 
 protected:
     void process(double dt) override;
+    void refresh() override;
 
 private:
     void build();
-    void refresh();
     void update_meters();
     void layout_room();
     void welcome_back();
     void handle(const ActionResult& result);
     void feed(const std::string& food);
 
-    Services& services_;
     tk::Widget* room_ = nullptr;
     CreatureVisual* figure_ = nullptr;
     tk::Button* tap_zone_ = nullptr;
@@ -74,11 +73,12 @@ private:
     tk::Label* name_label_ = nullptr;
     tk::Label* stage_label_ = nullptr;
     std::vector<Meter> meters_;
+    // The whole number each caption shows, so a caption is formatted only when it changes.
+    std::vector<std::int64_t> meter_shown_;
     tk::Widget* food_row_ = nullptr;
     tk::Widget* tips_panel_ = nullptr;
     tk::Label* tip_label_ = nullptr;
     bool first_frame_ = true;
-    Connection state_connection_;
 };
 
 }  // namespace velloran::ui

@@ -36,9 +36,7 @@ std::string def_text(const Json& definition, std::string_view key) {
 
 }  // namespace
 
-OnboardingScreen::OnboardingScreen(Services& services) : services_(services) {
-    set_name("screen:onboard");
-    set_pointer_filter(tk::PointerFilter::pass);
+OnboardingScreen::OnboardingScreen(Services& services) : Screen(services, {Follows::nothing, RefusalSound::none}) {
     build_page();
 }
 
@@ -84,7 +82,7 @@ void OnboardingScreen::build_intro(tk::Widget& column) {
         auto& area = add_figure_area(previews, services_, id, {140.0, 170.0}, 0.9, false, {70.0, 110.0});
         area.set_v_sizing(tk::Sizing::center);
     }
-    auto& next = static_cast<KitButton&>(column.add_child(UIKit::button(services_.audio, "Meet them")));
+    auto& next = column.add_child(UIKit::button(services_.audio, "Meet them"));
     next.on_action = [this] { go_to_page(1); };
 }
 
@@ -97,14 +95,14 @@ void OnboardingScreen::build_care(tk::Widget& column) {
                                   "them."));
     auto& spacer = column.add<tk::Widget>();
     spacer.set_v_expand(true);
-    auto& next = static_cast<KitButton&>(column.add_child(UIKit::button(services_.audio, "Choose your starter")));
+    auto& next = column.add_child(UIKit::button(services_.audio, "Choose your starter"));
     next.on_action = [this] { go_to_page(2); };
 }
 
 void OnboardingScreen::build_picker(tk::Widget& column) {
     column.add_child(UIKit::label("Pick one free Zeradod.", 26.0, UIKit::GOLD));
     column.add_child(UIKit::label("Look at all ten. Take one home. The rest stay locked until you earn them."));
-    auto& scroll = static_cast<tk::ScrollArea&>(column.add_child(UIKit::scroll()));
+    auto& scroll = column.add_child(UIKit::scroll());
     scroll.set_name("picker");
     auto& grid = scroll.add<tk::Grid>(2);
     grid.set_h_expand(true);
@@ -113,19 +111,19 @@ void OnboardingScreen::build_picker(tk::Widget& column) {
     CreatureManager& creatures = services_.creatures;
     for (const std::string& id : creatures.ids()) {
         const Json& definition = creatures.get_def(id);
-        auto& card = static_cast<tk::Panel&>(grid.add_child(UIKit::panel()));
+        auto& card = grid.add_child(UIKit::panel());
         card.set_name("card:" + id);
         card.set_h_expand(true);
-        auto& content = static_cast<tk::VBox&>(card.add_child(UIKit::vbox(6.0)));
+        auto& content = card.add_child(UIKit::vbox(6.0));
         add_figure_area(content, services_, id, {0.0, 120.0}, 0.85, true, {0.0, 86.0});
         const std::string name = def_text(definition, "name");
         content.add_child(UIKit::label(name.empty() ? id : name, 22.0, UIKit::TEXT));
         const std::string rarity = field(definition, "rarity").is_null() ? "common" : get_text(definition, "rarity");
         content.add_child(UIKit::label(capitalized(rarity), 16.0, UIKit::rarity_color(rarity)));
         content.add_child(UIKit::label(def_text(definition, "personality"), 15.0, UIKit::MUTED));
-        auto& info = static_cast<KitButton&>(content.add_child(UIKit::button(services_.audio, "Info", UIKit::LILAC)));
+        auto& info = content.add_child(UIKit::button(services_.audio, "Info", UIKit::LILAC));
         info.on_action = [this, id] { show_info(id); };
-        auto& choose = static_cast<KitButton&>(content.add_child(UIKit::button(services_.audio, "Choose")));
+        auto& choose = content.add_child(UIKit::button(services_.audio, "Choose"));
         choose.on_action = [this, id] { confirm(id); };
     }
 }
@@ -139,13 +137,16 @@ void OnboardingScreen::show_info(const std::string& creature_id) {
 
 void OnboardingScreen::confirm(const std::string& creature_id) {
     const std::string name = def_text(services_.creatures.get_def(creature_id), "name");
-    UIKit::popup(services_.audio, *this, "Take " + name + " home?",
-                 "This choice is free. The other Dazudovi can still be earned.", "Yes", [this, creature_id] {
-                     const ActionResult result = services_.game.choose_starter(creature_id);
-                     if (!result.ok) {
-                         UIKit::popup(services_.audio, *this, "Not yet", result.message, "OK");
-                     }
-                 });
+    PopupLayer& confirmation = UIKit::popup(
+        services_.audio, *this, "Take " + name + " home?", "This choice is free. The other Dazudovi can still be earned.",
+        "Yes", [this, creature_id] {
+            const ActionResult result = services_.game.choose_starter(creature_id);
+            if (!result.ok) {
+                show_result(result, ResultDisplay::popup, "Not yet");
+            }
+        });
+    // It offers no way back, so the back action leaves it open.
+    confirmation.set_closes_on_back(false);
 }
 
 }  // namespace velloran::ui

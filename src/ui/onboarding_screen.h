@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/widget.h"
+#include "ui/screen.h"
 
 namespace velloran {
 class Services;
@@ -12,7 +12,7 @@ class Services;
 
 namespace velloran::ui {
 
-class OnboardingScreen : public tk::Widget {
+class OnboardingScreen : public Screen {
 public:
     explicit OnboardingScreen(Services& services);
 
@@ -30,7 +30,6 @@ private:
     void confirm(const std::string& creature_id);
     void go_to_page(int page);
 
-    Services& services_;
     int page_ = 0;
     tk::Widget* column_ = nullptr;
 };

@@ -1,34 +1,60 @@
 #include "ui/screens.h"
 
 #include <array>
+#include <string>
 
 #include "services/services.h"
+#include "ui/activities_screen.h"
+#include "ui/exploration_screen.h"
 #include "ui/home_screen.h"
+#include "ui/minigame_sort.h"
+#include "ui/minigame_tap.h"
 #include "ui/onboarding_screen.h"
+#include "ui/profile_screen.h"
+#include "ui/shop_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
 
 namespace {
 
-struct ScreenEntry {
-    std::string_view name;
-    std::string_view title;
-    bool immersive;
+template <class T>
+std::unique_ptr<Screen> make(Services& services) {
+    return std::make_unique<T>(services);
+}
+
+// Stands in for a screen that is not built yet: its title and a note.
+class PlaceholderScreen final : public Screen {
+public:
+    PlaceholderScreen(Services& services, const ScreenEntry& entry)
+        : Screen(services, {Follows::nothing, RefusalSound::none}) {
+        auto& column = add_child(UIKit::vbox(12.0));
+        UIKit::fill(column);
+        column.add_child(UIKit::label(std::string(entry.title), 28.0, UIKit::GOLD));
+        column.add_child(UIKit::label("This room is still being built.", 20.0, UIKit::MUTED));
+    }
+    std::string_view kind() const override { return "PlaceholderScreen"; }
 };
 
+// name, title, immersive, navigation caption, gift mark, back target, factory
 constexpr std::array<ScreenEntry, 10> kScreens = {{
-    {"onboard", "Welcome", true},
-    {"home", "Home", false},
-    {"collection", "Collection", false},
-    {"gacha", "Gacha", false},
-    {"shop", "Shop", false},
-    {"activities", "Activities", false},
-    {"profile", "Profile", false},
-    {"tap", "Button Rush", true},
-    {"sort", "Snack Match", true},
-    {"explore", "Night Desk Crawl", true},
+    {"onboard", "Welcome", true, "", false, "", &make<OnboardingScreen>},
+    {"home", "Home", false, "Home", false, "", &make<HomeScreen>},
+    {"collection", "Collection", false, "Collect", false, "home", nullptr},
+    {"gacha", "Gacha", false, "Gacha", false, "home", nullptr},
+    {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
+    {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
+    {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
+    {"tap", "Button Rush", true, "", false, "activities", &make<MinigameTap>},
+    {"sort", "Snack Match", true, "", false, "activities", &make<MinigameSort>},
+    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<ExplorationScreen>},
 }};
+
+constexpr std::size_t kFallback = 1;
+
+}  // namespace
+
+std::span<const ScreenEntry> screen_table() { return kScreens; }
 
 const ScreenEntry* find_screen(std::string_view name) {
     for (const auto& entry : kScreens) {
@@ -39,16 +65,12 @@ const ScreenEntry* find_screen(std::string_view name) {
     return nullptr;
 }
 
-// Stands in for a screen that is not built yet: its title and its name.
-std::unique_ptr<tk::Widget> placeholder_screen(const ScreenEntry& entry) {
-    auto screen = UIKit::vbox(12.0);
-    screen->set_name("screen:" + std::string(entry.name));
-    screen->add_child(UIKit::label(std::string(entry.title), 28.0, UIKit::GOLD));
-    screen->add_child(UIKit::label("This room is still being built.", 20.0, UIKit::MUTED));
-    return screen;
-}
+const ScreenEntry& fallback_screen() { return kScreens[kFallback]; }
 
-}  // namespace
+const ScreenEntry& shown_screen(std::string_view name) {
+    const ScreenEntry* entry = find_screen(name);
+    return entry != nullptr ? *entry : fallback_screen();
+}
 
 bool is_immersive(std::string_view screen_name) {
     const ScreenEntry* entry = find_screen(screen_name);
@@ -57,15 +79,18 @@ bool is_immersive(std::string_view screen_name) {
 
 bool is_known_screen(std::string_view screen_name) { return find_screen(screen_name) != nullptr; }
 
-std::unique_ptr<tk::Widget> build_screen(std::string_view screen_name, Services& services) {
+std::string_view back_target(std::string_view screen_name) {
     const ScreenEntry* entry = find_screen(screen_name);
-    if (entry == nullptr || entry->name == "home") {
-        return std::make_unique<HomeScreen>(services);
-    }
-    if (entry->name == "onboard") {
-        return std::make_unique<OnboardingScreen>(services);
-    }
-    return placeholder_screen(*entry);
+    return entry != nullptr ? entry->back_target : fallback_screen().name;
+}
+
+std::unique_ptr<Screen> build_screen(std::string_view screen_name, Services& services) {
+    const ScreenEntry& entry = shown_screen(screen_name);
+    std::unique_ptr<Screen> screen =
+        entry.factory != nullptr ? entry.factory(services) : std::make_unique<PlaceholderScreen>(services, entry);
+    screen->set_screen_name(entry.name);
+    screen->refresh_if_stale();
+    return screen;
 }
 
 }  // namespace velloran::ui

@@ -1,6 +1,11 @@
 #include "ui/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "services/audio_manager.h"
+#include "toolkit/canvas.h"
+#include "toolkit/render.h"
 #include "toolkit/text_field.h"
 
 namespace velloran::ui {
@@ -111,7 +116,7 @@ Meter UIKit::meter(std::string caption, Color color) {
     meter.box->set_spacing(2.0);
     meter.box->set_h_expand(true);
     meter.box->set_pointer_filter(tk::PointerFilter::pass);
-    meter.caption = static_cast<tk::Label*>(&meter.box->add_child(label(std::move(caption), 15.0, MUTED)));
+    meter.caption = &meter.box->add_child(label(std::move(caption), 15.0, MUTED));
     auto& bar = meter.box->add<tk::ProgressBar>();
     bar.set_range(0.0, 100.0);
     bar.set_min_size({0.0, 16.0});
@@ -171,9 +176,29 @@ void UIKit::fill(tk::Widget& widget) {
     widget.set_v_expand(true);
 }
 
-tk::Widget& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
+void PopupLayer::close() {
+    set_visible(false);
+    if (tree() != nullptr) {
+        queue_free();
+    } else if (tk::Widget* host = parent()) {
+        host->remove_child(*this);
+    }
+}
+
+PopupLayer* UIKit::top_popup(tk::Widget& root) {
+    PopupLayer* top = nullptr;
+    tk::for_each_visible(root, [&](tk::Widget& widget, const tk::Rect&) {
+        if (auto* layer = dynamic_cast<PopupLayer*>(&widget)) {
+            top = layer;
+        }
+    });
+    return top;
+}
+
+PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
                          const std::string& ok_text, std::function<void()> on_ok) {
-    auto dim = std::make_unique<tk::Panel>();
+    auto dim = std::make_unique<PopupLayer>();
+    dim->set_title(title);
     dim->set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.62}, 0.0, 0.0, TRANSPARENT, {}});
     dim->set_pointer_filter(tk::PointerFilter::stop);  // nothing beneath it can be pressed
     dim->set_name("popup");
@@ -187,27 +212,71 @@ tk::Widget& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
     top_spacer.set_v_expand(true);
     top_spacer.set_pointer_filter(tk::PointerFilter::ignore);
 
-    auto& card = static_cast<tk::Panel&>(column.add_child(panel()));
+    auto& card = column.add_child(panel());
     card.set_pointer_filter(tk::PointerFilter::stop);
-    auto& content = static_cast<tk::VBox&>(card.add_child(vbox(12.0)));
+    auto& content = card.add_child(vbox(12.0));
     content.add_child(label(title, 28.0, GOLD));
     content.add_child(label(body, 20.0, TEXT));
-    auto& ok = static_cast<KitButton&>(content.add_child(button(audio, ok_text, MINT)));
+    auto& ok = content.add_child(button(audio, ok_text, MINT));
 
     auto& bottom_spacer = column.add<tk::Widget>();
     bottom_spacer.set_v_expand(true);
     bottom_spacer.set_pointer_filter(tk::PointerFilter::ignore);
 
-    tk::Widget& layer = host.add_child(std::move(dim));
-    ok.on_action = [weak_layer = layer.weak(), on_ok = std::move(on_ok)] {
-        if (tk::Widget* alive = weak_layer.get()) {
-            alive->queue_free();
+    PopupLayer& layer = host.add_child(std::move(dim));
+    ok.on_action = [weak_layer = layer.weak_as<PopupLayer>(), on_ok = std::move(on_ok)] {
+        if (PopupLayer* alive = weak_layer.get()) {
+            alive->close();
         }
         if (on_ok) {
             on_ok();
         }
     };
     return layer;
+}
+
+// ---- Pieces several screens share ----
+
+tk::VBox& UIKit::card(tk::Widget& parent, const std::string& heading, std::string name) {
+    auto card = panel();
+    card->set_name(std::move(name));
+    card->set_h_expand(true);
+    auto content = vbox(8.0);
+    content->add_child(label(heading, 22.0, GOLD));
+    tk::VBox& column = *content;
+    card->add_child(std::move(content));
+    parent.add_child(std::move(card));
+    return column;
+}
+
+void MotionBox::shake(double seconds, double amplitude) {
+    shake_total_ = seconds;
+    shake_left_ = seconds;
+    amplitude_ = amplitude;
+}
+
+void MotionBox::swell(double seconds, double scale) {
+    swell_total_ = seconds;
+    swell_left_ = seconds;
+    scale_ = scale;
+}
+
+void MotionBox::process(double dt) {
+    shake_left_ = std::max(0.0, shake_left_ - dt);
+    swell_left_ = std::max(0.0, swell_left_ - dt);
+}
+
+void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
+    constexpr double kPi = 3.14159265358979323846;
+    if (shake_left_ > 0.0 && shake_total_ > 0.0) {
+        // Four swings that die away, ending where the widget rests.
+        const double left = shake_left_ / shake_total_;
+        canvas.translate({amplitude_ * left * std::sin((1.0 - left) * 8.0 * kPi), 0.0});
+    }
+    if (swell_left_ > 0.0 && swell_total_ > 0.0) {
+        const double grow = 1.0 + (scale_ - 1.0) * std::sin(swell_left_ / swell_total_ * kPi);
+        canvas.scale_about({grow, grow}, {rect().w * pivot_.x, rect().h * pivot_.y});
+    }
 }
 
 }  // namespace velloran::ui

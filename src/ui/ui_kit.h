@@ -29,6 +29,24 @@ public:
     std::function<void()> on_action;
 };
 
+// A popup's dim layer, the root of a kit popup. The back action closes the topmost one
+// without running its button's action, unless it is made to ignore back.
+class PopupLayer : public tk::Panel {
+public:
+    void set_closes_on_back(bool closes) { closes_on_back_ = closes; }
+    bool closes_on_back() const { return closes_on_back_; }
+    // Hides the popup now and frees it at the end of the frame.
+    void close();
+    const std::string& title() const { return title_; }
+    void set_title(std::string title) { title_ = std::move(title); }
+
+    std::string_view kind() const override { return "Popup"; }
+
+private:
+    bool closes_on_back_ = true;
+    std::string title_;
+};
+
 // What `UIKit::meter` builds; the caller places `box` and keeps the pointers to update it.
 struct Meter {
     std::unique_ptr<tk::VBox> box;
@@ -77,12 +95,53 @@ struct UIKit {
     static std::unique_ptr<tk::VBox> vbox(double spacing = 10.0);
     static void fill(tk::Widget& widget);
     // A modal card over `host`; returns its dim layer (the popup's root).
-    static tk::Widget& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
+    static PopupLayer& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
                              const std::string& body, const std::string& ok_text = "OK",
                              std::function<void()> on_ok = nullptr);
+    // The open popup drawn on top inside `root`, or null.
+    static PopupLayer* top_popup(tk::Widget& root);
 
     // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
     static void apply_one_line_rule(tk::Label& label);
+
+    // ---- Pieces several screens share ----
+    // A panel added to `parent` with a heading in gold; gives the column below the heading.
+    static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
+};
+
+// ---- Pieces several screens share: widgets ----
+
+// Holds one widget and, for a moment, shakes it sideways or swells it about its centre.
+// Only the drawing moves: layout and hit testing keep the widget where it is.
+class MotionBox : public tk::Widget {
+public:
+    // The held widget, stretched over the box.
+    template <class T>
+    T& hold(std::unique_ptr<T> child) {
+        T& held = static_cast<T&>(add_child(std::move(child)));
+        UIKit::fill(held);
+        return held;
+    }
+    void shake(double seconds, double amplitude = 12.0);
+    void swell(double seconds, double scale = 1.3);
+    // Where the swell grows from, as a fraction of the box (the centre by default).
+    void set_swell_pivot(tk::Vec2 fraction) { pivot_ = fraction; }
+    bool is_moving() const { return shake_left_ > 0.0 || swell_left_ > 0.0; }
+
+    std::string_view kind() const override { return "MotionBox"; }
+
+protected:
+    void process(double dt) override;
+    void apply_draw_transform(tk::Canvas& canvas) override;
+
+private:
+    double shake_total_ = 0.0;
+    double shake_left_ = 0.0;
+    double amplitude_ = 0.0;
+    double swell_total_ = 0.0;
+    double swell_left_ = 0.0;
+    double scale_ = 1.0;
+    tk::Vec2 pivot_{0.5, 0.5};
 };
 
 }  // namespace velloran::ui

@@ -4,28 +4,21 @@
 
 #include <cairo.h>
 
+#include <fstream>
+
 #include "app/star_field.h"
+#include "app/ui_map.h"
 #include "services/services.h"
 #include "toolkit/canvas.h"
 #include "ui/ui_kit.h"
-#include "ui_fixture.h"
+#include "screen_harness.h"
 
 namespace velloran {
 namespace {
 
 using testing::TestGame;
 
-class FakeDisplay final : public AppDisplay {
-public:
-    tk::Size pixels{720, 1280};
-    tk::Size units{720, 1280};
-    tk::Rect safe{0, 0, 720, 1280};
-    int quits = 0;
-    tk::Size window_pixels() const override { return pixels; }
-    tk::Size visible_units() const override { return units; }
-    tk::Rect safe_rect_pixels() const override { return safe; }
-    void quit() override { ++quits; }
-};
+using testing::FakeDisplay;
 
 struct ShellFixture : ::testing::Test {
     explicit ShellFixture(std::vector<std::string> args = {})
@@ -39,7 +32,7 @@ struct ShellFixture : ::testing::Test {
     GameManager& flow() { return game.services().game; }
     tk::Widget& current_screen() { return shell->screen_area().child(shell->screen_area().child_count() - 1); }
 
-    testing::UiResources resources;
+    testing::TestResources resources;
     TestGame game;
     FakeDisplay display;
     tk::WidgetTree tree;
@@ -146,6 +139,74 @@ TEST_F(ShellFixture, BackActionRules) {
         EXPECT_FALSE(shell->handle_back()) << stays;
         EXPECT_EQ(flow().screen(), stays);
     }
+}
+
+TEST(ShellPopups, TheBackActionClosesTheTopPopupWithoutItsAction) {
+    testing::ScreenHarness harness;
+    harness.show("gacha");
+    int confirmed = 0;
+    ui::UIKit::popup(harness.services().audio, harness.screen(), "First", "under", "OK", [&] { ++confirmed; });
+    ui::UIKit::popup(harness.services().audio, harness.screen(), "Second", "over", "OK", [&] { ++confirmed; });
+    EXPECT_EQ(harness.popup_titles(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(harness.back());
+    EXPECT_EQ(harness.popup_titles(), std::vector<std::string>{"First"});
+    EXPECT_TRUE(harness.back());
+    EXPECT_TRUE(harness.popup_titles().empty());
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(harness.services().game.screen(), "gacha");
+    EXPECT_TRUE(harness.back());  // no popup left: the screen's own rule
+    EXPECT_EQ(harness.services().game.screen(), "home");
+}
+
+TEST(ShellPopups, TheStarterConfirmationIgnoresTheBackAction) {
+    testing::ScreenHarness harness(testing::ScreenHarness::Options{{}, ""});
+    harness.show("onboard");
+    harness.press("Meet them");
+    harness.press("Choose your starter");
+    ASSERT_TRUE(harness.press("Choose"));
+    ASSERT_EQ(harness.popup_titles().size(), 1u);
+    EXPECT_TRUE(harness.back());
+    EXPECT_EQ(harness.popup_titles().size(), 1u);
+    EXPECT_FALSE(get_bool(harness.doc(), "onboarded"));
+}
+
+TEST(ShellScreens, AnUnknownNameShowsTheFallbackAndTheShellSaysSo) {
+    testing::ScreenHarness harness;
+    harness.show("attic");
+    EXPECT_EQ(harness.shell().screen(), "home");
+    EXPECT_EQ(harness.screen().name(), "screen:home");
+    EXPECT_EQ(harness.services().game.screen(), "attic");
+    harness.show("tap");
+    EXPECT_EQ(harness.shell().screen(), "tap");
+}
+
+TEST(ShellUiMap, AScrollRewritesTheMapWithoutALayoutPass) {
+    testing::ScreenHarness harness(testing::ScreenHarness::Options{{}, "pipbit", {720, 900}});
+    harness.show("home");
+    testing::TempDir dir;
+    const auto path = dir.path() / "map.json";
+    UiMapWriter writer(path);
+    const auto feed_y = [&] {
+        const Json map = Json::parse(std::ifstream(path));
+        for (const Json& widget : map["widgets"]) {
+            if (widget["text"] == "Feed") return widget["y"].get<double>();
+        }
+        return -1.0;
+    };
+    ASSERT_TRUE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0));
+    const double before = feed_y();
+    EXPECT_FALSE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0)) << "nothing moved";
+    tk::ScrollArea* scroll = nullptr;
+    tk::for_each_visible(harness.tree.root(), [&](tk::Widget& w, const tk::Rect&) {
+        if (scroll == nullptr) scroll = dynamic_cast<tk::ScrollArea*>(&w);
+    });
+    ASSERT_NE(scroll, nullptr);
+    const int passes = harness.tree.layout_pass_count();
+    scroll->set_scroll(40.0);
+    ASSERT_GT(scroll->scroll(), 0.0) << "the home page must be taller than the window for this test";
+    EXPECT_EQ(harness.tree.layout_pass_count(), passes);
+    ASSERT_TRUE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0));
+    EXPECT_NEAR(feed_y(), before - scroll->scroll(), 1e-6);
 }
 
 TEST_F(ShellFixture, QueuedToastsReplayAndOnlyTheLastShows) {

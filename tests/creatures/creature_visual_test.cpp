@@ -530,7 +530,7 @@ TEST(CreatureVisual, SparklesCircleAndTheZFloatsWhileAsleep) {
     EXPECT_EQ(z.text, "z");
     EXPECT_EQ(z.font_size, 22);
     EXPECT_EQ(z.rect.x, 36);
-    BaselineText probe("z", 22);
+    tk::BaselineText probe("z", 22);
     EXPECT_GT(probe.baseline(), 10.0);
     EXPECT_NEAR(z.rect.y + probe.baseline(), -78 + std::sin(2.4 * t) * 4, 1e-9);
     EXPECT_TRUE(colors_match(z.color, figure.palette().accent));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 namespace velloran::testing {
 
@@ -16,8 +15,7 @@ const char* const kFigureCatalog = R"({"creatures": [
 ]})";
 
 FigureGame::FigureGame(const std::string& catalog) {
-    std::filesystem::create_directories(resources_.path() / "data");
-    std::ofstream(resources_.path() / "data" / "creatures.json") << catalog;
+    resources_.write("creatures.json", catalog);
     TestGame::Options options;
     options.resource_dir = resources_.path();
     game_ = std::make_unique<TestGame>(options);

@@ -10,6 +10,7 @@
 
 #include "creatures/creature_visual.h"
 #include "test_game.h"
+#include "test_resources.h"
 #include "toolkit/recording_canvas.h"
 #include "toolkit/widget_tree.h"
 
@@ -30,7 +31,7 @@ public:
     Json& own(const std::string& id, const Json& fields = Json::object());
 
 private:
-    TempDir resources_;
+    TestResources resources_{TestResources::Data::none};
     std::unique_ptr<TestGame> game_;
 };
 

@@ -288,7 +288,7 @@ TEST(HabitatView, EachDecorDrawsAtItsAnchor) {
             EXPECT_EQ(text.text, "NIBBLES");
             EXPECT_EQ(text.font_size, 22);
             EXPECT_EQ(text.rect.x, neon.x - 52);
-            BaselineText probe("NIBBLES", 22);
+            tk::BaselineText probe("NIBBLES", 22);
             EXPECT_NEAR(text.rect.y + probe.baseline(), neon.y + 26, 1e-9);
             EXPECT_TRUE(colors_match(text.color, Color::hex(0x5ee6b0)));
         } else if (id == "headset_stand") {

@@ -40,7 +40,7 @@ TEST(CreatureCatalog, LoadingKeepsGoodEntriesAndLogsOnlyMissingOrInvalidFiles) {
         SCOPED_TRACE(c.name);
         ShippedFiles files(Json(nullptr));
         if (c.text != nullptr) {
-            files.write("data/creatures.json", c.text);
+            files.write("creatures.json", c.text);
         }
         TestGame game(TestGame::Options{{}, files.path(), false});
         game.start();
@@ -79,7 +79,7 @@ TEST(CreatureCatalog, AnEmptyCatalogIsReadAgainByEachQuery) {
     EXPECT_TRUE(creatures.get_def("pipbit").empty());
     EXPECT_EQ(game.log.lines, (std::vector<std::string>{"creatures.json missing", "creatures.json missing"}));
     // Once the file appears, the next query finds it.
-    files.write("data/creatures.json", R"({"creatures": [{"id": "late"}]})");
+    files.write("creatures.json", R"({"creatures": [{"id": "late"}]})");
     EXPECT_EQ(creatures.ids(), Names{"late"});
     EXPECT_EQ(creatures.completion_ratio(), 0.0);
 }

@@ -13,6 +13,7 @@
 #include "services/audio_manager.h"
 #include "services/creature_record.h"
 #include "test_game.h"
+#include "test_resources.h"
 
 namespace velloran::testing {
 
@@ -46,26 +47,16 @@ inline Json fixture_items() {
     })");
 }
 
-class ShippedFiles {
+// The two catalogs of a test (a null creatures catalog leaves its file out).
+class ShippedFiles : public TestResources {
 public:
-    explicit ShippedFiles(const Json& creatures = fixture_creatures(), const Json& items = fixture_items()) {
-        std::filesystem::create_directories(dir_.path() / "data");
-        std::filesystem::create_directories(dir_.path() / "assets" / "audio");
+    explicit ShippedFiles(const Json& creatures = fixture_creatures(), const Json& items = fixture_items())
+        : TestResources(Data::none) {
         if (!creatures.is_null()) {
-            write("data/creatures.json", creatures.dump());
+            write("creatures.json", creatures.dump());
         }
-        write("data/items.json", items.dump());
-        for (const auto name : AudioManager::kSoundNames) {
-            write("assets/audio/" + std::string(name) + ".wav", "RIFF");
-        }
+        write("items.json", items.dump());
     }
-    void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(dir_.path() / relative) << text;
-    }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-private:
-    TempDir dir_;
 };
 
 class CreatureWorld {

@@ -3,12 +3,12 @@
 // creature catalog with every rarity, and the two sounds these services play.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "test_game.h"
+#include "test_resources.h"
 
 namespace velloran::testing {
 
@@ -56,28 +56,17 @@ inline constexpr std::string_view kFixtureCreatures = R"({
 })";
 
 // A resource folder holding the given data files (an empty text leaves a file out).
-class FixtureResources {
+class FixtureResources : public TestResources {
 public:
-    explicit FixtureResources(std::string_view items = kFixtureItems,
-                              std::string_view creatures = kFixtureCreatures) {
-        const auto data = dir_.path() / "data";
-        const auto audio = dir_.path() / "assets" / "audio";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(audio);
+    explicit FixtureResources(std::string_view items = kFixtureItems, std::string_view creatures = kFixtureCreatures)
+        : TestResources(Data::none, {"reward", "gacha", "error"}) {
         if (!items.empty()) {
-            std::ofstream(data / "items.json") << items;
+            write("items.json", items);
         }
         if (!creatures.empty()) {
-            std::ofstream(data / "creatures.json") << creatures;
-        }
-        for (const char* sound : {"reward", "gacha", "error"}) {
-            std::ofstream(audio / (std::string(sound) + ".wav")) << "RIFF";
+            write("creatures.json", creatures);
         }
     }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-private:
-    TempDir dir_;
 };
 
 // The names of the sounds played so far, in order.

@@ -4,13 +4,13 @@
 // progression rules play can be heard.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "test_game.h"
+#include "test_resources.h"
 
 namespace velloran::testing {
 
@@ -41,30 +41,19 @@ inline const char* const kProgressionItems = R"({
 })";
 
 // The folder: data/ with the four files (null JSON leaves a file out) and assets/audio/.
-class ProgressionResources {
+class ProgressionResources : public TestResources {
 public:
-    explicit ProgressionResources(const Json& progression, const Json& exploration = Json{{"events", Json::array()}}) {
-        const auto data = dir_.path() / "data";
-        const auto audio = dir_.path() / "assets" / "audio";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(audio);
+    explicit ProgressionResources(const Json& progression, const Json& exploration = Json{{"events", Json::array()}})
+        : TestResources(Data::none) {
         if (!progression.is_null()) {
-            std::ofstream(data / "progression.json") << progression.dump();
+            write("progression.json", progression.dump());
         }
         if (!exploration.is_null()) {
-            std::ofstream(data / "exploration.json") << exploration.dump();
+            write("exploration.json", exploration.dump());
         }
-        std::ofstream(data / "creatures.json") << kProgressionCreatures;
-        std::ofstream(data / "items.json") << kProgressionItems;
-        for (const char* sound : {"ui", "feed", "pet", "play", "bath", "sleep", "reward", "gacha", "evolve", "error",
-                                  "blip", "bgm"}) {
-            std::ofstream(audio / (std::string(sound) + ".wav")) << "RIFF";
-        }
+        write("creatures.json", kProgressionCreatures);
+        write("items.json", kProgressionItems);
     }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-private:
-    TempDir dir_;
 };
 
 // A game on those files. The clock can be set before `start`; by default it is a Friday.

@@ -2,37 +2,16 @@
 // A whole game plus a widget tree, for driving screens and the shell without a display:
 // press widgets by their text, drag, and step frames.
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "test_game.h"
+#include "test_resources.h"
 #include "toolkit/button.h"
 #include "toolkit/render.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::testing {
-
-// A resource folder with the source tree's data and placeholder sound files, so every
-// sound loads on the recording audio device.
-class UiResources {
-public:
-    UiResources() {
-        std::filesystem::copy(source_resource_dir() / "data", dir_.path() / "data",
-                              std::filesystem::copy_options::recursive);
-        const auto audio = dir_.path() / "assets" / "audio";
-        std::filesystem::create_directories(audio);
-        for (const char* name :
-             {"ui", "feed", "pet", "play", "bath", "sleep", "reward", "gacha", "evolve", "error", "blip", "bgm"}) {
-            std::ofstream(audio / (std::string(name) + ".wav")) << "RIFF";
-        }
-    }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-private:
-    TempDir dir_;
-};
 
 class UiDriver {
 public:

@@ -46,6 +46,42 @@ TEST_F(FrameTest, QueueFreeDeletesAtEndOfFrameAfterDeferredCalls) {
     EXPECT_EQ(tree.root().find("child"), nullptr);
 }
 
+TEST_F(FrameTest, FreeChildrenHidesAtOnceAndFreesAtTheEndOfTheFrame) {
+    auto& list = tree.root().add<Widget>();
+    auto& first = list.add<Probe>("first");
+    auto& second = list.add<Probe>("second");
+    const auto first_ref = first.weak();
+    const auto second_ref = second.weak();
+    list.free_children();
+    EXPECT_FALSE(first.is_visible());
+    EXPECT_FALSE(second.is_visible());
+    EXPECT_EQ(list.child_count(), 2u);  // a callback of theirs may still be running
+    auto& fresh = list.add<Probe>("fresh");
+    tree.process_frame(0.016);
+    EXPECT_FALSE(first_ref);
+    EXPECT_FALSE(second_ref);
+    ASSERT_EQ(list.child_count(), 1u);
+    EXPECT_EQ(&list.child(0), &fresh);
+
+    Widget loose;  // outside a tree they go at once
+    loose.add<Probe>("loose-child");
+    loose.free_children();
+    EXPECT_EQ(loose.child_count(), 0u);
+}
+
+TEST_F(FrameTest, DeferredCallOfAWidgetFreedMeanwhileDoesNotRun) {
+    auto& doomed = tree.root().add<Probe>("doomed");
+    auto& kept = tree.root().add<Probe>("kept");
+    int doomed_calls = 0;
+    int kept_calls = 0;
+    doomed.call_deferred([&] { ++doomed_calls; });
+    kept.call_deferred([&] { ++kept_calls; });
+    tree.root().remove_child(doomed);  // destroyed before the end of the frame
+    tree.process_frame(0.016);
+    EXPECT_EQ(doomed_calls, 0);
+    EXPECT_EQ(kept_calls, 1);
+}
+
 TEST_F(FrameTest, FreeingTheRootLeavesAnEmptyRoot) {
     tree.root().add<Probe>("p");
     tree.root().queue_free();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "creatures/creature_visual.h"
 #include "services/services.h"
-#include "ui_fixture.h"
+#include "screen_harness.h"
 
 namespace velloran::ui {
 namespace {
@@ -13,29 +15,25 @@ using testing::TestGame;
 
 // An onboarded game with Luma at home, and a home screen built over it on demand.
 struct HomeFixture : ::testing::Test {
-    HomeFixture() : game(TestGame::Options{{}, resources.path(), true}), driver(tree) {
-        EXPECT_TRUE(game.services().game.choose_starter("luma").ok);
+    HomeFixture() : harness(testing::ScreenHarness::Options{{}, "luma"}), game(harness.game) {
         // Start from an empty bag; each test stocks what it needs.
         game.doc()["inventory"] = Json::object();
         game.doc()["offline_report"] = Json::object();
         game.doc()["pending_evolutions"] = Json::array();
     }
-    HomeScreen& build(tk::Size viewport = {720, 1100}) {
-        game.audio.plays.clear();
-        auto& screen = static_cast<HomeScreen&>(tree.set_root(std::make_unique<HomeScreen>(game.services())));
-        tree.root().set_theme(UIKit::theme());
-        tree.set_viewport_size(viewport);
-        driver.frame();
-        driver.frame();
-        return screen;
+    HomeScreen& build(tk::Size viewport = {720, 1280}) {
+        harness.display.pixels = viewport;
+        harness.display.units = viewport;
+        harness.tree.set_viewport_size(viewport);
+        harness.clear_sounds();
+        harness.show("home");
+        harness.step();
+        return harness.screen_as<HomeScreen>();
     }
     Json& luma() { return game.doc()["creatures"]["luma"]; }
     int count_sound(const std::string& name) {
-        int count = 0;
-        for (const auto& play : game.audio.plays) {
-            count += game.audio.sound_name(play.sound) == name ? 1 : 0;
-        }
-        return count;
+        const auto sounds = harness.sounds();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
     std::vector<std::string> chip_texts(HomeScreen& screen) {
         std::vector<std::string> texts;
@@ -46,10 +44,11 @@ struct HomeFixture : ::testing::Test {
         }
         return texts;
     }
+    // Title and body of every open popup, bottom to top.
     std::vector<std::string> popup_titles(HomeScreen& screen) {
-        std::vector<std::string> titles;  // bottom to top
+        std::vector<std::string> titles;
         for (std::size_t i = 0; i < screen.child_count(); ++i) {
-            if (screen.child(i).name() != "popup") {
+            if (screen.child(i).name() != "popup" || !screen.child(i).is_visible()) {
                 continue;
             }
             tk::for_each_visible(screen.child(i), [&](tk::Widget& w, const tk::Rect&) {
@@ -61,10 +60,9 @@ struct HomeFixture : ::testing::Test {
         return titles;
     }
 
-    testing::UiResources resources;
-    TestGame game;
-    tk::WidgetTree tree;
-    testing::UiDriver driver;
+    testing::ScreenHarness harness;
+    TestGame& game;
+    testing::UiDriver& driver = harness.driver;
 };
 
 TEST_F(HomeFixture, MeterTurnsDangerBelowThirty) {
@@ -73,7 +71,7 @@ TEST_F(HomeFixture, MeterTurnsDangerBelowThirty) {
     EXPECT_EQ(screen.meter(0).caption->text(), "Hunger 29");
     EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::DANGER);
     luma()["hunger"] = 30.0;
-    driver.frame();
+    harness.step();
     EXPECT_EQ(screen.meter(0).caption->text(), "Hunger 30");
     EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::GOLD);
 }
@@ -87,7 +85,7 @@ TEST_F(HomeFixture, FoodRowListsSodaFirstButFeedGivesBerry) {
     ASSERT_TRUE(driver.press("Feed"));
     EXPECT_EQ(game.services().economy.count_item("berry"), 1);
     EXPECT_EQ(game.services().economy.count_item("soda"), 1);
-    driver.frame();
+    harness.step();
     EXPECT_EQ(chip_texts(screen), (std::vector<std::string>{"Fizz Soda 1", "Byte Berry 1"}));
 }
 
@@ -135,7 +133,7 @@ TEST_F(HomeFixture, TipsGoAwayAfterTheThirdGotIt) {
         EXPECT_TRUE(screen.tips_panel().is_visible());
         EXPECT_EQ(screen.tip_label().text(), HomeScreen::tips()[static_cast<std::size_t>(step)]);
         ASSERT_TRUE(driver.press("Got it"));
-        driver.frame();
+        harness.step();
     }
     EXPECT_FALSE(screen.tips_panel().is_visible());
     EXPECT_EQ(game.doc()["tutorial_step"], 3);
@@ -183,7 +181,7 @@ TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
     EXPECT_EQ(labels[5], "Luma is now a Adult.\nForm: Classic.");
     // The newest is answered first.
     ASSERT_TRUE(driver.press("Wonderful"));
-    driver.frame();
+    harness.step();
     EXPECT_EQ(popup_titles(screen).size(), 4u);
     EXPECT_EQ(popup_titles(screen)[3], "Luma is now a Juvenile.\nForm: Cozy.");
 }
@@ -191,7 +189,8 @@ TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
 TEST_F(HomeFixture, BubbleWidthFollowsTheRoom) {
     const std::pair<double, double> cases[] = {{170.0, 160.0}, {600.0, 420.0}, {300.0, 276.0}};
     for (const auto& [room, bubble] : cases) {
-        HomeScreen& screen = build({room, 1100});
+        // The frame's side margins are 16 each.
+        HomeScreen& screen = build({room + 32.0, 1280});
         EXPECT_EQ(screen.room().rect().w, room);
         EXPECT_EQ(screen.bubble().min_size().w, bubble) << room;
         EXPECT_EQ(screen.bubble().rect().x, 8.0);

@@ -4,7 +4,7 @@
 
 #include "services/services.h"
 #include "ui/ui_kit.h"
-#include "ui_fixture.h"
+#include "screen_harness.h"
 
 namespace velloran::ui {
 namespace {
@@ -12,15 +12,13 @@ namespace {
 using testing::TestGame;
 
 struct OnboardingFixture : ::testing::Test {
-    OnboardingFixture() : game(TestGame::Options{{}, resources.path(), true}), driver(tree) {
-        screen = &static_cast<OnboardingScreen&>(tree.set_root(std::make_unique<OnboardingScreen>(game.services())));
-        tree.root().set_theme(UIKit::theme());
-        tree.set_viewport_size({720, 1100});
-        driver.frame();
+    OnboardingFixture() : harness(testing::ScreenHarness::Options{{}, ""}) {
+        harness.show("onboard");
+        screen = &harness.screen_as<OnboardingScreen>();
     }
     std::vector<std::string> card_names() {
         std::vector<std::string> names;
-        tk::for_each_visible(tree.root(), [&](tk::Widget& w, const tk::Rect&) {
+        tk::for_each_visible(harness.tree.root(), [&](tk::Widget& w, const tk::Rect&) {
             if (w.name().starts_with("card:")) {
                 names.push_back(w.name().substr(5));
             }
@@ -28,10 +26,10 @@ struct OnboardingFixture : ::testing::Test {
         return names;
     }
 
-    testing::UiResources resources;
-    TestGame game;
-    tk::WidgetTree tree;
-    testing::UiDriver driver;
+    testing::ScreenHarness harness;
+    TestGame& game = harness.game;
+    testing::UiDriver& driver = harness.driver;
+    tk::WidgetTree& tree = harness.tree;
     OnboardingScreen* screen = nullptr;
 };
 
@@ -44,12 +42,12 @@ TEST_F(OnboardingFixture, FromTheFirstPageToAChosenStarter) {
     EXPECT_EQ(previews, 3);
 
     ASSERT_TRUE(driver.press("Meet them"));
-    driver.frame();
+    harness.step();
     EXPECT_EQ(screen->page(), 1);
     EXPECT_NE(driver.find_text("Care is the game."), nullptr);
     EXPECT_EQ(driver.find_text("Dazudovi live here."), nullptr);
     ASSERT_TRUE(driver.press("Choose your starter"));
-    driver.frame();
+    harness.step();
     EXPECT_EQ(screen->page(), 2);
     EXPECT_EQ(card_names(), game.services().creatures.ids());
 
@@ -65,12 +63,12 @@ TEST_F(OnboardingFixture, FromTheFirstPageToAChosenStarter) {
     });
     ASSERT_NE(second_choose, nullptr);
     driver.tap(driver.center_of(*second_choose));
-    driver.frame();
+    harness.step();
     const std::string second = game.services().creatures.ids()[1];
     const std::string name = get_text(game.services().creatures.get_def(second), "name");
     EXPECT_NE(driver.find_text("Take " + name + " home?"), nullptr);
     ASSERT_TRUE(driver.press("Yes"));
-    driver.frame();
+    harness.step();
     EXPECT_EQ(screen_after, "home");
     EXPECT_TRUE(get_bool(game.doc(), "onboarded"));
     EXPECT_EQ(game.services().creatures.owned_ids(), std::vector<std::string>{second});
@@ -79,49 +77,49 @@ TEST_F(OnboardingFixture, FromTheFirstPageToAChosenStarter) {
 
 TEST_F(OnboardingFixture, InfoShowsTheBioAndARefusalShowsNotYet) {
     driver.press("Meet them");
-    driver.frame();
+    harness.step();
     driver.press("Choose your starter");
-    driver.frame();
+    harness.step();
     ASSERT_TRUE(driver.press("Info"));
-    driver.frame();
+    harness.step();
     const Json& first = game.services().creatures.get_def(game.services().creatures.ids()[0]);
     const std::string body = get_text(first, "personality") + "\n\n" + get_text(first, "bio") +
                              "\n\nGrowth: " + get_text(first, "growth_notes");
     EXPECT_NE(driver.find_text(body), nullptr);
     ASSERT_TRUE(driver.press("Back"));
-    driver.frame();
+    harness.step();
 
-    ASSERT_TRUE(game.services().game.choose_starter("nibble").ok);  // onboarded behind the screen's back
+    // Onboarded in the meantime: the screen is shown again and asked once more.
+    ASSERT_TRUE(game.services().game.choose_starter("nibble").ok);
+    harness.show("onboard");
+    screen = &harness.screen_as<OnboardingScreen>();
+    harness.press("Meet them");
+    harness.press("Choose your starter");
     ASSERT_TRUE(driver.press("Choose"));
-    driver.frame();
+    harness.step();
     ASSERT_TRUE(driver.press("Yes"));
-    driver.frame();
+    harness.step();
     EXPECT_NE(driver.find_text("Not yet"), nullptr);
     EXPECT_NE(driver.find_text("You already chose a starter."), nullptr);
     EXPECT_EQ(screen->page(), 2);
 }
 
 TEST(OnboardingCatalog, MissingNamesAndRaritiesFallBack) {
-    testing::UiResources resources;
-    std::ofstream(resources.path() / "data" / "creatures.json")
-        << R"({"creatures": [{"id": "blob", "personality": "Round."}]})";
-    TestGame game(TestGame::Options{{}, resources.path(), true});
-    tk::WidgetTree tree;
-    testing::UiDriver driver(tree);
-    tree.set_root(std::make_unique<OnboardingScreen>(game.services()));
-    tree.root().set_theme(UIKit::theme());
-    tree.set_viewport_size({720, 1100});
-    driver.frame();
+    auto resources = std::make_unique<testing::TestResources>();
+    resources->write("creatures.json", R"({"creatures": [{"id": "blob", "personality": "Round."}]})");
+    testing::ScreenHarness harness(testing::ScreenHarness::Options{{}, ""}, std::move(resources));
+    harness.show("onboard");
+    testing::UiDriver& driver = harness.driver;
     driver.press("Meet them");
-    driver.frame();
+    harness.step();
     driver.press("Choose your starter");
-    driver.frame();
+    harness.step();
     EXPECT_NE(driver.find_text("blob"), nullptr);
     tk::Widget* rarity = driver.find_text("Common");
     ASSERT_NE(rarity, nullptr);
     EXPECT_EQ(static_cast<tk::Label*>(rarity)->color(), UIKit::rarity_color("common"));
     ASSERT_TRUE(driver.press("Choose"));
-    driver.frame();
+    harness.step();
     EXPECT_NE(driver.find_text("Take  home?"), nullptr);
 }
 

@@ -23,7 +23,7 @@ struct KitFixture : ::testing::Test {
         }
         return count;
     }
-    testing::UiResources resources;
+    testing::TestResources resources;
     TestGame game;
     tk::WidgetTree tree;
     testing::UiDriver driver;
@@ -80,11 +80,11 @@ TEST_F(KitFixture, LabelInARowBecomesOneLineWhileInAColumnItWraps) {
     const std::string long_text = "A very long caption that cannot possibly fit on one line of a narrow row";
     auto& row = tree.root().add<tk::HBox>();
     row.set_size({200, 100});
-    auto& in_row = static_cast<tk::Label&>(row.add_child(UIKit::label(long_text)));
-    auto& column = static_cast<tk::VBox&>(tree.root().add_child(UIKit::vbox()));
+    auto& in_row = row.add_child(UIKit::label(long_text));
+    auto& column = tree.root().add_child(UIKit::vbox());
     column.set_position({0, 200});
     column.set_size({200, 400});
-    auto& in_column = static_cast<tk::Label&>(column.add_child(UIKit::label(long_text)));
+    auto& in_column = column.add_child(UIKit::label(long_text));
     for (int i = 0; i < 3; ++i) {
         driver.frame();
     }
@@ -96,9 +96,9 @@ TEST_F(KitFixture, LabelInARowBecomesOneLineWhileInAColumnItWraps) {
 }
 
 TEST_F(KitFixture, AddingADirectChildJumpsTheScrollAreaToTheTop) {
-    auto& area = static_cast<tk::ScrollArea&>(tree.root().add_child(UIKit::scroll()));
+    auto& area = tree.root().add_child(UIKit::scroll());
     UIKit::fill(area);
-    auto& list = static_cast<tk::VBox&>(area.add_child(UIKit::vbox()));
+    auto& list = area.add_child(UIKit::vbox());
     for (int i = 0; i < 100; ++i) {
         list.add_child(UIKit::label("Row " + std::to_string(i)));
     }
@@ -113,13 +113,13 @@ TEST_F(KitFixture, AddingADirectChildJumpsTheScrollAreaToTheTop) {
 }
 
 TEST_F(KitFixture, DragOnALabelScrollsButADragOnAButtonDoesNot) {
-    auto& area = static_cast<tk::ScrollArea&>(tree.root().add_child(UIKit::scroll()));
+    auto& area = tree.root().add_child(UIKit::scroll());
     UIKit::fill(area);
-    auto& list = static_cast<tk::VBox&>(area.add_child(UIKit::vbox()));
+    auto& list = area.add_child(UIKit::vbox());
     int presses = 0;
-    auto& button = static_cast<KitButton&>(list.add_child(UIKit::button(audio(), "Buy")));
+    auto& button = list.add_child(UIKit::button(audio(), "Buy"));
     button.on_action = [&] { ++presses; };
-    auto& card = static_cast<tk::Panel&>(list.add_child(UIKit::panel()));
+    auto& card = list.add_child(UIKit::panel());
     card.add_child(UIKit::label("Card text added after the card joined"));
     for (int i = 0; i < 100; ++i) {
         list.add_child(UIKit::label("Row " + std::to_string(i)));
@@ -140,7 +140,7 @@ TEST_F(KitFixture, DragOnALabelScrollsButADragOnAButtonDoesNot) {
 }
 
 TEST_F(KitFixture, KitButtonPlaysUiBeforeTheAction) {
-    auto& button = static_cast<KitButton&>(tree.root().add_child(UIKit::button(audio(), "Sounds off")));
+    auto& button = tree.root().add_child(UIKit::button(audio(), "Sounds off"));
     button.set_size({200, 60});
     button.on_action = [&] { game.doc()["settings"]["sfx"] = false; };
     driver.frame();

@@ -8,7 +8,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/text_layout.h"
 
-namespace velloran {
+namespace velloran::tk {
 
 // Shapes its text once, on first use, in the default font.
 class BaselineText {
@@ -19,7 +19,7 @@ public:
     BaselineText& operator=(const BaselineText&) = delete;
 
     // Left-aligned, the first line's baseline starting at `baseline_start`.
-    void draw(tk::Canvas& canvas, tk::Vec2 baseline_start, tk::Color color);
+    void draw(Canvas& canvas, Vec2 baseline_start, Color color);
     // Distance from the top of the shaped text to its baseline.
     double baseline();
 
@@ -28,9 +28,9 @@ private:
 
     std::string text_;
     double font_size_;
-    std::unique_ptr<tk::TextContext> context_;
-    std::unique_ptr<tk::TextLayout> layout_;
+    std::unique_ptr<TextContext> context_;
+    std::unique_ptr<TextLayout> layout_;
     double baseline_ = 0.0;
 };
 
-}  // namespace velloran
+}  // namespace velloran::tk

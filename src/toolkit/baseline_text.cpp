@@ -1,8 +1,8 @@
-#include "creatures/baseline_text.h"
+#include "toolkit/baseline_text.h"
 
 #include <pango/pango.h>
 
-namespace velloran {
+namespace velloran::tk {
 
 BaselineText::BaselineText(std::string text, double font_size) : text_(std::move(text)), font_size_(font_size) {}
 
@@ -10,8 +10,8 @@ BaselineText::~BaselineText() = default;
 
 void BaselineText::_shape() {
     if (layout_) return;
-    context_ = std::make_unique<tk::TextContext>();
-    layout_ = std::make_unique<tk::TextLayout>(*context_);
+    context_ = std::make_unique<TextContext>();
+    layout_ = std::make_unique<TextLayout>(*context_);
     layout_->set_text(text_);
     layout_->set_font_size(font_size_);
     baseline_ = pango_layout_get_baseline(layout_->pango()) / static_cast<double>(PANGO_SCALE);
@@ -22,9 +22,9 @@ double BaselineText::baseline() {
     return baseline_;
 }
 
-void BaselineText::draw(tk::Canvas& canvas, tk::Vec2 baseline_start, tk::Color color) {
+void BaselineText::draw(Canvas& canvas, Vec2 baseline_start, Color color) {
     _shape();
     canvas.text_layout(*layout_, {baseline_start.x, baseline_start.y - baseline_}, color);
 }
 
-}  // namespace velloran
+}  // namespace velloran::tk

@@ -1,0 +1,68 @@
+#pragma once
+// The base every screen is built on: it names the screen's widget, follows the game's
+// state with one refresh per frame at most, and shows a player action's result.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/action_result.h"
+#include "toolkit/widget.h"
+#include "utilities/signal.h"
+
+namespace velloran {
+class Services;
+}
+
+namespace velloran::ui {
+
+// Whether the screen follows `state_changed` (the mini-games and onboarding do not).
+enum class Follows : std::uint8_t { state, nothing };
+// Whether a refused action plays "error" on this screen.
+enum class RefusalSound : std::uint8_t { error, none };
+// Where a result's message goes.
+enum class ResultDisplay : std::uint8_t { toast, popup };
+
+struct ScreenSetup {
+    Follows follows = Follows::state;
+    RefusalSound refusal_sound = RefusalSound::error;
+};
+
+class Screen : public tk::Widget {
+public:
+    explicit Screen(Services& services, ScreenSetup setup = {});
+    ~Screen() override;
+
+    // The screen table's name for this screen; the table names every screen it builds,
+    // and the widget becomes "screen:NAME".
+    const std::string& screen_name() const { return screen_name_; }
+    void set_screen_name(std::string_view name);
+    // Runs refresh() now when a change waits for it. The screen table calls it once right
+    // after building; later changes run it at the end of the frame they happened in.
+    void refresh_if_stale();
+    bool is_stale() const { return stale_; }
+
+    std::string_view kind() const override { return "Screen"; }
+
+protected:
+    // Fills in what depends on the game's state. Never called by the screen itself.
+    virtual void refresh() {}
+    // Asks for one refresh at the end of this frame, however often it is asked.
+    void mark_stale();
+    // The message as a toast, or in a popup titled `popup_title`; "error" on a refusal
+    // where this screen plays it.
+    void show_result(const ActionResult& result, ResultDisplay display, const std::string& popup_title = "");
+    // Plays "error" for a refusal on screens that do.
+    void sound_refusal(const ActionResult& result);
+
+    Services& services_;
+
+private:
+    std::string screen_name_;
+    ScreenSetup setup_;
+    bool stale_ = true;
+    bool refresh_queued_ = false;
+    Connection state_connection_;
+};
+
+}  // namespace velloran::ui
