@@ -15,7 +15,7 @@ namespace velloran::ui {
 
 namespace {
 
-constexpr const char* kDot = "  ·  ";
+constexpr const char* kRowSeparator = "  ·  ";
 constexpr std::size_t kNicknameChars = 14;
 
 std::string summary_text(std::int64_t found, std::size_t total, double ratio) {
@@ -29,7 +29,7 @@ std::string card_status(const AlbumCard& card) {
     if (card.owned) {
         return card.active ? "Active" : card.stage_label;
     }
-    return "Not found" + std::string(kDot) + std::to_string(card.tokens) + "/" + std::to_string(card.token_cost) +
+    return "Not found" + std::string(kRowSeparator) + std::to_string(card.tokens) + "/" + std::to_string(card.token_cost) +
            " tokens";
 }
 
@@ -123,7 +123,7 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
     content.add_child(UIKit::label(details.personality, 20.0, UIKit::TEXT));
     content.add_child(UIKit::label(details.bio, 18.0, UIKit::TEXT));
     content.add_child(UIKit::label("Growth: " + details.growth_notes, 18.0, UIKit::MUTED));
-    content.add_child(UIKit::label(details.card.stage_label + kDot + "Bond " + std::to_string(details.bond) + kDot +
+    content.add_child(UIKit::label(details.card.stage_label + kRowSeparator + "Bond " + std::to_string(details.bond) + kRowSeparator +
                                        "Form " + capitalized(details.variant),
                                    20.0, UIKit::TEXT));
     content.add_child(UIKit::label(details.growth.done ? "Fully grown. More forms can be added later."

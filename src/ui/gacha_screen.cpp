@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kEmptyHistory = "No pulls yet. Your starter did not cost gems.";
 constexpr const char* kGemHint = "\nPlay activities, claim the daily gift, or finish the challenge.";
-constexpr const char* kDot = "  ·  ";
+constexpr const char* kHistorySeparator = "  ·  ";
 
 std::string header_text(const GachaStanding& standing) {
     char buffer[192];
@@ -31,9 +31,9 @@ std::string header_text(const GachaStanding& standing) {
 }
 
 std::string history_line(const HistoryEntry& entry) {
-    std::string line = entry.name + kDot + capitalized(entry.rarity) + kDot + (entry.duplicate ? "duplicate" : "new");
+    std::string line = entry.name + kHistorySeparator + capitalized(entry.rarity) + kHistorySeparator + (entry.duplicate ? "duplicate" : "new");
     if (!entry.forced.empty()) {
-        line += kDot + entry.forced;
+        line += kHistorySeparator + entry.forced;
     }
     return line;
 }
