@@ -59,6 +59,13 @@ void CollectionScreen::refresh() {
     }
 }
 
+void CollectionScreen::process(double) {
+    if (!details_id_.empty() && details_.get() == nullptr) {
+        details_id_.clear();
+        mark_stale();
+    }
+}
+
 void CollectionScreen::add_card(const AlbumCard& card) {
     auto& panel = grid_->add_child(UIKit::panel());
     panel.set_name("card:" + card.id);

@@ -26,6 +26,8 @@ public:
 protected:
     // Rebuilds the summary and the grid; the open details stay as they were.
     void refresh() override;
+    // Details closed by the back action rebuild the grid too, one frame later.
+    void process(double dt) override;
 
 private:
     void add_card(const AlbumCard& card);
