@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test;
-# then fuzzes the save loader briefly when clang's fuzzer runtime is present.
+# builds the game as players get it (the optimised build, its install tree and its .deb)
+# and tests that; then fuzzes the save loader briefly when clang's fuzzer runtime is present.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -9,6 +10,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+# The optimised build with gcc (so its warnings are seen too), then the install tree, the
+# window icon and the .deb built from it.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --test-dir build/release -j "$jobs" --output-on-failure
 
 fuzz_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
 if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
