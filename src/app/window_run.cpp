@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/app_shell.h"
+#include "app/frame_clock.h"
+#include "app/headless_run.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
 #include "app/window_icon.h"
@@ -205,6 +207,7 @@ public:
         // Tints what each frame repaints, to see the damage tracking at work.
         tree.set_paint_tint(std::getenv("VELLORAN_SHOW_REPAINTS") != nullptr);
 
+        FrameClock frame_clock;
         auto last = Clock::now();
         bool first_iteration = true;
         bool first_frame = true;
@@ -214,10 +217,10 @@ public:
             }
             first_iteration = false;
             const auto now = Clock::now();
-            // A stall (a dragged window, a debugger) counts for a quarter second past the
-            // planned sleep at most.
-            const double dt = std::min(seconds_between(last, now), planned_sleep_ + 0.25);
             last = now;
+            // The sleep was meant: animations get all of it (a stall past it is clamped).
+            const FrameTime time = frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(),
+                                                       clock_.unix_time(), planned_sleep_);
 
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -226,10 +229,13 @@ public:
             if (display_.quit_requested()) {
                 break;
             }
-            services.process_frame(dt);
+            if (time.away_seconds > 0.0) {
+                settle_time_away(services, time.away_seconds);
+            }
+            services.process_frame(time.sim_seconds);
             deferred_.run();
             tree.set_viewport_size(display_.visible_units());
-            tree.process_frame(dt);
+            tree.process_frame(time.animation_seconds);
             update_text_input(tree);
             if (shown_) {
                 paint(tree);
@@ -254,7 +260,7 @@ public:
                                                  static_cast<double>(presented_frames_) / window_pixels
                                            : 0.0);
         }
-        return 0;
+        return services.save.last_save_failed() ? kExitSaveFailed : 0;
     }
 
 private:

@@ -23,6 +23,7 @@ struct PlatformContext {
     DeferredCalls& deferred;
     AppPaths paths;
     std::vector<std::string> args;  // the user's command-line arguments, without the program name
+    Files& files = system_files();
 };
 
 }  // namespace velloran
