@@ -40,6 +40,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // When nothing moves, the loop still wakes this often for the live tick and the autosave;
 // so does a hidden window.
 constexpr double kLongestSleep = 1.0;
+constexpr double kWaitSlack = 0.001;
 // Behind the shell's own background, should anything leave a gap.
 constexpr tk::Color kBackground = tk::Color::hex(0x000000);
 
@@ -274,7 +275,9 @@ private:
         while (!display_.quit_requested()) {
             const double since = seconds_between(frame_start, Clock::now());
             const double until = input ? kFrameSeconds : planned_sleep_;
-            if (since >= until) {
+            // Waits come in whole milliseconds: within one of the mark is on time, or the
+            // rounding alone would hold 60 frames a second to 58.
+            if (since >= until - kWaitSlack) {
                 return;
             }
             SDL_Event event;
