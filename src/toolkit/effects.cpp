@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/bounds_canvas.h"
 #include "toolkit/canvas.h"
 
 namespace velloran::tk {
@@ -26,6 +27,7 @@ void EffectsLayer::burst(const Burst& burst) {
     if (!enabled_ || burst.life <= 0.0) {
         return;
     }
+    set_animating(true);
     const int count = std::clamp(burst.count, 0, static_cast<int>(kMaxParticles));
     for (int i = 0; i < count; ++i) {
         Particle& p = particles_[next_particle_];
@@ -49,6 +51,7 @@ void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, doubl
     if (!enabled_ || seconds <= 0.0 || text.empty()) {
         return;
     }
+    set_animating(true);
     FloatingText& slot = texts_[next_text_];
     next_text_ = (next_text_ + 1) % kMaxTexts;
     slot.text.assign(text);
@@ -63,6 +66,15 @@ void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, doubl
 void EffectsLayer::clear() {
     for (Particle& p : particles_) p.life = 0.0;
     for (FloatingText& t : texts_) t.life = 0.0;
+    set_animating(false);
+}
+
+Rect EffectsLayer::paint_bounds() const {
+    // The layer covers a whole screen; only where its particles and texts are repaints.
+    if (!is_active()) return {};
+    BoundsCanvas probe;
+    const_cast<EffectsLayer*>(this)->draw_self(probe);
+    return probe.is_unbounded() ? Widget::paint_bounds() : probe.bounds().grown(0.5);
 }
 
 void EffectsLayer::set_enabled(bool enabled) {
@@ -81,6 +93,8 @@ std::size_t EffectsLayer::text_count() const {
 }
 
 void EffectsLayer::process(double dt) {
+    // Repainted every frame while anything flies (and once more where it last was).
+    set_animating(is_active());
     for (Particle& p : particles_) {
         if (p.life <= 0.0) continue;
         p.age += dt;

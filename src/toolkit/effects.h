@@ -52,6 +52,7 @@ public:
     std::size_t particle_count() const;
     std::size_t text_count() const;
 
+    Rect paint_bounds() const override;
     std::string_view kind() const override { return "EffectsLayer"; }
 
 protected:
