@@ -24,10 +24,10 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr double kScale = 0.75;
-constexpr tk::Color kBackground = tk::Color::hex(0x000000);
+constexpr tk::Color kScreensBackground = tk::Color::hex(0x000000);
 // An antialiased edge cut by a repaint's clip may be shaded a few steps apart; anything
 // left unpainted differs by far more.
-constexpr int kEdgeShades = 6;
+constexpr int kScreensEdgeShades = 6;
 
 struct Kept {
     Kept() : pixels(static_cast<std::size_t>(kWidth) * kHeight * 4, 0xa5) {
@@ -46,7 +46,7 @@ std::pair<int, int> difference(tk::WidgetTree& tree, const Kept& kept) {
     cairo_scale(cr, kScale, kScale);
     {
         tk::CairoCanvas canvas(cr);
-        canvas.clear(kBackground);
+        canvas.clear(kScreensBackground);
         tree.draw(canvas);
     }
     cairo_destroy(cr);
@@ -82,9 +82,9 @@ TEST_P(ScreenRepaint, PlayingTheScreenKeepsAPictureEqualToTheWholeOne) {
     h.doc()["gems"] = 300;
     Kept kept;
     const auto check = [&](const std::string& what) {
-        kept.painter.paint(h.tree, kBackground);
+        kept.painter.paint(h.tree, kScreensBackground);
         const auto [largest, pixels] = difference(h.tree, kept);
-        EXPECT_LE(largest, kEdgeShades) << GetParam() << ", after " << what << " (" << pixels << " pixels differ)";
+        EXPECT_LE(largest, kScreensEdgeShades) << GetParam() << ", after " << what << " (" << pixels << " pixels differ)";
         EXPECT_LE(pixels, kWidth * kHeight / 2000) << GetParam() << ", after " << what;
     };
     h.show(GetParam());

@@ -16,7 +16,7 @@ using tk::DrawRecord;
 using tk::Rect;
 using tk::Vec2;
 
-const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
+const char* const kRepaintedSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
                                 "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
 
 // Bounds of a record's geometry in tree coordinates, strokes included (antialiasing only
@@ -93,7 +93,7 @@ void expect_drawn_inside(const Case& c) {
 }
 
 TEST(FigureRepaint, EverySpeciesDrawsInsideItsRepaintedArea) {
-    for (const char* species : kSpecies) {
+    for (const char* species : kRepaintedSpecies) {
         for (int stage = 0; stage <= 3; ++stage) {
             expect_drawn_inside({species, stage, "gleaming", "happy", "play", "pixel_crown"});
             expect_drawn_inside({species, stage, "cozy", "sleep", "feed", "scarf"});
