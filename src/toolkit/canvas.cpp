@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -272,8 +273,26 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, box.surface, left, top);
-    cairo_paint(cr_);
+    // Past its corners and border an opaque box is its fill alone: a plain fill there costs
+    // far less than copying the picture, with the very same pixels.
+    const double inset_x = std::ceil(std::max(m.xx * radius, m.xx * border_width)) + 1.0;
+    const double inset_y = std::ceil(std::max(m.yy * radius, m.yy * border_width)) + 1.0;
+    const double inner_w = w - 2.0 * inset_x;
+    const double inner_h = h - 2.0 * inset_y;
+    if (f.a >= 1.0 && inner_w > 0.0 && inner_h > 0.0) {
+        cairo_set_source_surface(cr_, box.surface, left, top);
+        cairo_rectangle(cr_, left, top, w, inset_y);
+        cairo_rectangle(cr_, left, top + h - inset_y, w, inset_y);
+        cairo_rectangle(cr_, left, top + inset_y, inset_x, inner_h);
+        cairo_rectangle(cr_, left + w - inset_x, top + inset_y, inset_x, inner_h);
+        cairo_fill(cr_);
+        cairo_set_source_rgba(cr_, f.r, f.g, f.b, 1.0);
+        cairo_rectangle(cr_, left + inset_x, top + inset_y, inner_w, inner_h);
+        cairo_fill(cr_);
+    } else {
+        cairo_set_source_surface(cr_, box.surface, left, top);
+        cairo_paint(cr_);
+    }
     cairo_restore(cr_);
     return true;
 }
