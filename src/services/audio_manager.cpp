@@ -74,7 +74,12 @@ bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
     const Json& stored = field(services_.save.data(), "settings");
-    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true)};
+    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true),
+                         get_bool(stored, "reduce_motion", platform_.desktop_reduces_motion)};
+}
+
+bool AudioManager::reduces_motion() const {
+    return get_bool(field(services_.save.data(), "settings"), "reduce_motion", platform_.desktop_reduces_motion);
 }
 
 void AudioManager::apply_settings() {

@@ -13,9 +13,12 @@ namespace velloran {
 
 class Services;
 
+// The player's switches in the save document's `settings` record. `reduce_motion` is read
+// here too, so every screen asks one place whether to keep still.
 struct AudioSettings {
     bool music = true;
     bool sfx = true;
+    bool reduce_motion = false;
 };
 
 class AudioManager {
@@ -26,8 +29,12 @@ public:
 
     AudioManager(Services& services, PlatformContext& platform);
 
-    // The save document's switches; each true when missing.
+    // The save document's switches; music and sounds true when missing, motion reduced when
+    // missing only if the desktop asks for it.
     AudioSettings settings() const;
+    // Whether screens and figures keep still: no bobbing, swaying, particles, floating
+    // numbers, easing or reveal animation (blinks and moods stay).
+    bool reduces_motion() const;
     void apply_settings();
     void start_music();
     void play(std::string_view sound_name);
