@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/canvas.h"
 
@@ -73,6 +74,44 @@ void EffectsLayer::set_enabled(bool enabled) {
 std::size_t EffectsLayer::particle_count() const {
     return static_cast<std::size_t>(
         std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life > 0.0; }));
+}
+
+std::size_t EffectsLayer::particle_count(ParticleShape shape) const {
+    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(), [shape](const Particle& p) {
+        return p.life > 0.0 && p.shape == shape;
+    }));
+}
+
+std::vector<std::string> EffectsLayer::running_texts() const {
+    std::vector<std::string> texts;
+    for (const FloatingText& t : texts_)
+        if (t.life > 0.0) texts.push_back(t.text);
+    return texts;
+}
+
+Rect EffectsLayer::bounds() const {
+    double x0 = std::numeric_limits<double>::infinity();
+    double y0 = x0;
+    double x1 = -x0;
+    double y1 = -x0;
+    const auto cover = [&](Vec2 c, double rx, double ry) {
+        x0 = std::min(x0, c.x - rx);
+        y0 = std::min(y0, c.y - ry);
+        x1 = std::max(x1, c.x + rx);
+        y1 = std::max(y1, c.y + ry);
+    };
+    for (const Particle& p : particles_) {
+        // A spark's points reach 1.6 sizes out; a note's stem 1.1.
+        if (p.life > 0.0) cover(p.position, p.size * 1.7, p.size * 1.7);
+    }
+    for (const FloatingText& t : texts_) {
+        if (t.life <= 0.0) continue;
+        // The whole rise, and a generous width for a short number.
+        const double half_w = t.size * (0.35 * static_cast<double>(t.text.size()) + 0.5);
+        cover({t.start.x, t.start.y - t.size * 0.6 - t.rise * 0.5}, half_w, t.rise * 0.5 + t.size * 1.5);
+    }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::size_t EffectsLayer::text_count() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "toolkit/color.h"
 #include "toolkit/widget.h"
@@ -50,7 +51,14 @@ public:
 
     bool is_active() const { return particle_count() > 0 || text_count() > 0; }
     std::size_t particle_count() const;
+    // Running particles of one shape.
+    std::size_t particle_count(ParticleShape shape) const;
     std::size_t text_count() const;
+    // The texts floating now, oldest slot first.
+    std::vector<std::string> running_texts() const;
+    // The area everything running covers this frame (in the layer's units, empty when
+    // idle), so a frame need repaint only there.
+    Rect bounds() const;
 
     std::string_view kind() const override { return "EffectsLayer"; }
 
