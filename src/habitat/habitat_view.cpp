@@ -50,7 +50,8 @@ void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
     if (theme == "arcade_alley") {
         _arcade_alley(canvas, w, h);
     } else if (theme == "code_garden") {
-        _code_garden(canvas, w, h, ms);
+        // The lights hang still while motion is reduced.
+        _code_garden(canvas, w, h, services_.audio.reduces_motion() ? 0.0 : ms);
     } else if (theme == "star_server") {
         _star_server(canvas, w, h, ms);
     } else {

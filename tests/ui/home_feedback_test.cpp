@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/layout_scale.h"
 #include "creatures/creature_visual.h"
 #include "screen_harness.h"
 #include "services/services.h"
@@ -200,6 +201,20 @@ TEST_F(FeedbackFixture, PicturesMidBurst) {
         EXPECT_TRUE(harness.render_png(path));
         EXPECT_TRUE(std::filesystem::exists(path));
     }
+    // And a pet in a landscape desktop window, laid out at that size before the press.
+    const tk::Size landscape{1000, 560};
+    harness.display.pixels = landscape;
+    harness.display.units = visible_units(landscape);
+    harness.display.safe = {0, 0, landscape.w, landscape.h};
+    harness.tree.set_viewport_size(harness.display.units);
+    harness.shell().apply_safe_area();
+    settle();
+    // The care buttons lie below the fold here: pet by touch.
+    const tk::Rect zone = harness.screen_as<HomeScreen>().tap_zone().global_rect();
+    harness.driver.tap(zone.center());
+    ASSERT_GT(harness.screen_as<HomeScreen>().effects().particle_count(ParticleShape::heart), 0u);
+    harness.step(1.0 / 60.0, 12);
+    EXPECT_TRUE(harness.render_png(std::filesystem::path(VELLORAN_UI_TEST_OUT) / "home_landscape.png", landscape));
 }
 
 }  // namespace
