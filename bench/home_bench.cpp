@@ -10,6 +10,8 @@
 #include "test_game.h"
 #include "toolkit/canvas.h"
 #include "toolkit/widget_tree.h"
+#include "ui/care_effects.h"
+#include "ui/home_screen.h"
 
 namespace {
 
@@ -51,6 +53,32 @@ void BM_HomeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame while a pet's hearts and three floating numbers are running: they are
+// started again whenever the last one has faded, so every measured frame draws some.
+void BM_HomeFrameWithCareFeedback(benchmark::State& state) {
+    HomeScene scene;
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    const tk::Vec2 head{360, 180};
+    const auto start = [&] {
+        effects.burst(ui::care_burst(ui::CareBurst::hearts, head, 1.0));
+        effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+    };
+    start();
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        if (effects.text_count() == 0) start();
+        texts += effects.text_count();
+        scene.frame();
+    }
+    state.counters["texts_per_frame"] = benchmark::Counter(static_cast<double>(texts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HomeFrameWithCareFeedback)->Unit(benchmark::kMillisecond);
 
 void BM_HomeFillFloor(benchmark::State& state) {
     HomeScene scene;

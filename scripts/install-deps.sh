@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-comfortaa
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
+  desktop-file-utils appstream lintian
 )
 
 missing=()

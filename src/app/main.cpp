@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
         std::fputs(velloran::usage_text().c_str(), stdout);
         return 0;
     }
+    if (parsed.show_version) {
+        std::fputs(velloran::version_text().c_str(), stdout);
+        return 0;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "velloran: %s\n%s", parsed.error.c_str(), velloran::usage_text().c_str());
         return 2;

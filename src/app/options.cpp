@@ -56,6 +56,8 @@ std::string usage_text() {
            "  --help           show this text\n";
 }
 
+std::string version_text() { return std::string("velloran ") + VELLORAN_VERSION + "\n"; }
+
 ParsedOptions parse_options(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options options;
@@ -74,6 +76,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             options.test = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.show_help = true;
+        } else if (arg == "--version") {
+            parsed.show_version = true;
         } else if (arg == "--data-dir") {
             const auto dir = value();
             if (!dir || dir->empty()) {

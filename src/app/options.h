@@ -25,11 +25,14 @@ struct ParsedOptions {
     std::optional<Options> options;  // nothing when the command line is wrong
     std::string error;               // why, for the player
     bool show_help = false;
+    bool show_version = false;
 };
 
 ParsedOptions parse_options(const std::vector<std::string>& args);
 
 // The usage text printed by --help and after a wrong command line.
 std::string usage_text();
+// What --version prints: the program's name and the version it was built as.
+std::string version_text();
 
 }  // namespace velloran

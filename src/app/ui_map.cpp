@@ -37,4 +37,13 @@ bool write_ui_map(const std::filesystem::path& path, const std::string& json) {
     return write_text_file(temporary, json, Durability::buffered) && replace_file(temporary, path);
 }
 
+bool UiMapWriter::update(tk::Widget& root, const std::string& screen, double units_to_window) {
+    std::string map = ui_map_json(root, screen, units_to_window);
+    if (map == last_) {
+        return false;
+    }
+    last_ = std::move(map);
+    return write_ui_map(path_, last_);
+}
+
 }  // namespace velloran

@@ -14,4 +14,18 @@ std::string ui_map_json(tk::Widget& root, const std::string& screen, double unit
 // Writes through a temporary file and a rename, so a reader never sees half a map.
 bool write_ui_map(const std::filesystem::path& path, const std::string& json);
 
+// Keeps the map file in step with the screen: the map is built each frame it is asked for
+// and written only when it differs from the last one, so a scroll or a widget that moves
+// itself is seen without waiting for a layout pass.
+class UiMapWriter {
+public:
+    explicit UiMapWriter(std::filesystem::path path) : path_(std::move(path)) {}
+    // True when the map changed and was written.
+    bool update(tk::Widget& root, const std::string& screen, double units_to_window);
+
+private:
+    std::filesystem::path path_;
+    std::string last_;
+};
+
 }  // namespace velloran

@@ -15,6 +15,7 @@
 #include "app/app_shell.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
+#include "app/window_icon.h"
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
@@ -143,7 +144,7 @@ public:
           surface_(renderer),
           audio_(open_audio_device(log_)),
           platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
-          ui_map_path_(options.ui_map) {
+          ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
         platform_.desktop_reduces_motion = desktop_prefers_reduced_motion();
     }
 
@@ -327,19 +328,12 @@ private:
         }
     }
 
-    // Built every frame while a map is asked for, written only when it differs: a scroll or
-    // a widget that moves itself changes the map without a layout pass.
     void write_map_if_changed(tk::WidgetTree& tree) {
-        if (ui_map_path_.empty()) {
+        if (!ui_map_) {
             return;
         }
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
-        std::string map = ui_map_json(tree.root(), shell_->screen(), units_to_points);
-        if (map == last_map_) {
-            return;
-        }
-        last_map_ = std::move(map);
-        write_ui_map(ui_map_path_, last_map_);
+        ui_map_->update(tree.root(), shell_->screen(), units_to_points);
     }
 
     std::chrono::steady_clock::time_point started_;
@@ -354,11 +348,10 @@ private:
     SdlHaptics haptics_;
     DeferredCalls deferred_;
     PlatformContext platform_;
-    std::string ui_map_path_;
+    std::unique_ptr<UiMapWriter> ui_map_;
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
     bool text_input_on_ = false;
-    std::string last_map_;
 };
 
 }  // namespace
@@ -403,6 +396,7 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
         SDL_Quit();
         return 3;
     }
+    set_window_icon(window, paths.resource_dir);
     SDL_StopTextInput();
     int code = 0;
     {

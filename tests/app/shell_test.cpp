@@ -4,8 +4,11 @@
 
 #include <cairo.h>
 
+#include <fstream>
+
 #include "app/layout_scale.h"
 #include "app/star_field.h"
+#include "app/ui_map.h"
 #include "services/services.h"
 #include "toolkit/canvas.h"
 #include "ui/ui_kit.h"
@@ -237,6 +240,35 @@ TEST(ShellScreens, AnUnknownNameShowsTheFallbackAndTheShellSaysSo) {
     EXPECT_EQ(harness.services().game.screen(), "attic");
     harness.show("tap");
     EXPECT_EQ(harness.shell().screen(), "tap");
+}
+
+TEST(ShellUiMap, AScrollRewritesTheMapWithoutALayoutPass) {
+    testing::ScreenHarness harness(testing::ScreenHarness::Options{{}, "pipbit", {720, 900}});
+    harness.show("home");
+    testing::TempDir dir;
+    const auto path = dir.path() / "map.json";
+    UiMapWriter writer(path);
+    const auto feed_y = [&] {
+        const Json map = Json::parse(std::ifstream(path));
+        for (const Json& widget : map["widgets"]) {
+            if (widget["text"] == "Feed") return widget["y"].get<double>();
+        }
+        return -1.0;
+    };
+    ASSERT_TRUE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0));
+    const double before = feed_y();
+    EXPECT_FALSE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0)) << "nothing moved";
+    tk::ScrollArea* scroll = nullptr;
+    tk::for_each_visible(harness.tree.root(), [&](tk::Widget& w, const tk::Rect&) {
+        if (scroll == nullptr) scroll = dynamic_cast<tk::ScrollArea*>(&w);
+    });
+    ASSERT_NE(scroll, nullptr);
+    const int passes = harness.tree.layout_pass_count();
+    scroll->set_scroll(40.0);
+    ASSERT_GT(scroll->scroll(), 0.0) << "the home page must be taller than the window for this test";
+    EXPECT_EQ(harness.tree.layout_pass_count(), passes);
+    ASSERT_TRUE(writer.update(harness.tree.root(), harness.shell().screen(), 1.0));
+    EXPECT_NEAR(feed_y(), before - scroll->scroll(), 1e-6);
 }
 
 TEST_F(ShellFixture, QueuedToastsReplayAndOnlyTheLastShows) {

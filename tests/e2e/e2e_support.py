@@ -101,6 +101,20 @@ class Game:
                        env=self.env, check=True)
         time.sleep(0.25)
 
+    def press_key(self, key):
+        """A real key press on the focused window (Escape is the back action)."""
+        window = self.find_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=False)
+        subprocess.run(["xdotool", "key", key], env=self.env, check=True)
+        time.sleep(0.25)
+
+    def gone(self, text, kind="Button", timeout=10):
+        """Waits until no widget of that kind shows the text."""
+        def absent():
+            m = self.ui_map()
+            return m is not None and not any(w["kind"] == kind and w["text"] == text for w in m["widgets"])
+        return wait_for(absent, timeout, f"{kind} {text} to go")
+
     def screenshot(self, path):
         time.sleep(0.3)
         subprocess.run(["import", "-window", self.find_window(), path], env=self.env, check=True)

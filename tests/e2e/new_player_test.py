@@ -30,9 +30,18 @@ def play(binary, out_dir, display, work):
         game.click(game.find("Choose your starter"))
         game.find("Choose")
         game.screenshot(os.path.join(out_dir, "new_player_1_picker.png"))
+        # The back action closes an open popup, and only the popup.
+        game.click(first_visible(game, "Info", 960))
+        game.find("Back")
+        game.press_key("Escape")
+        game.gone("Back")
+        game.wait_screen("onboard")
         game.click(first_visible(game, "Choose", 960))
         game.find("Yes")
         game.screenshot(os.path.join(out_dir, "new_player_1_confirm.png"))
+        # The confirmation offers no way back: Escape leaves it open.
+        game.press_key("Escape")
+        game.find("Yes")
         game.click(game.find("Yes"))
         game.wait_screen("home")
         game.screenshot(os.path.join(out_dir, "new_player_2_home.png"))

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Builds the Debian package with CPack and checks it without installing it: the files it
+holds and where, its control fields and the dependencies dpkg-shlibdeps found, lintian's
+verdict, and the game unpacked from it drawing a screen from its own data.
+
+usage: deb_package_test.py CPACK BUILD_DIR OUTPUT_DIR VERSION"""
+
+import glob
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, render, require_tools, run,
+                               texts)
+
+# Libraries the game links, as Debian names their runtime packages.
+LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libpango-1.0-0", "libpangocairo-1.0-0",
+          "libopenal1")
+# The fonts the game sets its text in, which no library dependency brings.
+FONTS = ("fonts-comfortaa", "fonts-dejavu-core")
+
+
+def expected_files(build_dir):
+    usr = "./usr/share"
+    files = {"./usr/games/velloran", f"{usr}/velloran/data/creatures.json",
+             f"{usr}/velloran/assets/icons/velloran-128.png", f"{usr}/icons/hicolor/scalable/apps/velloran.svg",
+             f"{usr}/applications/{DESKTOP_ID}", f"{usr}/metainfo/{METAINFO}", f"{usr}/man/man6/velloran.6.gz",
+             f"{usr}/doc/velloran/copyright", f"{usr}/doc/velloran/changelog.gz"}
+    files |= {f"{usr}/icons/hicolor/{s}x{s}/apps/velloran.png" for s in ICON_SIZES}
+    files |= {f"{usr}/velloran/assets/audio/{name}" for name in os.listdir(os.path.join(build_dir, "assets", "audio"))}
+    return files
+
+
+def check_contents(deb, build_dir):
+    listing = {}
+    for line in run(["dpkg-deb", "-c", deb]).stdout.splitlines():
+        fields = line.split(None, 5)
+        listing[fields[5]] = (fields[0], fields[1])
+    missing = sorted(expected_files(build_dir) - set(listing))
+    if missing:
+        fail(f"the package lacks {missing}")
+    strays = sorted(p for p in listing if not p.startswith("./usr/") or p.startswith(("./usr/bin", "./usr/local")))
+    if strays:
+        fail(f"the package puts files outside Debian's places: {strays}")
+    mode, owner = listing["./usr/games/velloran"]
+    if mode != "-rwxr-xr-x" or owner != "root/root":
+        fail(f"the game binary is {mode} {owner}")
+
+
+def check_control(deb, version):
+    fields = dict(re.findall(r"^(\w[\w-]*): (.*)$", run(["dpkg-deb", "-f", deb]).stdout, re.M))
+    for name, value in (("Package", "velloran"), ("Version", version), ("Section", "games")):
+        if fields.get(name) != value:
+            fail(f"{name} is {fields.get(name)!r}, not {value!r}")
+    depends = {d.split()[0]: d for d in (part.strip() for part in fields.get("Depends", "").split(","))}
+    for package in LINKED:
+        # A version bound shows the entry came from the libraries' symbols files.
+        if "(>=" not in depends.get(package, ""):
+            fail(f"Depends has no versioned {package}: {fields.get('Depends')}")
+    for package in FONTS:
+        if package not in depends:
+            fail(f"Depends lacks {package}: {fields.get('Depends')}")
+    sanitizer = [d for d in depends if d.startswith(("libasan", "libubsan"))]
+    if sanitizer:
+        fail(f"the package was built with sanitizers: it depends on {sanitizer}")
+
+
+def check_lintian(deb):
+    # Run as root, lintian also grumbles about that on stderr; only its findings count.
+    result = run(["lintian", "--pedantic", deb])
+    findings = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+    for line in findings:
+        print(line)
+    errors = [line for line in findings if line.startswith("E: ")]
+    if errors:
+        fail("lintian reports errors:\n" + "\n".join(errors))
+
+
+def main():
+    cpack, build_dir, out_dir, version = sys.argv[1:5]
+    require_tools("dpkg-deb", "dpkg-shlibdeps", "lintian")
+    os.makedirs(out_dir, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="velloran-deb-")
+    try:
+        run([cpack, "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", work])
+        debs = glob.glob(os.path.join(work, "*.deb"))
+        if len(debs) != 1 or not os.path.basename(debs[0]).startswith(f"velloran_{version}_"):
+            fail(f"cpack made {debs}")
+        deb = debs[0]
+        check_contents(deb, build_dir)
+        check_control(deb, version)
+        check_lintian(deb)
+
+        # Unpacked, never installed: the game finds its data beside /usr/games as it will on
+        # a player's machine.
+        root = os.path.join(work, "root")
+        run(["dpkg-deb", "-x", deb, root])
+        binary = os.path.join(root, "usr", "games", "velloran")
+        if run([binary, "--version"], env=GAME_ENV).stdout != f"velloran {version}\n":
+            fail("the packaged game does not print its version")
+        ui_map = render(binary, "onboard", os.path.join(out_dir, "packaged_welcome.png"), (540, 960),
+                        os.path.join(work, "fresh-player"), os.path.join(work, "map.json"))
+        if "Meet them" not in texts(ui_map):
+            fail("the packaged game did not draw the welcome screen")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("deb package test passed")
+
+
+if __name__ == "__main__":
+    main()
