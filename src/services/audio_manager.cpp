@@ -90,6 +90,28 @@ void AudioManager::apply_settings() {
     }
 }
 
+void AudioManager::_store_setting(const char* key, bool on) {
+    Json& doc = services_.save.data();
+    // A missing or damaged record starts over with both switches on.
+    if (!field(doc, "settings").is_object()) {
+        doc["settings"] = Json{{"music", true}, {"sfx", true}};
+    }
+    doc["settings"][key] = on;
+    // A switch notes no game event, so it announces the change itself.
+    services_.game.state_changed.emit();
+}
+
+void AudioManager::set_music(bool on) {
+    _store_setting("music", on);
+    apply_settings();
+    services_.save.mark_dirty(true);
+}
+
+void AudioManager::set_sounds(bool on) {
+    _store_setting("sfx", on);
+    services_.save.mark_dirty(true);
+}
+
 void AudioManager::start_music() {
     if (is_test() || !settings().music) {
         return;

@@ -36,6 +36,10 @@ public:
     // numbers, easing or reveal animation (blinks and moods stay).
     bool reduces_motion() const;
     void apply_settings();
+    // The player's switches: each is stored and saved at once; the music starts or stops at
+    // once, sounds obey from the next request.
+    void set_music(bool on);
+    void set_sounds(bool on);
     void start_music();
     void play(std::string_view sound_name);
     void play_creature(std::string_view creature_id);
@@ -51,6 +55,7 @@ public:
 
 private:
     bool is_test() const;
+    void _store_setting(const char* key, bool on);
     PlayerId next_pool_player();
 
     Services& services_;

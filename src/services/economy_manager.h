@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform_context.h"
 #include "services/action_result.h"
@@ -15,6 +17,22 @@
 namespace velloran {
 
 class Services;
+
+// How one catalog item stands for the player right now, as a shop row shows it.
+struct ItemStanding {
+    std::string id;
+    std::string kind;
+    std::string name;  // the id when the entry has none
+    std::string desc;
+    std::int64_t cost = 0;
+    std::int64_t level = 1;
+    bool locked = false;      // the player level is below `level`
+    bool consumable = false;  // food, medicine and soap are counted in the bag
+    std::int64_t stock = 0;   // consumables: the count in the bag
+    bool owned = false;       // permanent items
+    // The current theme, a placed decor piece, the accessory the active Zeradod wears.
+    bool in_use = false;
+};
 
 class EconomyManager {
 public:
@@ -41,6 +59,11 @@ public:
     void grant_tokens(const std::string& creature_id, std::int64_t amount);
     std::int64_t token_count(const std::string& creature_id) const;
     bool spend_tokens(const std::string& creature_id, std::int64_t amount);
+
+    // Counted in the bag rather than owned once.
+    static bool is_consumable(std::string_view kind);
+    // The entries of the kinds in the order given, each kind in catalog order, as they stand.
+    std::vector<ItemStanding> shelf(const std::vector<std::string_view>& kinds) const;
 
 private:
     // Fills the catalog from data/items.json; a file that is missing or not an object leaves it empty.

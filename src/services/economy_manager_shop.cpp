@@ -10,8 +10,6 @@ namespace velloran {
 
 namespace {
 
-bool is_consumable(const std::string& kind) { return kind == "food" || kind == "medicine" || kind == "soap"; }
-
 bool is_permanent(const std::string& kind) {
     return kind == "toy" || kind == "decor" || kind == "theme" || kind == "accessory";
 }
@@ -31,6 +29,50 @@ std::int64_t saturating_mul(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+bool EconomyManager::is_consumable(std::string_view kind) {
+    return kind == "food" || kind == "medicine" || kind == "soap";
+}
+
+std::vector<ItemStanding> EconomyManager::shelf(const std::vector<std::string_view>& kinds) const {
+    const Json& doc = services_.save.data();
+    const std::int64_t player_level = services_.game.player_level();
+    const std::string theme = get_text(doc, "theme");
+    const Json* active = services_.creatures.active_instance();
+    const std::string worn = active != nullptr ? get_text(*active, "accessory") : std::string();
+
+    std::vector<ItemStanding> rows;
+    for (const std::string_view kind : kinds) {
+        for (const Json& entry : catalog_) {
+            if (get_text(entry, "kind") != kind) {
+                continue;
+            }
+            ItemStanding row;
+            row.id = get_text(entry, "id");
+            row.kind = std::string(kind);
+            row.name = field(entry, "name").is_null() ? row.id : get_text(entry, "name");
+            row.desc = get_text(entry, "desc");
+            row.cost = get_int(entry, "cost", 0);
+            row.level = get_int(entry, "level", 1);
+            row.locked = player_level < row.level;
+            row.consumable = is_consumable(kind);
+            if (row.consumable) {
+                row.stock = count_item(row.id);
+            } else {
+                row.owned = owns_permanent(row.kind, row.id);
+                if (kind == "theme") {
+                    row.in_use = row.id == theme;
+                } else if (kind == "decor") {
+                    row.in_use = list_has(_list("placed_decor"), row.id);
+                } else if (kind == "accessory") {
+                    row.in_use = active != nullptr && row.id == worn;
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
 
 ActionResult EconomyManager::buy(const std::string& item_id, std::int64_t quantity) {
     const auto found = catalog_.find(item_id);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,26 @@ struct LevelState {
     std::int64_t into = 0;  // xp gathered into the current level
     std::int64_t need = 50; // xp the current level takes
     std::int64_t xp = 0;
+};
+
+// Today's daily challenge as the player sees it.
+struct ChallengeStatus {
+    bool defined = false;  // the stored id names a challenge of the data
+    std::string desc;      // empty when the definition has none
+    std::int64_t progress = 0;
+    std::int64_t goal = 1;
+    bool claimed = false;
+    bool claimable = false;  // not claimed yet and the goal reached
+};
+
+// One achievement of the data with the player's progress toward it.
+struct AchievementProgress {
+    std::string id;
+    std::string name;
+    std::string desc;
+    std::int64_t progress = 0;  // never above the goal
+    std::int64_t goal = 1;
+    bool done = false;
 };
 
 class GameManager {
@@ -62,6 +83,14 @@ public:
     // The first challenge definition with that id; an empty record when none.
     const Json& get_challenge(const std::string& challenge_id) const;
     ActionResult claim_challenge();
+    // Makes sure today's challenge is stored, then reads it with its definition.
+    ChallengeStatus challenge_status();
+    // Every achievement definition that is a record, in list order.
+    std::vector<AchievementProgress> achievement_progress() const;
+    // A lifetime counter of the save document's `stats`; 0 when missing.
+    std::int64_t stat(std::string_view counter) const;
+    // Today's boost of granted gems: above 1 on weekends.
+    double weekend_multiplier() const;
 
     // The daily gift and the activity limits.
     bool has_unclaimed_daily() const;
@@ -70,6 +99,13 @@ public:
     std::int64_t explores_left() const;
     ActionResult finish_explore(const Json& reward);
     std::int64_t _date_unix(const std::string& date_key) const;
+    // The stored gift streak, as it stands before today's claim.
+    std::int64_t daily_streak() const;
+    // The reward today's claim would give (the streak restarts after a missed day); null when
+    // there is none to show.
+    Json daily_gift_preview() const;
+    // Mini-games finished today; a count stored on another day is none of today's.
+    std::int64_t minigame_plays_today() const;
 
     // New game and reset.
     ActionResult choose_starter(const std::string& creature_id);
@@ -105,6 +141,10 @@ private:
     std::string _grant_random_token();
     // The counters live in the save document, so even a const query may roll them over.
     void _roll_counters_for_today() const;
+    // The streak today's claim reaches: one more after a claim yesterday, otherwise 1.
+    std::int64_t _next_streak() const;
+    // Where in the reward list a streak lands; the list must not be empty.
+    std::int64_t _gift_index(std::int64_t streak) const;
     // Stored counts may be anything a file held; sums saturate instead of overflowing.
     static std::int64_t _sum(std::int64_t a, std::int64_t b);
 

@@ -37,27 +37,51 @@ bool GameManager::has_unclaimed_daily() const {
     return get_text(field(services_.save.data(), "daily"), "last_claim") != today_string();
 }
 
+std::int64_t GameManager::_next_streak() const {
+    const Json& daily = field(services_.save.data(), "daily");
+    const std::string last_claim = get_text(daily, "last_claim");
+    if (last_claim.empty()) {
+        return 1;
+    }
+    const std::int64_t gap = _date_unix(today_string()) - _date_unix(last_claim);
+    if (gap > 0 && gap <= kStreakGapSeconds) {
+        return _sum(get_int(daily, "streak"), 1);
+    }
+    return 1;
+}
+
+std::int64_t GameManager::_gift_index(std::int64_t streak) const {
+    const auto count = static_cast<std::int64_t>(daily_rewards_.size());
+    // A stored streak can be anything the file held; the index always lands in the list.
+    return (((streak - 1) % count) + count) % count;
+}
+
+std::int64_t GameManager::daily_streak() const { return get_int(field(services_.save.data(), "daily"), "streak"); }
+
+Json GameManager::daily_gift_preview() const {
+    if (daily_rewards_.empty()) {
+        return nullptr;
+    }
+    const Json& reward = daily_rewards_[static_cast<std::size_t>(_gift_index(_next_streak()))];
+    return reward.is_object() ? reward : Json(nullptr);
+}
+
+std::int64_t GameManager::minigame_plays_today() const {
+    const Json& minigames = field(services_.save.data(), "minigames");
+    return get_text(minigames, "date") == today_string() ? std::max<std::int64_t>(get_int(minigames, "count"), 0) : 0;
+}
+
 ActionResult GameManager::claim_daily() {
     Json& doc = services_.save.data();
     const std::string today = today_string();
-    const Json& daily = field(doc, "daily");
-    const std::string last_claim = get_text(daily, "last_claim");
-    if (last_claim == today) {
+    if (get_text(field(doc, "daily"), "last_claim") == today) {
         return ActionResult::refusal("Already claimed today. See you tomorrow.");
     }
-    std::int64_t streak = 1;
-    if (!last_claim.empty()) {
-        const std::int64_t gap = _date_unix(today) - _date_unix(last_claim);
-        if (gap > 0 && gap <= kStreakGapSeconds) {
-            streak = _sum(get_int(daily, "streak"), 1);
-        }
-    }
+    const std::int64_t streak = _next_streak();
     if (daily_rewards_.empty()) {
         return ActionResult::refusal("Daily rewards are missing.");
     }
-    const auto count = static_cast<std::int64_t>(daily_rewards_.size());
-    // A stored streak can be anything the file held; the index always lands in the list.
-    const std::int64_t index = (((streak - 1) % count) + count) % count;
+    const std::int64_t index = _gift_index(streak);
     const std::string summary = grant_reward(daily_rewards_[static_cast<std::size_t>(index)]);
     doc["daily"] = Json{{"streak", streak}, {"last_claim", today}, {"cycle_index", index}};
     note("daily", 1);

@@ -276,4 +276,46 @@ ActionResult GameManager::claim_challenge() {
     return ActionResult::success(summary);
 }
 
+ChallengeStatus GameManager::challenge_status() {
+    ensure_challenge();
+    const Json& stored = field(services_.save.data(), "challenge");
+    const Json& definition = get_challenge(get_text(stored, "id"));
+    ChallengeStatus status;
+    status.defined = !definition.empty();
+    status.desc = get_text(definition, "desc");
+    status.progress = get_int(stored, "progress");
+    status.goal = get_int(definition, "goal", 1);
+    status.claimed = get_bool(stored, "claimed");
+    status.claimable = status.defined && !status.claimed && status.progress >= status.goal;
+    return status;
+}
+
+std::vector<AchievementProgress> GameManager::achievement_progress() const {
+    const Json& states = field(services_.save.data(), "achievements");
+    std::vector<AchievementProgress> list;
+    for (const Json& definition : achievement_defs_) {
+        if (!definition.is_object()) {
+            continue;
+        }
+        AchievementProgress entry;
+        entry.id = get_text(definition, "id");
+        entry.name = get_text(definition, "name");
+        entry.desc = get_text(definition, "desc");
+        entry.goal = get_int(definition, "goal", 1);
+        const Json& state = field(states, entry.id);
+        entry.progress = std::min(get_int(state, "progress"), entry.goal);
+        entry.done = get_bool(state, "done");
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::int64_t GameManager::stat(std::string_view counter) const {
+    return rule_n(field(field(services_.save.data(), "stats"), counter));
+}
+
+double GameManager::weekend_multiplier() const {
+    return Balance::weekend_multiplier(platform_.clock.local_date().weekday);
+}
+
 }  // namespace velloran

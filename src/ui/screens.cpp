@@ -4,8 +4,11 @@
 #include <string>
 
 #include "services/services.h"
+#include "ui/activities_screen.h"
 #include "ui/home_screen.h"
 #include "ui/onboarding_screen.h"
+#include "ui/profile_screen.h"
+#include "ui/shop_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -36,9 +39,9 @@ constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"home", "Home", false, "Home", false, "", &make<HomeScreen>},
     {"collection", "Collection", false, "Collect", false, "home", nullptr},
     {"gacha", "Gacha", false, "Gacha", false, "home", nullptr},
-    {"shop", "Shop", false, "Shop", false, "home", nullptr},
-    {"activities", "Activities", false, "Play", true, "home", nullptr},
-    {"profile", "Profile", false, "You", false, "home", nullptr},
+    {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
+    {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
+    {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
     {"tap", "Button Rush", true, "", false, "activities", nullptr},
     {"sort", "Snack Match", true, "", false, "activities", nullptr},
     {"explore", "Night Desk Crawl", true, "", false, "activities", nullptr},

@@ -231,4 +231,18 @@ PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
     return layer;
 }
 
+// ---- Pieces several screens share ----
+
+tk::VBox& UIKit::card(tk::Widget& parent, const std::string& heading, std::string name) {
+    auto card = panel();
+    card->set_name(std::move(name));
+    card->set_h_expand(true);
+    auto content = vbox(8.0);
+    content->add_child(label(heading, 22.0, GOLD));
+    tk::VBox& column = *content;
+    card->add_child(std::move(content));
+    parent.add_child(std::move(card));
+    return column;
+}
+
 }  // namespace velloran::ui

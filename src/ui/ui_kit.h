@@ -103,6 +103,10 @@ struct UIKit {
 
     // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
     static void apply_one_line_rule(tk::Label& label);
+
+    // ---- Pieces several screens share ----
+    // A panel added to `parent` with a heading in gold; gives the column below the heading.
+    static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
 };
 
 }  // namespace velloran::ui

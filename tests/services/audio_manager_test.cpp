@@ -170,5 +170,30 @@ TEST(Audio, TestModeIsSilent) {
     EXPECT_TRUE(a.game.audio.plays.empty());
 }
 
+TEST(Audio, SwitchesAreStoredSavedAndHeardAtOnce) {
+    AudioGame a(all_sounds());
+    a.game.doc()["settings"] = "broken";
+    a.game.services().save.save_now();
+    std::filesystem::remove(a.game.save_path());
+
+    a.audio().set_music(false);
+    EXPECT_EQ(a.game.doc()["settings"], (Json{{"music", false}, {"sfx", true}}));
+    EXPECT_FALSE(a.game.audio.is_playing(a.audio().music_player()));
+    std::ifstream written(a.game.save_path());
+    const Json saved = Json::parse(written, nullptr, false);
+    EXPECT_EQ(field(field(saved, "settings"), "music"), Json(false)) << "saved at once";
+
+    a.game.audio.plays.clear();
+    a.audio().set_sounds(false);
+    a.audio().play("ui");
+    EXPECT_TRUE(a.game.audio.plays.empty());
+    a.audio().set_sounds(true);
+    a.audio().set_music(true);
+    a.audio().play("ui");
+    ASSERT_EQ(a.game.audio.plays.size(), 2u);
+    EXPECT_EQ(a.played_name(0), "bgm");
+    EXPECT_EQ(a.played_name(1), "ui");
+}
+
 }  // namespace
 }  // namespace velloran

@@ -1,0 +1,148 @@
+// The activities page: the weekend line, the gift card and its preview, the challenge
+// card, and the three activities with their limits.
+#include "ui/activities_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "page_fixture.h"
+
+namespace velloran::ui {
+namespace {
+
+using testing::PageGame;
+
+constexpr const char* kWeekend = "Weekend bonus: gem rewards are 20% higher.";
+
+TEST(ActivitiesScreen, WeekendLineOnSaturdayAndSundayOnly) {
+    PageGame p;
+    struct Case {
+        int day, weekday;
+        bool shown;
+    };
+    for (const Case c : {Case{15, 5, false}, Case{16, 6, true}, Case{17, 0, true}, Case{18, 1, false}}) {
+        p.game.clock.date = LocalDate{2027, 1, c.day, c.weekday};
+        p.show("activities");
+        EXPECT_EQ(p.shows(kWeekend), c.shown) << c.weekday;
+    }
+}
+
+TEST(ActivitiesScreen, MiniGameLineCountsTodaysPlays) {
+    PageGame p;
+    p.doc()["minigames"] = Json{{"date", "2027-01-15"}, {"count", 3}};
+    p.show("activities");
+    EXPECT_TRUE(
+        p.shows("Mini-game gems are richest for the first 8 plays today (3 done). Coins keep coming after that."));
+}
+
+TEST(ActivitiesScreen, GiftCardBeforeAndAfterTheClaim) {
+    PageGame p;
+    p.show("activities");
+    EXPECT_EQ(p.shell().nav_button("activities").text(), "Play *");
+    EXPECT_TRUE(p.shows("Streak 0. Today's gift is ready.", "card:daily_gift"));
+    EXPECT_TRUE(p.shows("Includes 60 coins", "card:daily_gift"));
+    ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Day 1 \u2014 60 coins"}));
+    EXPECT_EQ(p.count_sound("reward"), 1);
+    EXPECT_EQ(p.texts("card:daily_gift"),
+              (std::vector<std::string>{
+                  "Daily gift",
+                  "Claimed today. Streak 1. Come back tomorrow \u2014 missing a day only resets the streak."}));
+    EXPECT_EQ(p.button("Claim", "card:daily_gift"), nullptr);
+    EXPECT_EQ(p.shell().nav_button("activities").text(), "Play");
+}
+
+TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
+    struct Case {
+        const char* last_claim;
+        const char* preview;
+        const char* toast;
+    };
+    const Case cases[] = {
+        // 8 modulo 7: the second reward (its kibble is not listed).
+        {"2027-01-14", "Includes 80 coins", "Day 2 \u2014 80 coins, Bit Kibble x2"},
+        // Two days ago: the claim starts the streak over, and the preview says so.
+        {"2027-01-13", "Includes 60 coins", "Day 1 \u2014 60 coins"},
+    };
+    for (const auto& c : cases) {
+        PageGame p;
+        p.doc()["daily"] = Json{{"streak", 8}, {"last_claim", c.last_claim}, {"cycle_index", 0}};
+        p.show("activities");
+        EXPECT_TRUE(p.shows("Streak 8. Today's gift is ready.", "card:daily_gift")) << c.last_claim;
+        EXPECT_TRUE(p.shows(c.preview, "card:daily_gift")) << c.last_claim;
+        ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
+        EXPECT_EQ(p.toasts().back(), c.toast);
+    }
+}
+
+TEST(ActivitiesScreen, PreviewLineParts) {
+    const std::pair<Json, std::string> cases[] = {
+        {Json{{"items", Json{{"kibble", 2}}}}, "Includes "},
+        {Json{{"dust", 5}, {"tokens", 1}, {"gems", 10}, {"coins", 250}}, "Includes 250 coins, 10 gems, 1 tokens, 5 dust"},
+        {Json{{"coins", 0}, {"gems", -3}, {"happiness", 9}}, "Includes "},
+    };
+    for (const auto& [reward, line] : cases) {
+        EXPECT_EQ(ActivitiesScreen::gift_preview_line(reward), line) << reward.dump();
+    }
+}
+
+TEST(ActivitiesScreen, ChallengeAtItsGoalCanBeClaimedOnce) {
+    PageGame p;
+    const ChallengeStatus today = p.services().game.challenge_status();
+    ASSERT_TRUE(today.defined);
+    p.doc()["challenge"]["progress"] = today.goal;
+    p.show("activities");
+    EXPECT_TRUE(p.shows(today.desc, "card:challenge"));
+    EXPECT_TRUE(p.shows(std::to_string(today.goal) + " / " + std::to_string(today.goal), "card:challenge"));
+    ASSERT_FALSE(p.button("Claim reward", "card:challenge")->is_disabled());
+    ASSERT_TRUE(p.press("Claim reward", "card:challenge"));
+    EXPECT_EQ(p.toasts().size(), 1u);
+    EXPECT_EQ(p.count_sound("error"), 0);
+    ASSERT_NE(p.button("Claimed", "card:challenge"), nullptr);
+    EXPECT_TRUE(p.button("Claimed", "card:challenge")->is_disabled());
+}
+
+TEST(ActivitiesScreen, WithoutChallengeDataTheCardRests) {
+    PageGame p(PageGame::with_file("progression.json", R"({"daily": [{"coins": 60}]})"));
+    p.show("activities");
+    EXPECT_EQ(p.texts("card:challenge"), (std::vector<std::string>{"Daily challenge", "Take a breath.", "0 / 1"}));
+    EXPECT_TRUE(p.button("Claim reward", "card:challenge")->is_disabled());
+}
+
+TEST(ActivitiesScreen, ARefusedClaimSoundsAnErrorAndTheGiftStaysReady) {
+    PageGame p(PageGame::with_file("progression.json", R"({"daily": [], "challenges": [], "achievements": []})"));
+    p.show("activities");
+    EXPECT_EQ(p.texts("card:daily_gift"), (std::vector<std::string>{"Daily gift", "Streak 0. Today's gift is ready."}));
+    ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Daily rewards are missing."}));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "error"}));
+    EXPECT_NE(p.button("Claim", "card:daily_gift"), nullptr);
+    EXPECT_EQ(p.shell().nav_button("activities").text(), "Play *");
+}
+
+TEST(ActivitiesScreen, ActivitiesLeadToTheirScreensAndTheCrawlRests) {
+    struct Card {
+        const char* card;
+        const char* button;
+        const char* screen;
+    };
+    for (const Card c : {Card{"card:tap", "Play", "tap"}, Card{"card:sort", "Play", "sort"},
+                         Card{"card:explore", "Explore", "explore"}}) {
+        PageGame p;
+        p.show("activities");
+        ASSERT_TRUE(p.press(c.button, c.card));
+        EXPECT_EQ(p.services().game.screen(), c.screen);
+    }
+
+    PageGame p;
+    p.doc()["explore"] = Json{{"date", "2027-01-15"}, {"count", 3}};
+    p.show("activities");
+    EXPECT_TRUE(p.shows("A short exploration. 1 left today.", "card:explore"));
+    ASSERT_TRUE(p.services().game.finish_explore(Json::object()).ok);  // as the crawl would, elsewhere
+    p.step();
+    EXPECT_TRUE(p.shows("A short exploration. 0 left today.", "card:explore"));
+    ASSERT_NE(p.button("Resting", "card:explore"), nullptr);
+    EXPECT_TRUE(p.button("Resting", "card:explore")->is_disabled());
+}
+
+}  // namespace
+}  // namespace velloran::ui
