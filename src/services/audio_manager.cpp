@@ -112,6 +112,11 @@ void AudioManager::set_sounds(bool on) {
     services_.save.mark_dirty(true);
 }
 
+void AudioManager::set_reduce_motion(bool reduced) {
+    _store_setting("reduce_motion", reduced);
+    services_.save.mark_dirty(true);
+}
+
 void AudioManager::start_music() {
     if (is_test() || !settings().music) {
         return;

@@ -40,6 +40,9 @@ public:
     // once, sounds obey from the next request.
     void set_music(bool on);
     void set_sounds(bool on);
+    // The motion switch, stored as `reduce_motion` and saved at once; screens and figures
+    // read it every frame, so it holds from the next one.
+    void set_reduce_motion(bool reduced);
     void start_music();
     void play(std::string_view sound_name);
     void play_creature(std::string_view creature_id);
