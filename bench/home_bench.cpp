@@ -80,6 +80,28 @@ void BM_HomeFrameWithCareFeedback(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrameWithCareFeedback)->Unit(benchmark::kMillisecond);
 
+// Only the effects layer's drawing of the same burst and numbers, to see its share.
+void BM_CareFeedbackLayerAlone(benchmark::State& state) {
+    HomeScene scene;
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    tk::Burst hearts = ui::care_burst(ui::CareBurst::hearts, {360, 180}, 1.0);
+    hearts.life = 1e9;
+    effects.burst(hearts);
+    effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0, 1e9);
+    effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0, 1e9);
+    effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0, 1e9);
+    // Part way through, where everything is fading.
+    for (int i = 0; i < 24; ++i) scene.frame();
+    for (auto _ : state) {
+        effects.draw_tree(*scene.target.canvas);
+        cairo_surface_flush(scene.target.surface);
+    }
+}
+BENCHMARK(BM_CareFeedbackLayerAlone)->Unit(benchmark::kMillisecond);
+
 void BM_HomeFillFloor(benchmark::State& state) {
     HomeScene scene;
     for (auto _ : state) {
