@@ -28,9 +28,9 @@ tk::Burst care_burst(CareBurst kind, tk::Vec2 origin, double scale) {
                  -60 * scale, kUp, 2.0};
             break;
         case CareBurst::crumbs:
-            // Crumbs flung out of the mouth, falling.
-            b = {origin, tk::Color::hex(0xe9b26a), 16, tk::ParticleShape::crumb, 260 * scale, 0.8, 6 * scale,
-                 620 * scale, kUp, 2.6};
+            // Crumbs spilling from the mouth, out to the sides and down onto the desk.
+            b = {origin, tk::Color::hex(0xe9b26a), 16, tk::ParticleShape::crumb, 320 * scale, 0.8, 6 * scale,
+                 480 * scale, kDown, 2.6};
             break;
         case CareBurst::bubbles:
             // Bubbles that float up slowly all around.

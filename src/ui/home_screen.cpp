@@ -224,12 +224,13 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
     if (services_.audio.reduces_motion()) {
         return;
     }
-    // The figure's head, wherever its room sits on the screen.
+    // From the figure, wherever its room sits on the screen: hearts, notes and sparkles from
+    // the head, crumbs from the mouth, bubbles from the whole body.
     const double scale = figure_->figure_scale().y;
-    const tk::Vec2 head = effects_->to_local(room_->global_rect().position() + figure_->anchor_pos()) +
-                          tk::Vec2{0.0, -40.0 * scale};
+    const tk::Vec2 centre = effects_->to_local(room_->global_rect().position() + figure_->anchor_pos());
+    const double lift = burst == CareBurst::crumbs ? 10.0 : burst == CareBurst::bubbles ? -10.0 : -40.0;
     if (burst != CareBurst::none) {
-        effects_->burst(care_burst(burst, head, std::max(0.6, scale)));
+        effects_->burst(care_burst(burst, centre + tk::Vec2{0.0, lift * scale}, std::max(0.6, scale)));
     }
     const std::array<std::int64_t, 5> after = caption_numbers();
     const tk::Rect visible = scroll_->global_rect();
