@@ -71,6 +71,11 @@ void EffectsLayer::set_enabled(bool enabled) {
     if (!enabled_) clear();
 }
 
+void EffectsLayer::set_allowed(std::function<bool()> allowed) {
+    allowed_ = std::move(allowed);
+    if (allowed_) set_enabled(allowed_());
+}
+
 std::size_t EffectsLayer::particle_count() const {
     return static_cast<std::size_t>(
         std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life > 0.0; }));
@@ -120,6 +125,7 @@ std::size_t EffectsLayer::text_count() const {
 }
 
 void EffectsLayer::process(double dt) {
+    if (allowed_ && allowed_() != enabled_) set_enabled(!enabled_);
     for (Particle& p : particles_) {
         if (p.life <= 0.0) continue;
         p.age += dt;

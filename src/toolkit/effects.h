@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // A disabled layer starts nothing (reduced motion).
     void set_enabled(bool enabled);
     bool is_enabled() const { return enabled_; }
+    // Asked at every frame: the layer is enabled while it answers true (for example while
+    // the player has not asked for reduced motion). Null stops asking.
+    void set_allowed(std::function<bool()> allowed);
 
     bool is_active() const { return particle_count() > 0 || text_count() > 0; }
     std::size_t particle_count() const;
@@ -98,6 +102,7 @@ private:
     std::size_t next_text_ = 0;
     std::uint32_t seed_ = 0x9e3779b9u;
     bool enabled_ = true;
+    std::function<bool()> allowed_;
 };
 
 }  // namespace velloran::tk

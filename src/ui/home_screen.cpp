@@ -168,6 +168,7 @@ void HomeScreen::build() {
     effects_ = &add<tk::EffectsLayer>();
     effects_->set_name("effects");
     UIKit::fill(*effects_);
+    effects_->set_allowed([&audio] { return !audio.reduces_motion(); });
 }
 
 std::string HomeScreen::feed_choice() const {
@@ -358,10 +359,6 @@ void HomeScreen::layout_room() {
 }
 
 void HomeScreen::process(double dt) {
-    const bool moving = !services_.audio.reduces_motion();
-    if (effects_->is_enabled() != moving) {
-        effects_->set_enabled(moving);
-    }
     update_meters(dt);
     if (first_frame_) {
         first_frame_ = false;

@@ -64,6 +64,22 @@ TEST_F(EffectsTest, ADisabledLayerStartsNothingAndDropsWhatRan) {
     EXPECT_FALSE(layer.is_active());
 }
 
+TEST_F(EffectsTest, AnAllowanceAskedEveryFrameTurnsTheLayerOffAndOn) {
+    bool allowed = true;
+    layer.set_allowed([&allowed] { return allowed; });
+    layer.burst(Burst{{0, 0}, Color::hex(0xffffff), 5});
+    allowed = false;
+    tree.process_frame(0.01);
+    EXPECT_FALSE(layer.is_enabled());
+    EXPECT_FALSE(layer.is_active());
+    layer.float_text("+1", {0, 0}, Color::hex(0xffffff));
+    EXPECT_FALSE(layer.is_active());
+    allowed = true;
+    tree.process_frame(0.01);
+    layer.float_text("+1", {0, 0}, Color::hex(0xffffff));
+    EXPECT_TRUE(layer.is_active());
+}
+
 TEST_F(EffectsTest, BoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
     EXPECT_EQ(layer.bounds().w, 0.0);
     for (const ParticleShape shape : {ParticleShape::dot, ParticleShape::spark, ParticleShape::heart,
