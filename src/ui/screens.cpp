@@ -5,7 +5,10 @@
 
 #include "services/services.h"
 #include "ui/activities_screen.h"
+#include "ui/exploration_screen.h"
 #include "ui/home_screen.h"
+#include "ui/minigame_sort.h"
+#include "ui/minigame_tap.h"
 #include "ui/onboarding_screen.h"
 #include "ui/profile_screen.h"
 #include "ui/shop_screen.h"
@@ -42,9 +45,9 @@ constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
     {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
     {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
-    {"tap", "Button Rush", true, "", false, "activities", nullptr},
-    {"sort", "Snack Match", true, "", false, "activities", nullptr},
-    {"explore", "Night Desk Crawl", true, "", false, "activities", nullptr},
+    {"tap", "Button Rush", true, "", false, "activities", &make<MinigameTap>},
+    {"sort", "Snack Match", true, "", false, "activities", &make<MinigameSort>},
+    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<ExplorationScreen>},
 }};
 
 constexpr std::size_t kFallback = 1;

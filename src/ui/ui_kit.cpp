@@ -1,6 +1,10 @@
 #include "ui/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "services/audio_manager.h"
+#include "toolkit/canvas.h"
 #include "toolkit/render.h"
 #include "toolkit/text_field.h"
 
@@ -243,6 +247,36 @@ tk::VBox& UIKit::card(tk::Widget& parent, const std::string& heading, std::strin
     card->add_child(std::move(content));
     parent.add_child(std::move(card));
     return column;
+}
+
+void MotionBox::shake(double seconds, double amplitude) {
+    shake_total_ = seconds;
+    shake_left_ = seconds;
+    amplitude_ = amplitude;
+}
+
+void MotionBox::swell(double seconds, double scale) {
+    swell_total_ = seconds;
+    swell_left_ = seconds;
+    scale_ = scale;
+}
+
+void MotionBox::process(double dt) {
+    shake_left_ = std::max(0.0, shake_left_ - dt);
+    swell_left_ = std::max(0.0, swell_left_ - dt);
+}
+
+void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
+    constexpr double kPi = 3.14159265358979323846;
+    if (shake_left_ > 0.0 && shake_total_ > 0.0) {
+        // Four swings that die away, ending where the widget rests.
+        const double left = shake_left_ / shake_total_;
+        canvas.translate({amplitude_ * left * std::sin((1.0 - left) * 8.0 * kPi), 0.0});
+    }
+    if (swell_left_ > 0.0 && swell_total_ > 0.0) {
+        const double grow = 1.0 + (scale_ - 1.0) * std::sin(swell_left_ / swell_total_ * kPi);
+        canvas.scale_about({grow, grow}, {rect().w * pivot_.x, rect().h * pivot_.y});
+    }
 }
 
 }  // namespace velloran::ui

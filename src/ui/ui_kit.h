@@ -109,4 +109,39 @@ struct UIKit {
     static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
 };
 
+// ---- Pieces several screens share: widgets ----
+
+// Holds one widget and, for a moment, shakes it sideways or swells it about its centre.
+// Only the drawing moves: layout and hit testing keep the widget where it is.
+class MotionBox : public tk::Widget {
+public:
+    // The held widget, stretched over the box.
+    template <class T>
+    T& hold(std::unique_ptr<T> child) {
+        T& held = static_cast<T&>(add_child(std::move(child)));
+        UIKit::fill(held);
+        return held;
+    }
+    void shake(double seconds, double amplitude = 12.0);
+    void swell(double seconds, double scale = 1.3);
+    // Where the swell grows from, as a fraction of the box (the centre by default).
+    void set_swell_pivot(tk::Vec2 fraction) { pivot_ = fraction; }
+    bool is_moving() const { return shake_left_ > 0.0 || swell_left_ > 0.0; }
+
+    std::string_view kind() const override { return "MotionBox"; }
+
+protected:
+    void process(double dt) override;
+    void apply_draw_transform(tk::Canvas& canvas) override;
+
+private:
+    double shake_total_ = 0.0;
+    double shake_left_ = 0.0;
+    double amplitude_ = 0.0;
+    double swell_total_ = 0.0;
+    double swell_left_ = 0.0;
+    double scale_ = 1.0;
+    tk::Vec2 pivot_{0.5, 0.5};
+};
+
 }  // namespace velloran::ui

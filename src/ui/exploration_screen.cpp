@@ -1,0 +1,93 @@
+#include "ui/exploration_screen.h"
+
+#include <string>
+
+#include "services/services.h"
+
+namespace velloran::ui {
+
+ExplorationScreen::ExplorationScreen(Services& services)
+    : Screen(services, {Follows::nothing, RefusalSound::none}),
+      crawl_(services.game.exploration_events(), services.platform.random) {
+    auto& scroll = add_child(UIKit::scroll());
+    UIKit::fill(scroll);
+    page_ = &scroll.add_child(UIKit::vbox(14.0));
+    if (services_.game.explores_left() <= 0) {
+        UIKit::popup(services_.audio, *this, "All quiet",
+                     "You already explored enough today. The desk will open again tomorrow.", "Back",
+                     [this] { services_.game.go("activities"); });
+        return;
+    }
+    show_stop();
+}
+
+void ExplorationScreen::show_stop() {
+    page_->free_children();
+    AudioManager& audio = services_.audio;
+    auto& leave_button = page_->add_child(UIKit::button(audio, "Leave", UIKit::LILAC));
+    leave_button.set_h_sizing(tk::Sizing::start);
+    leave_button.set_min_size({180.0, 60.0});
+    leave_button.on_action = [this] { leave(); };
+    if (crawl_.at_summary()) {
+        show_summary(*page_);
+        return;
+    }
+    page_->add_child(UIKit::label("Night Desk Crawl", 30.0, UIKit::GOLD));
+    page_->add_child(UIKit::label("Stop " + std::to_string(crawl_.step() + 1) + " of " +
+                                      std::to_string(crawl_.stop_count()),
+                                  18.0, UIKit::MUTED));
+    auto& card = page_->add_child(UIKit::panel());
+    card.add_child(UIKit::label(crawl_.stop_text(), 24.0, UIKit::TEXT));
+    const std::vector<CrawlChoice> choices = crawl_.stop_choices();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto& button = page_->add_child(UIKit::button(audio, choices[i].label, i == 0 ? UIKit::GOLD : UIKit::LILAC));
+        button.set_min_size({0.0, 72.0});
+        button.on_action = [this, i] { choose(i); };
+    }
+}
+
+void ExplorationScreen::show_summary(tk::Widget& page) {
+    if (!crawl_.settle()) {
+        page.add_child(UIKit::label("Already wrapped up.", 20.0, UIKit::TEXT));
+        return;
+    }
+    const ActionResult result = services_.game.finish_explore(crawl_.loot());
+    page.add_child(UIKit::label("Back at the desk", 30.0, UIKit::GOLD));
+    if (!crawl_.notes().empty()) {
+        auto& card = page.add_child(UIKit::panel());
+        auto& lines = card.add_child(UIKit::vbox(10.0));
+        for (const std::string& note : crawl_.notes()) {
+            lines.add_child(UIKit::label(note, 20.0, UIKit::TEXT));
+        }
+    }
+    auto& message = page.add_child(UIKit::label(result.message, 22.0, UIKit::TEXT));
+    message.set_name("crawl_result");
+    auto& home = page.add_child(UIKit::button(services_.audio, "Home", UIKit::GOLD));
+    home.on_action = [this] { services_.game.go("home"); };
+}
+
+void ExplorationScreen::choose(std::size_t index) {
+    if (crawl_.choose(index)) {
+        show_stop();
+    }
+}
+
+void ExplorationScreen::leave() {
+    if (crawl_.finished() || crawl_.step() == 0) {
+        services_.game.go("activities");
+        return;
+    }
+    // There is no staying: the back action does not close this one.
+    UIKit::popup(services_.audio, *this, "Head home?", "You'll keep what this crawl already found.", "Keep rewards",
+                 [this] { cash_out(); })
+        .set_closes_on_back(false);
+}
+
+void ExplorationScreen::cash_out() {
+    if (crawl_.settle()) {
+        services_.game.finish_explore(crawl_.loot());
+    }
+    services_.game.go("activities");
+}
+
+}  // namespace velloran::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The Night Desk Crawl: up to three stops on the desk after dark, a choice at each, and
+// what was found read back at the end. A few crawls a day; leaving early keeps nothing
+// unless the player cashes out.
+
+#include "ui/desk_crawl.h"
+#include "ui/screen.h"
+#include "ui/ui_kit.h"
+
+namespace velloran {
+class Services;
+}
+
+namespace velloran::ui {
+
+class ExplorationScreen : public Screen {
+public:
+    explicit ExplorationScreen(Services& services);
+
+    const DeskCrawl& crawl() const { return crawl_; }
+
+    std::string_view kind() const override { return "ExplorationScreen"; }
+
+private:
+    // Clears the page and shows the stop on show, or the summary after the last one.
+    void show_stop();
+    void show_summary(tk::Widget& page);
+    void choose(std::size_t index);
+    void leave();
+    void cash_out();
+
+    DeskCrawl crawl_;
+    tk::VBox* page_ = nullptr;
+};
+
+}  // namespace velloran::ui

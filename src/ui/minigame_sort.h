@@ -1,0 +1,55 @@
+#pragma once
+// Snack Match: an order comes in, three snacks are on offer, tap the one that matches.
+// Twelve orders or 32 seconds, whichever ends first; the round is paid once.
+
+#include <array>
+#include <cstdint>
+
+#include "toolkit/effects.h"
+#include "ui/snack_match.h"
+#include "ui/screen.h"
+#include "ui/ui_kit.h"
+
+namespace velloran {
+class Services;
+}
+
+namespace velloran::ui {
+
+class MinigameSort : public Screen {
+public:
+    explicit MinigameSort(Services& services);
+
+    const SnackMatch& rules() const { return rules_; }
+    tk::Label& order_label() const { return *order_label_; }
+    tk::Label& time_label() const { return *time_label_; }
+    KitButton& option(std::size_t index) const { return *options_.at(index).button; }
+    const MotionBox& option_motion(std::size_t index) const { return *options_.at(index).motion; }
+
+    std::string_view kind() const override { return "MinigameSort"; }
+
+protected:
+    void process(double dt) override;
+
+private:
+    struct Option {
+        KitButton* button = nullptr;
+        MotionBox* motion = nullptr;
+        double flash_left = 0.0;
+    };
+
+    void pick(std::size_t index);
+    void show_deal();
+    void show_time();
+    void finish();
+
+    SnackMatch rules_;
+    tk::Label* time_label_ = nullptr;
+    tk::Label* order_label_ = nullptr;
+    std::array<Option, SnackMatch::kOptions> options_{};
+    tk::EffectsLayer* effects_ = nullptr;
+    std::int64_t shown_seconds_ = -1;
+    std::int64_t shown_score_ = -1;
+};
+
+}  // namespace velloran::ui

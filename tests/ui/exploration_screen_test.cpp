@@ -1,0 +1,195 @@
+// The Night Desk Crawl as the player walks it: its stops, the loot and notes read back,
+// leaving and cashing out, and the daily limit.
+
+#include "ui/exploration_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "screen_harness.h"
+#include "services/services.h"
+
+namespace velloran::ui {
+namespace {
+
+using testing::ScreenHarness;
+using testing::TestResources;
+
+Json stop(const std::string& text, Json choices) { return Json{{"text", text}, {"choices", std::move(choices)}}; }
+
+std::unique_ptr<TestResources> with_events(const Json& events) {
+    auto resources = std::make_unique<TestResources>();
+    resources->write("exploration.json", Json{{"events", events}}.dump());
+    return resources;
+}
+
+struct CrawlTest : ::testing::Test {
+    explicit CrawlTest(std::unique_ptr<TestResources> resources = std::make_unique<TestResources>())
+        : h(ScreenHarness::Options{}, std::move(resources)) {}
+
+    ExplorationScreen& start() {
+        h.show("explore");
+        return h.screen_as<ExplorationScreen>();
+    }
+    void set_explored_today(std::int64_t count) {
+        h.doc()["explore"] = Json{{"date", h.services().game.today_string()}, {"count", count}};
+    }
+    // Presses the stop's choice `index` by its caption.
+    void choose(ExplorationScreen& crawl, std::size_t index = 0) {
+        ASSERT_TRUE(h.press(crawl.crawl().stop_choices().at(index).label));
+    }
+    bool shows(const std::string& text) {
+        const auto texts = h.visible_texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::int64_t explores_left() { return h.services().game.explores_left(); }
+    std::int64_t coins() { return get_int(h.doc(), "coins"); }
+
+    ScreenHarness h;
+};
+
+TEST_F(CrawlTest, ThreeStopsThenTheSummaryWithTheLastCrawlOfTheDay) {
+    set_explored_today(3);
+    ExplorationScreen& crawl = start();
+    std::vector<std::string> notes;
+    std::set<std::string> texts;
+    for (int at = 1; at <= 3; ++at) {
+        EXPECT_TRUE(shows("Stop " + std::to_string(at) + " of 3"));
+        EXPECT_EQ(h.visible_texts().front(), "Leave");
+        texts.insert(crawl.crawl().stop_text());
+        notes.push_back(crawl.crawl().stop_choices().front().note);
+        choose(crawl);
+    }
+    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(shows("Back at the desk"));
+    const auto shown = h.visible_texts();
+    const auto first = std::find(shown.begin(), shown.end(), notes[0]);
+    ASSERT_NE(first, shown.end());
+    EXPECT_TRUE(std::equal(notes.begin(), notes.end(), first));
+    EXPECT_EQ(explores_left(), 0);
+    EXPECT_EQ(h.doc()["stats"]["explorations"], 1);
+    ASSERT_TRUE(h.press("Home"));
+    EXPECT_EQ(h.services().game.screen(), "home");
+    h.show("activities");
+    EXPECT_TRUE(h.shows_text("A short exploration. 0 left today."));
+    EXPECT_TRUE(h.shows_text("Resting"));
+}
+
+TEST_F(CrawlTest, LeavingTheFirstStopCostsNothing) {
+    start();
+    ASSERT_TRUE(h.press("Leave"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(explores_left(), 4);
+}
+
+TEST_F(CrawlTest, LeavingLaterAsksOnceAndKeepsWhatWasFound) {
+    ExplorationScreen& crawl = start();
+    const std::int64_t before = coins();
+    const std::int64_t found = get_int(crawl.crawl().stop_choices().front().gains, "coins");
+    choose(crawl);
+    ASSERT_TRUE(h.press("Leave"));
+    EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"Head home?"});
+    // The question offers no way to stay, not even the back action.
+    h.back();
+    EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"Head home?"});
+    ASSERT_TRUE(h.press("Keep rewards"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(coins(), before + std::max<std::int64_t>(found, 0));
+    EXPECT_EQ(explores_left(), 3);
+}
+
+TEST_F(CrawlTest, TheBackActionMidCrawlKeepsNothing) {
+    ExplorationScreen& crawl = start();
+    const std::int64_t before = coins();
+    choose(crawl);
+    choose(crawl);
+    EXPECT_TRUE(h.back());
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(explores_left(), 4);
+    EXPECT_EQ(get_int(field(h.doc(), "stats"), "explorations"), 0);
+}
+
+TEST_F(CrawlTest, NoCrawlsLeftShowsOnlyAllQuiet) {
+    set_explored_today(4);
+    start();
+    EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"All quiet"});
+    EXPECT_FALSE(shows("Leave"));
+    EXPECT_FALSE(shows("Night Desk Crawl"));
+    ASSERT_TRUE(h.press("Back"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+}
+
+TEST_F(CrawlTest, TheLimitReachedMeanwhileGrantsNothing) {
+    set_explored_today(3);
+    ExplorationScreen& crawl = start();
+    choose(crawl);
+    choose(crawl);
+    set_explored_today(4);
+    const std::int64_t before = coins();
+    choose(crawl);
+    EXPECT_TRUE(shows("Back at the desk"));
+    EXPECT_TRUE(shows("The night desk is quiet until tomorrow."));
+    EXPECT_EQ(coins(), before);
+}
+
+struct SmallDeskTest : CrawlTest {
+    SmallDeskTest()
+        : CrawlTest(with_events(Json::array({
+              stop("A mug.", Json::array({Json{{"label", "Sip"}, {"coins", 10}, {"items", {{"berry", 1}}},
+                                               {"note", "Cold, but nice."}}})),
+              stop("A pen.", Json::array({Json{{"coins", -4}, {"items", {{"berry", 2}}}}})),
+          }))) {}
+};
+
+TEST_F(SmallDeskTest, TwoEventsMakeTwoStopsAndTheirLootAddsUp) {
+    ExplorationScreen& crawl = start();
+    EXPECT_TRUE(shows("Stop 1 of 2"));
+    const std::int64_t before = coins();
+    const std::int64_t berries = get_int(field(h.doc(), "inventory"), "berry");
+    choose(crawl);
+    EXPECT_TRUE(shows("Stop 2 of 2"));
+    choose(crawl);
+    EXPECT_TRUE(shows("You move on."));
+    EXPECT_TRUE(shows("Cold, but nice."));
+    EXPECT_TRUE(shows("6 coins, Byte Berry x3"));
+    EXPECT_EQ(coins(), before + 6);
+    EXPECT_EQ(get_int(field(h.doc(), "inventory"), "berry"), berries + 3);
+}
+
+TEST_F(SmallDeskTest, AChoiceWithoutLabelReadsContinue) {
+    ExplorationScreen& crawl = start();
+    if (crawl.crawl().stop_text() == "A mug.") {
+        choose(crawl);
+    }
+    EXPECT_TRUE(h.shows_text("Continue"));
+}
+
+struct EmptyDeskTest : CrawlTest {
+    EmptyDeskTest() : CrawlTest(with_events(Json::array())) {}
+};
+
+TEST_F(EmptyDeskTest, AnEmptyDeskSettlesAtOnce) {
+    start();
+    EXPECT_TRUE(shows("Back at the desk"));
+    EXPECT_TRUE(shows("A quiet win."));
+    EXPECT_EQ(explores_left(), 3);
+    ASSERT_TRUE(h.press("Leave"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(explores_left(), 3);
+}
+
+struct BareStopTest : CrawlTest {
+    BareStopTest() : CrawlTest(with_events(Json::array({stop("Nothing here.", Json::array())}))) {}
+};
+
+TEST_F(BareStopTest, AStopWithoutChoicesShowsItsTextAndLeave) {
+    start();
+    const auto texts = h.visible_texts();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Leave", "Night Desk Crawl", "Stop 1 of 1", "Nothing here."}));
+}
+
+}  // namespace
+}  // namespace velloran::ui
