@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "toolkit/canvas.h"
+#include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
 
@@ -146,6 +147,23 @@ void EffectsLayer::process(double dt) {
     }
 }
 
+TextLayout* EffectsLayer::shaped(FloatingText& text) {
+    if (tree() == nullptr) return nullptr;
+    const TextContext* context = &tree()->text_context();
+    if (context != text_context_) {
+        // A new tree: every slot shapes again with its fonts.
+        for (FloatingText& slot : texts_) slot.layout.reset();
+        text_context_ = context;
+    }
+    if (!text.layout) {
+        text.layout = std::make_unique<TextLayout>(*context);
+        text.layout->set_font_weight(FontWeight::bold);
+    }
+    text.layout->set_text(text.text);
+    text.layout->set_font_size(text.size);
+    return text.layout.get();
+}
+
 void EffectsLayer::draw_particle(Canvas& canvas, const Particle& p, double fade) {
     const Color color = p.color.with_alpha(p.color.a * fade);
     const double r = p.size * (0.6 + 0.4 * fade);
@@ -203,15 +221,19 @@ void EffectsLayer::draw_self(Canvas& canvas) {
         const double t = p.age / p.life;
         draw_particle(canvas, p, 1.0 - t * t);
     }
-    for (const FloatingText& text : texts_) {
+    for (FloatingText& text : texts_) {
         if (text.life <= 0.0) continue;
         const double t = text.age / text.life;
         // Fully visible for the first third, then fading while it keeps rising.
         const double fade = t < 0.35 ? 1.0 : std::max(0.0, 1.0 - (t - 0.35) / 0.65);
         const double eased = 1.0 - (1.0 - t) * (1.0 - t);
         const Vec2 at{text.start.x, text.start.y - text.rise * eased - text.size * 0.6};
-        canvas.text(text.text, at, text.size, text.color.with_alpha(text.color.a * fade), TextAlign::center,
-                    FontWeight::bold);
+        const Color color = text.color.with_alpha(text.color.a * fade);
+        if (TextLayout* layout = shaped(text)) {
+            canvas.text_layout(*layout, {at.x - layout->size().w * 0.5, at.y}, color);
+        } else {
+            canvas.text(text.text, at, text.size, color, TextAlign::center, FontWeight::bold);
+        }
     }
 }
 

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "toolkit/color.h"
+#include "toolkit/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {
@@ -84,6 +86,9 @@ private:
     };
     struct FloatingText {
         std::string text;
+        // Shaped once when the text starts, so a running number costs no shaping and no
+        // allocation per frame.
+        std::unique_ptr<TextLayout> layout;
         Vec2 start;
         double age = 0.0;
         double life = 0.0;  // 0 when the slot is free
@@ -95,6 +100,8 @@ private:
     // A small generator of its own keeps bursts varied without a platform dependency.
     double next_unit();
     static void draw_particle(Canvas& canvas, const Particle& particle, double fade);
+    // The slot's layout holding its text, made on first use inside a tree; null outside one.
+    TextLayout* shaped(FloatingText& text);
 
     std::array<Particle, kMaxParticles> particles_{};
     std::array<FloatingText, kMaxTexts> texts_{};
@@ -103,6 +110,7 @@ private:
     std::uint32_t seed_ = 0x9e3779b9u;
     bool enabled_ = true;
     std::function<bool()> allowed_;
+    const TextContext* text_context_ = nullptr;
 };
 
 }  // namespace velloran::tk
