@@ -17,7 +17,7 @@ int run_headless(const Options& options, const AppPaths& paths) {
     // The close path: the save service's own lifecycle save, then the shell's.
     services.save.lifecycle_save();
     services.save.save_now();
-    return 0;
+    return services.save.last_save_failed() ? kExitSaveFailed : 0;
 }
 
 }  // namespace velloran

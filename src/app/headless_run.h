@@ -7,6 +7,9 @@
 
 namespace velloran {
 
+// The exit code of a run, headless or in a window, whose last save did not reach the disk.
+inline constexpr int kExitSaveFailed = 4;
+
 // Returns the process exit code.
 int run_headless(const Options& options, const AppPaths& paths);
 

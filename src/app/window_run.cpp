@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/app_shell.h"
+#include "app/frame_clock.h"
+#include "app/headless_run.h"
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
 #include "app/window_icon.h"
@@ -155,13 +157,12 @@ public:
         shell_ = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(services, display_)));
         tree_ = &tree;
 
-        auto last = std::chrono::steady_clock::now();
+        FrameClock frame_clock;
         bool first_frame = true;
         while (!display_.quit_requested()) {
             const auto now = std::chrono::steady_clock::now();
-            // A long stall (a dragged window, a debugger) counts as a quarter second at most.
-            const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-            last = now;
+            const FrameTime time =
+                frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(), clock_.unix_time());
 
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -170,10 +171,13 @@ public:
             if (display_.quit_requested()) {
                 break;
             }
-            services.process_frame(dt);
+            if (time.away_seconds > 0.0) {
+                settle_time_away(services, time.away_seconds);
+            }
+            services.process_frame(time.sim_seconds);
             deferred_.run();
             tree.set_viewport_size(display_.visible_units());
-            tree.process_frame(dt);
+            tree.process_frame(time.animation_seconds);
             update_text_input(tree);
             draw(tree);
             if (first_frame) {
@@ -197,7 +201,7 @@ public:
             std::fprintf(stderr, "velloran: upload and present, median of %zu frames: %.2f ms\n", present_ms_.size(),
                          present_ms_[present_ms_.size() / 2]);
         }
-        return 0;
+        return services.save.last_save_failed() ? kExitSaveFailed : 0;
     }
 
 private:

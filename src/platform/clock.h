@@ -23,6 +23,9 @@ public:
     virtual LocalDate local_date() const = 0;
     // Milliseconds since the program started.
     virtual std::int64_t ticks_msec() const = 0;
+    // The calendar date of a moment given in Unix seconds; UTC unless a clock knows its
+    // time zone (the system clock gives the local date).
+    virtual LocalDate date_at(double unix_seconds) const;
 
     // A calendar date at 12:00, as Unix seconds, without any time-zone shift.
     static double date_noon_to_unix(int year, int month, int day);
@@ -35,6 +38,7 @@ public:
     double unix_time() const override;
     LocalDate local_date() const override;
     std::int64_t ticks_msec() const override;
+    LocalDate date_at(double unix_seconds) const override;
 
 private:
     std::int64_t start_msec_;

@@ -23,6 +23,7 @@ struct PlatformContext {
     DeferredCalls& deferred;
     AppPaths paths;
     std::vector<std::string> args;  // the user's command-line arguments, without the program name
+    Files& files = system_files();
     // The desktop asks apps to keep animation down; the player's own choice overrides it.
     bool desktop_reduces_motion = false;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "services/creature_record.h"
+#include "services/json_file.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -40,21 +41,22 @@ void CreatureManager::load_defs() { _read_catalog(); }
 void CreatureManager::_read_catalog() const {
     defs_ = Json::object();
     order_.clear();
-    const auto text = read_text_file(platform_.paths.resource_dir / "data" / "creatures.json");
-    if (!text) {
+    bool missing = false;
+    auto parsed = read_json_file(platform_.files, platform_.paths.resource_dir / "data" / "creatures.json", &missing);
+    if (missing) {
         platform_.log.error("creatures.json missing");
         return;
     }
-    const Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) {
+    if (!parsed || !parsed->is_object()) {
         platform_.log.error("creatures.json invalid");
         return;
     }
-    const Json& list = field(parsed, "creatures");
-    if (!list.is_array()) {
+    const auto found = parsed->find("creatures");
+    if (found == parsed->end() || !found->is_array()) {
         return;
     }
-    for (const Json& entry : list) {
+    RecordBuilder defs;
+    for (Json& entry : *found) {
         if (!entry.is_object()) {
             continue;
         }
@@ -63,11 +65,11 @@ void CreatureManager::_read_catalog() const {
             continue;
         }
         // A repeated id keeps its first place in the order; the later definition wins.
-        if (!defs_.contains(id)) {
+        if (defs.set(id, std::move(entry))) {
             order_.push_back(id);
         }
-        defs_[id] = entry;
     }
+    defs_ = defs.take();
 }
 
 std::vector<std::string> CreatureManager::ids() const {

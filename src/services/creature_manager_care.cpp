@@ -15,7 +15,7 @@ namespace velloran {
 
 namespace {
 
-void bump_counter(Json& instance, const char* key) { instance[key] = get_int(instance, key, 0) + 1; }
+void bump_counter(Json& instance, const char* key) { instance[key] = saturating_add(get_int(instance, key, 0), 1); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void CreatureManager::_bump_care(Json& instance) {
                            4.0;
     std::int64_t care = get_int(instance, "care_score", 0);
     if (average >= 45.0) {
-        care += 1;
+        care = saturating_add(care, 1);
         instance["care_score"] = care;
     }
     instance["bond"] = std::clamp<std::int64_t>(care / 6, 0, 10);

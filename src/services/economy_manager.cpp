@@ -16,15 +16,6 @@ namespace {
 
 constexpr std::array<const char*, 5> kCatalogGroups = {"consumables", "toys", "decor", "themes", "accessories"};
 
-// Stored counts come from a distrusted file and may sit at the edge of the range.
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
 const char* permanent_list_key(const std::string& kind) {
     if (kind == "toy") {
         return "owned_toys";
@@ -50,27 +41,32 @@ EconomyManager::EconomyManager(Services& services, PlatformContext& platform)
 
 // ---- Catalog ----
 
-std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path) const { return read_json_file(path); }
+std::optional<Json> EconomyManager::_read_json(const std::filesystem::path& path) const {
+    return read_json_file(platform_.files, path);
+}
 
 void EconomyManager::_load_catalog() {
     catalog_ = Json::object();
-    const auto parsed = _read_json(platform_.paths.resource_dir / "data" / "items.json");
+    auto parsed = _read_json(platform_.paths.resource_dir / "data" / "items.json");
     if (!parsed || !parsed->is_object()) {
         platform_.log.error("items.json failed to load");
         return;
     }
+    RecordBuilder catalog;
     for (const char* group : kCatalogGroups) {
-        const Json& list = field(*parsed, group);
-        if (!list.is_array()) {
+        const auto list = parsed->find(group);
+        if (list == parsed->end() || !list->is_array()) {
             continue;
         }
-        for (const Json& entry : list) {
+        for (Json& entry : *list) {
             if (entry.is_object()) {
-                // Assigning over an existing key keeps its first position in the ordered object.
-                catalog_[text_form(field(entry, "id"))] = entry;
+                // A repeated id keeps its first position and takes the later entry.
+                const std::string id = text_form(field(entry, "id"));
+                catalog.set(id, std::move(entry));
             }
         }
     }
+    catalog_ = catalog.take();
 }
 
 const Json& EconomyManager::get_entry(const std::string& item_id) const {

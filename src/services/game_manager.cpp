@@ -34,7 +34,7 @@ void GameManager::startup() {
 }
 
 std::optional<Json> GameManager::_read_json(const std::filesystem::path& relative_path) const {
-    return read_json_file(platform_.paths.resource_dir / relative_path);
+    return read_json_file(platform_.files, platform_.paths.resource_dir / relative_path);
 }
 
 void GameManager::go(const std::string& target) {
@@ -71,7 +71,7 @@ void GameManager::add_player_xp(std::int64_t amount) {
         return;
     }
     Json& doc = services_.save.data();
-    doc["player_xp"] = get_int(doc, "player_xp", 0) + amount;
+    doc["player_xp"] = saturating_add(get_int(doc, "player_xp", 0), amount);
 }
 
 void GameManager::note(const std::string& event_name, std::int64_t amount) {

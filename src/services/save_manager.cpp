@@ -1,11 +1,15 @@
 #include "services/save_manager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "services/creature_record.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/json_parse.h"
 #include "utilities/json_writer.h"
 
 namespace velloran {
@@ -14,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kWarnUnopenable = "The save could not be opened. A new desk was prepared.";
 constexpr std::string_view kWarnUnreadable =
     "The save file was unreadable. It was backed up and a new game was started.";
 constexpr std::string_view kWarnNewer =
@@ -125,40 +128,106 @@ Json SaveManager::fresh_data() const {
     return doc;
 }
 
+fs::path SaveManager::_sibling(std::string_view name) const {
+    return (path_.has_parent_path() ? path_.parent_path() : fs::path(".")) / name;
+}
+
+FileRead SaveManager::_read_with_retries(const fs::path& path) {
+    FileRead read;
+    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+        read = platform_.files.read_file(path, kMaxFileBytes);
+        if (read.status != FileRead::Status::failed) {
+            break;
+        }
+        if (attempt < kReadAttempts) {
+            platform_.files.pause_before_retry();
+        }
+    }
+    const std::string name = path.filename().string();
+    switch (read.status) {
+        case FileRead::Status::failed:
+            platform_.log.error("Could not read " + name + ": " + error_text(read.error));
+            break;
+        case FileRead::Status::not_regular: platform_.log.error(name + " is not a regular file"); break;
+        case FileRead::Status::too_large: platform_.log.error(name + " is too large"); break;
+        default: break;
+    }
+    return read;
+}
+
 bool SaveManager::load_game() {
     load_warning_.clear();
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) {
-        data_ = fresh_data();
-        return false;
+    backup_text_.reset();
+    move_aside_to_.clear();
+    saving_blocked_ = false;
+    FileRead read = _read_with_retries(path_);
+    switch (read.status) {
+        case FileRead::Status::missing:
+            data_ = fresh_data();
+            return false;
+        case FileRead::Status::failed:
+            // Never replace a save that could not be read: it may be whole after all.
+            _copy_aside(kUnreadableCopy, nullptr);
+            return _recover(Trouble::unopenable);
+        case FileRead::Status::not_regular:
+        case FileRead::Status::too_large:
+            _copy_aside(kCorruptCopy, nullptr);
+            return _recover(Trouble::unreadable_text);
+        case FileRead::Status::ok: break;
     }
-    const auto text = read_text_file(path_);
-    if (!text) {
-        data_ = fresh_data();
-        load_warning_ = kWarnUnopenable;
-        return false;
+    const auto parsed = parse_json(read.text);
+    if (!parsed || !parsed->is_object()) {
+        platform_.log.error(path_.filename().string() + " does not hold a JSON object");
+        _copy_aside(kCorruptCopy, &read.text);
+        return _recover(Trouble::unreadable_text);
     }
-    const Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        _copy_aside(kCorruptCopy);
-        data_ = fresh_data();
-        load_warning_ = kWarnUnreadable;
-        return false;
-    }
-    if (get_int(parsed, "version", 0) > Balance::SAVE_VERSION) {
-        _copy_aside(kNewerCopy);
+    if (get_int(*parsed, "version", 0) > Balance::SAVE_VERSION) {
+        // Never restored over: the newer game knows better what this save holds.
+        _copy_aside(kNewerCopy, &read.text);
         data_ = fresh_data();
         load_warning_ = kWarnNewer;
         return false;
     }
-    data_ = _sanitize(parsed);
+    data_ = _sanitize(std::move(*parsed));
+    backup_text_ = std::move(read.text);
     return true;
 }
 
-Json SaveManager::_sanitize(const Json& parsed) const {
+bool SaveManager::_recover(Trouble trouble) {
+    const bool unopenable = trouble == Trouble::unopenable;
+    const std::string first = unopenable ? "The save could not be opened." : "The save file was unreadable.";
+    const FileRead read = _read_with_retries(_sibling(kBackupFile));
+    std::optional<Json> backup;
+    if (read.status == FileRead::Status::ok) {
+        backup = parse_json(read.text);
+    }
+    if (!backup || !backup->is_object() || get_int(*backup, "version", 0) > Balance::SAVE_VERSION) {
+        data_ = fresh_data();
+        load_warning_ = unopenable ? first + " It was kept aside and a new desk was prepared." : std::string(kWarnUnreadable);
+        return false;
+    }
+    std::string when;
+    if (const Json& stamp = field(*backup, "last_timestamp"); stamp.is_number()) {
+        const LocalDate date = platform_.clock.date_at(num(stamp));
+        char text[32];
+        std::snprintf(text, sizeof text, " from %04d-%02d-%02d", date.year, date.month, date.day);
+        when = text;
+    }
+    data_ = _sanitize(std::move(*backup));
+    // The backup file already holds what was restored; it is not rewritten this session.
+    load_warning_ = first + " It was kept aside. Restored the backup" + when + ".";
+    return true;
+}
+
+Json SaveManager::_sanitize(Json parsed) const {
     const double now = platform_.clock.unix_time();
     Json doc = fresh_data();
     const auto stored = [&parsed](std::string_view key) -> const Json& { return field(parsed, key); };
+    // The records kept as stored are taken over whole: a hand-edited one may be large.
+    const auto take = [&parsed](std::string_view key) -> Json {
+        const auto it = parsed.find(key);
+        return it == parsed.end() ? Json() : std::move(*it);
+    };
 
     doc["created_at"] = timestamp_or_now(stored("created_at"), now);
     doc["last_timestamp"] = timestamp_or_now(stored("last_timestamp"), now);
@@ -181,27 +250,30 @@ Json SaveManager::_sanitize(const Json& parsed) const {
     doc["achievements"] = achievements(stored("achievements"));
     doc["gacha_history"] = history(stored("gacha_history"));
     for (const char* record : {"stats", "daily", "challenge", "explore", "minigames"}) {
-        doc[record] = merge_dict(doc[record], stored(record));
+        doc[record] = merge_dict(doc[record], take(record));
     }
-    Json settings = merge_dict(doc["settings"], stored("settings"));
+    Json settings = merge_dict(doc["settings"], take("settings"));
     settings["music"] = bool_form(settings["music"], true);
     settings["sfx"] = bool_form(settings["sfx"], true);
     doc["settings"] = std::move(settings);
     doc["tutorial_step"] = std::clamp<std::int64_t>(trunc_int(stored("tutorial_step"), 0), 0, 8);
-    doc["offline_report"] = stored("offline_report").is_object() ? stored("offline_report") : Json::object();
+    doc["offline_report"] = stored("offline_report").is_object() ? take("offline_report") : Json::object();
     doc["clock_warning"] = bool_form(stored("clock_warning"), false);
     doc["pending_evolutions"] = history(stored("pending_evolutions"));
 
     // Creatures the catalog does not know are dropped; without a catalog, all stay.
-    const auto known = services_.creatures.ids();
+    const auto ids = services_.creatures.ids();
+    const std::unordered_set<std::string> known(ids.begin(), ids.end());
     Json creatures = Json::object();
     const Json& stored_creatures = stored("creatures");
     if (stored_creatures.is_object()) {
         for (const auto& [creature_id, record] : stored_creatures.items()) {
-            if (!known.empty() && std::find(known.begin(), known.end(), creature_id) == known.end()) {
+            if (!known.empty() && !known.contains(creature_id)) {
                 continue;
             }
-            creatures[creature_id] = _sanitize_creature(creature_id, record);
+            // Keys of a parsed record are unique: append rather than look each one up.
+            static_cast<Json::object_t::Container&>(creatures.get_ref<Json::object_t&>())
+                .emplace_back(creature_id, _sanitize_creature(creature_id, record));
         }
     }
     doc["creatures"] = std::move(creatures);
@@ -276,6 +348,10 @@ bool SaveManager::save_now() {
     if (is_test() && !path_.filename().string().starts_with("vlr_test")) {
         return false;
     }
+    if (saving_blocked_) {
+        last_save_failed_ = true;
+        return false;
+    }
     dirty_ = false;
     save_wait_ = 0.0;
     data_["version"] = Balance::SAVE_VERSION;
@@ -284,25 +360,86 @@ bool SaveManager::save_now() {
     const std::string text = serialize(data_);
     if (text.empty()) {
         platform_.log.error("Save stringify failed");
+        return _save_failed();
+    }
+    if (!_move_aside_pending()) {
         return false;
     }
-    // Write the whole text to a temporary file and make it durable, then move it over the
-    // save in one atomic rename: a crash at any point leaves either the old or the new save.
-    fs::path temporary = path_;
+    if (backup_text_) {
+        // A failed backup does not stop the save: the save on disk is still whole.
+        if (_write_atomically(_sibling(kBackupFile), *backup_text_)) {
+            backup_text_.reset();
+        }
+    }
+    // A save that is a link is written where the link points, so the link keeps working.
+    fs::path target;
+    if (const int error = platform_.files.resolve_links(path_, target)) {
+        platform_.log.error("Could not follow the save's link: " + error_text(error));
+        return _save_failed();
+    }
+    if (!_write_atomically(target, text)) {
+        return _save_failed();
+    }
+    last_save_failed_ = false;
+    return true;
+}
+
+bool SaveManager::_save_failed() {
+    // Still dirty, so the autosave tries again on its schedule.
+    dirty_ = true;
+    save_wait_ = 0.0;
+    if (!last_save_failed_) {
+        services_.game.toast(std::string(kSaveFailedToast));
+    }
+    last_save_failed_ = true;
+    return false;
+}
+
+bool SaveManager::_move_aside_pending() {
+    if (move_aside_to_.empty()) {
+        return true;
+    }
+    const int error = platform_.files.rename_file(path_, move_aside_to_);
+    if (error == 0 || error == ENOENT) {
+        if (error == 0) {
+            if (const int sync_error = platform_.files.sync_directory(path_.has_parent_path() ? path_.parent_path()
+                                                                                               : fs::path("."))) {
+                platform_.log.error("Could not make the move aside durable: " + error_text(sync_error));
+            }
+        }
+        move_aside_to_.clear();
+        return true;
+    }
+    platform_.log.error("Could not move the unloadable save aside: " + error_text(error));
+    saving_blocked_ = true;
+    last_save_failed_ = true;
+    services_.game.toast("The old save could not be moved aside, so nothing will be saved this session.");
+    return false;
+}
+
+bool SaveManager::_write_atomically(const fs::path& target, const std::string& text) {
+    fs::path temporary = target;
     temporary += ".tmp";
-    if (!write_text_file(temporary, text, Durability::synced)) {
-        platform_.log.error("Could not write temp save");
+    const std::string name = target.filename().string();
+    // A stale temporary file, or a link planted in its name, is removed, never written through.
+    if (const int error = platform_.files.remove_file(temporary)) {
+        platform_.log.error("Could not write temp save: the old " + temporary.filename().string() +
+                            " could not be removed: " + error_text(error));
         return false;
     }
-    const fs::path directory = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-    const auto dir = DirectoryHandle::open(directory);
-    if (!dir) {
+    if (const int error = platform_.files.create_file(temporary, text, Durability::synced)) {
+        platform_.log.error("Could not write temp save " + temporary.filename().string() + ": " + error_text(error));
         return false;
     }
-    if (!replace_file(temporary, path_)) {
+    if (const int error = platform_.files.rename_file(temporary, target)) {
+        platform_.log.error("Could not replace " + name + ": " + error_text(error));
         return false;
     }
-    dir->sync();
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (const int error = platform_.files.sync_directory(directory)) {
+        platform_.log.error("Could not make the new " + name + " durable: " + error_text(error));
+        return false;
+    }
     return true;
 }
 
@@ -335,13 +472,12 @@ void SaveManager::wipe() {
     save_now();
 }
 
-void SaveManager::_copy_aside(std::string_view target_name) const {
-    const auto text = read_text_file(path_);
-    if (!text) {
+void SaveManager::_copy_aside(std::string_view target_name, const std::string* text) {
+    const fs::path target = _sibling(target_name);
+    if (text != nullptr && _write_atomically(target, *text)) {
         return;
     }
-    const fs::path directory = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-    write_text_file(directory / target_name, *text, Durability::synced);
+    move_aside_to_ = target;
 }
 
 }  // namespace velloran

@@ -1,7 +1,9 @@
 #pragma once
 // Holds the save document, repairs it on load, and writes it to the save file.
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,14 @@ public:
     static constexpr std::string_view kTestSaveFile = "vlr_test_save.json";
     static constexpr std::string_view kCorruptCopy = "save_game.corrupt.json";
     static constexpr std::string_view kNewerCopy = "save_game.newer.json";
+    static constexpr std::string_view kUnreadableCopy = "save_game.unreadable.json";
+    static constexpr std::string_view kBackupFile = "save_game.bak.json";
     static constexpr double kAutosaveSeconds = 12.0;
+    // A save or data file longer than this is refused unread; a real save is a few kB.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    // Reads of an existing save that fail (EIO, EACCES) are tried this often in all.
+    static constexpr int kReadAttempts = 3;
+    static constexpr std::string_view kSaveFailedToast = "Could not save. Is the disk full?";
 
     SaveManager(Services& services, PlatformContext& platform);
 
@@ -30,13 +39,18 @@ public:
     void set_path(std::filesystem::path path) { path_ = std::move(path); }
     bool is_dirty() const { return dirty_; }
     const std::string& load_warning() const { return load_warning_; }
+    // The latest save did not reach the disk (or saving is off for this session).
+    bool last_save_failed() const { return last_save_failed_; }
+    // Saving is off for this session: an unreadable save could not be moved aside.
+    bool saving_blocked() const { return saving_blocked_; }
 
     // A new document with every fresh value; both timestamps are now.
     Json fresh_data() const;
     // Reads and repairs the save file; true when an existing save was loaded.
     bool load_game();
     void mark_dirty(bool urgent = false);
-    // Writes the document through a temporary file; true when the save file was replaced.
+    // Writes the document through a temporary file; true when the save file was replaced
+    // and made durable. Every failure is logged with its cause.
     bool save_now();
     // Replaces the document with a fresh one and saves at once.
     void wipe();
@@ -50,13 +64,30 @@ public:
     // The document as the file holds it: sorted keys, one tab per level.
     static std::string serialize(const Json& document);
 
-    Json _sanitize(const Json& parsed) const;
+    // Repairs a parsed save into a document; what it keeps as stored is moved, not copied.
+    Json _sanitize(Json parsed) const;
     Json _sanitize_creature(const std::string& creature_id, const Json& stored) const;
     static Json _fresh_stats();
 
 private:
+    // Why a save file could not be loaded as it stands.
+    enum class Trouble { unreadable_text, unopenable };
+
     bool is_test() const;
-    void _copy_aside(std::string_view target_name) const;
+    std::filesystem::path _sibling(std::string_view name) const;
+    FileRead _read_with_retries(const std::filesystem::path& path);
+    // Keeps the save's text under `target_name`: a copy of the text when it was read, else
+    // (or when the copy fails) the file itself is moved there before the first save.
+    void _copy_aside(std::string_view target_name, const std::string* text);
+    // Loads the backup instead of a save that could not be used; the warning says so.
+    // True when the backup was restored.
+    bool _recover(Trouble trouble);
+    // Before the first save replaces a save that could not be loaded: moves it aside.
+    bool _move_aside_pending();
+    // Writes `text` to `target` through a fresh temporary file and an atomic rename,
+    // logging the cause of any failure.
+    bool _write_atomically(const std::filesystem::path& target, const std::string& text);
+    bool _save_failed();
 
     Services& services_;
     PlatformContext& platform_;
@@ -65,6 +96,13 @@ private:
     bool dirty_ = false;
     std::string load_warning_;
     double save_wait_ = 0.0;
+    // The text of a save that loaded cleanly, kept as the backup before the first save
+    // this session replaces it.
+    std::optional<std::string> backup_text_;
+    // Where the save that could not be loaded goes before anything replaces it.
+    std::filesystem::path move_aside_to_;
+    bool saving_blocked_ = false;
+    bool last_save_failed_ = false;
 };
 
 }  // namespace velloran

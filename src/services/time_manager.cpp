@@ -96,6 +96,21 @@ void TimeManager::apply_offline() {
     if (!(delta >= kMinAwaySeconds)) {
         return;
     }
+    _settle_away(delta, now);
+}
+
+void TimeManager::catch_up(double away_seconds) {
+    if (!services_.game.is_sim_enabled() || !get_bool(services_.save.data(), "onboarded")) {
+        return;
+    }
+    if (!(away_seconds >= kMinAwaySeconds)) {
+        return;
+    }
+    _settle_away(away_seconds, platform_.clock.unix_time());
+}
+
+void TimeManager::_settle_away(double delta, double now) {
+    Json& doc = services_.save.data();
     const double simulated = std::min(delta, Balance::OFFLINE_CAP_SECONDS);
     applying_offline_ = true;
     if (field(doc, "creatures").is_object()) {

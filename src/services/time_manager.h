@@ -18,6 +18,10 @@ public:
     void process(double frame_seconds);
     // Simulates the time the game was closed, once at start.
     void apply_offline();
+    // Settles time away that passed while the game was open but not running (the machine
+    // slept, the app was in the background) as the start does: capped, with the gentler
+    // rules, and with a report for the welcome-back.
+    void catch_up(double away_seconds);
     // True only while the catch-up runs (growth stays quiet then).
     bool applying_offline() const { return applying_offline_; }
     // Frame time gathered and not yet simulated.
@@ -27,6 +31,8 @@ public:
     static constexpr double kOfflineStepSeconds = 60.0;
 
 private:
+    // The catch-up proper: `delta` seconds away, ending now.
+    void _settle_away(double delta, double now);
     // One simulated step of every owned creature.
     void _step_all(double seconds, bool offline);
     // Looks up every owned creature's rates for the steps about to run.

@@ -66,13 +66,46 @@ std::string text_form(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Appends to a record without looking for the key: for keys taken from another record,
+// which are unique already. (Assigning by key scans the record, which is quadratic over a
+// record of many keys.)
+void append_unique(Json& record, const std::string& key, Json value) {
+    static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>()).emplace_back(key, std::move(value));
+}
+
+}  // namespace
+
+bool RecordBuilder::set(const std::string& key, Json value) {
+    auto& entries = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
+    const std::size_t hash = KeyIndex::hash(key);
+    const std::size_t at =
+        index_.find(key, hash, [&entries](std::size_t i) -> const std::string& { return entries[i].first; });
+    if (at != KeyIndex::npos) {
+        entries[at].second = std::move(value);
+        return false;
+    }
+    index_.insert(hash, entries.size());
+    entries.emplace_back(key, std::move(value));
+    return true;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
 Json int_dict(const Json& value) {
     Json result = Json::object();
     if (!value.is_object()) {
         return result;
     }
     for (const auto& [key, entry] : value.items()) {
-        result[key] = rule_n(entry);
+        append_unique(result, key, rule_n(entry));
     }
     return result;
 }
@@ -116,18 +149,56 @@ Json achievements(const Json& value) {
         if (!state.is_object()) {
             continue;
         }
-        result[key] = Json{{"progress", rule_n(field(state, "progress"))},
-                           {"done", bool_form(field(state, "done"), false)}};
+        append_unique(result, key,
+                      Json{{"progress", rule_n(field(state, "progress"))}, {"done", bool_form(field(state, "done"), false)}});
     }
     return result;
 }
 
+namespace {
+
+// Puts one stored value over the defaults at the front of `entries`: only the defaults'
+// few keys can repeat; every other stored key is new and unique.
+void merge_entry(Json::object_t::Container& entries, std::size_t defaults_count, const std::string& key, Json value) {
+    for (std::size_t i = 0; i < defaults_count; ++i) {
+        if (entries[i].first == key) {
+            entries[i].second = std::move(value);
+            return;
+        }
+    }
+    entries.emplace_back(key, std::move(value));
+}
+
+Json::object_t::Container& entries_of(Json& record) {
+    return static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>());
+}
+
+}  // namespace
+
 Json merge_dict(const Json& defaults, const Json& stored) {
     Json result = defaults;
-    if (stored.is_object()) {
-        for (const auto& [key, entry] : stored.items()) {
-            result[key] = entry;
-        }
+    if (!stored.is_object() || !result.is_object()) {
+        return result;
+    }
+    auto& entries = entries_of(result);
+    const std::size_t defaults_count = entries.size();
+    for (const auto& [key, entry] : stored.items()) {
+        merge_entry(entries, defaults_count, key, entry);
+    }
+    return result;
+}
+
+Json merge_dict(const Json& defaults, Json&& stored) {
+    Json result = defaults;
+    if (!stored.is_object() || !result.is_object()) {
+        return result;
+    }
+    auto& entries = entries_of(result);
+    const std::size_t defaults_count = entries.size();
+    auto& stored_entries = entries_of(stored);
+    entries.reserve(defaults_count + stored_entries.size());
+    for (auto& [key, entry] : stored_entries) {
+        merge_entry(entries, defaults_count, key, std::move(entry));
     }
     return result;
 }

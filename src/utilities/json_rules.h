@@ -8,12 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utilities/key_index.h"
+
 namespace velloran {
 
 using Json = nlohmann::ordered_json;
 
 // A real truncated toward zero, saturated to the 64-bit range.
 std::int64_t truncate_to_int(double value);
+
+// a + b, held at the 64-bit limits instead of overflowing: stored counts may sit anywhere.
+std::int64_t saturating_add(std::int64_t a, std::int64_t b);
 
 // A number (integer or real) as a real; any other kind gives the fallback.
 double num(const Json& value, double fallback = 0.0);
@@ -38,6 +43,22 @@ Json history(const Json& value, std::size_t keep = 30);
 Json achievements(const Json& value);
 // A copy of the defaults with every key of a stored record copied over as stored.
 Json merge_dict(const Json& defaults, const Json& stored);
+// The same, moving the stored values over.
+Json merge_dict(const Json& defaults, Json&& stored);
+
+// Builds a record from keys that may repeat, in time linear in their number: a repeated
+// key keeps its first place and takes the later value (as assigning by key would, which
+// scans the record and so is quadratic over many keys).
+class RecordBuilder {
+public:
+    // True when the key is new.
+    bool set(const std::string& key, Json value);
+    Json take() { return std::move(record_); }
+
+private:
+    Json record_ = Json::object();
+    KeyIndex index_;
+};
 
 // Field access on a record that may not be one: a missing key or a non-record gives null.
 const Json& field(const Json& record, std::string_view key);

@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // One game for the whole run, so the shipped catalogs are read once.
     static TestGame game;
     velloran::SaveManager& save = game.services().save;
+    // Nothing may pile up from input to input: libFuzzer would take it for a leak and scan
+    // the whole heap after every run.
+    game.log.lines.clear();
+    game.services().game.take_toast_queue();
     std::ofstream(game.save_path(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     save.load_game();

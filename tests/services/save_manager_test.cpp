@@ -59,12 +59,16 @@ TEST(SaveLoad, UnreadableSavesAreSetAsideWithTheirWarning) {
     }
 }
 
-TEST(SaveLoad, SaveThatCannotBeOpenedStartsFresh) {
+TEST(SaveLoad, SaveThatIsADirectoryIsMovedAsideBeforeTheFirstSave) {
     TestGame game(TestGame::Options{{}, {}, false});
-    fs::create_directory(game.save_path());  // exists, but is no readable file
+    fs::create_directory(game.save_path());  // exists, but is no regular file
     game.start();
-    EXPECT_EQ(game.services().save.load_warning(), "The save could not be opened. A new desk was prepared.");
-    EXPECT_FALSE(fs::exists(game.user_dir() / "save_game.corrupt.json"));
+    EXPECT_EQ(game.services().save.load_warning(),
+              "The save file was unreadable. It was backed up and a new game was started.");
+    EXPECT_TRUE(fs::is_directory(game.save_path())) << "nothing is moved until something is saved";
+    ASSERT_TRUE(game.services().save.save_now());
+    EXPECT_TRUE(fs::is_directory(game.user_dir() / "save_game.corrupt.json"));
+    EXPECT_TRUE(fs::is_regular_file(game.save_path()));
 }
 
 TEST(SaveLoad, OlderOrMissingVersionLoadsNormally) {
@@ -204,18 +208,20 @@ TEST(SaveWrite, FileIsTabIndentedSortedAndReadable) {
     EXPECT_EQ(game.doc()["coins"], 42);
 }
 
-TEST(SaveWrite, FailedTemporaryWriteKeepsTheOldSaveAndLogs) {
+TEST(SaveWrite, FailedTemporaryWriteKeepsTheOldSaveLogsAndStaysDirty) {
     TestGame game;
     game.doc()["coins"] = 1;
     ASSERT_TRUE(game.services().save.save_now());
-    fs::create_directory(game.user_dir() / "save_game.json.tmp");  // the temporary file cannot be opened
+    fs::create_directory(game.user_dir() / "save_game.json.tmp");  // the temporary file cannot be made
     game.doc()["coins"] = 2;
     game.services().save.mark_dirty();
     game.log.lines.clear();
     EXPECT_FALSE(game.services().save.save_now());
-    EXPECT_EQ(game.log.lines, std::vector<std::string>{"Could not write temp save"});
+    ASSERT_EQ(game.log.lines.size(), 1u);
+    EXPECT_TRUE(game.log.lines[0].starts_with("Could not write temp save")) << game.log.lines[0];
+    EXPECT_NE(game.log.lines[0].find("Is a directory"), std::string::npos) << game.log.lines[0];
     EXPECT_EQ(read_json(game.save_path())["coins"], 1);
-    EXPECT_FALSE(game.services().save.is_dirty()) << "not dirty again until the next change";
+    EXPECT_TRUE(game.services().save.is_dirty()) << "still dirty, so the autosave tries again";
 }
 
 TEST(SaveWrite, NothingIsWrittenWhileTheDocumentIsEmpty) {

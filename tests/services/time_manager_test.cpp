@@ -233,6 +233,30 @@ TEST(CatchUp, RunsAtStartupAfterTheGameWasClosed) {
     EXPECT_EQ(w.doc()["offline_report"]["away_seconds"], 3600.0);
 }
 
+TEST(CatchUp, TimeAwayWithTheGameOpenIsSettledAsAtAStart) {
+    CreatureWorld w;
+    Json& plain = w.adopt("plain");
+    plain["sleeping"] = true;
+    w.game.clock.advance(3600.0);  // the machine slept with the game open
+    w.services().time.catch_up(3600.0);
+    const Json& back = w.doc()["creatures"]["plain"];
+    EXPECT_NEAR(back["hunger"].get<double>(), 51.8, 1e-6);
+    EXPECT_NEAR(back["happiness"].get<double>(), 86.12, 1e-6);
+    EXPECT_EQ(w.doc()["offline_report"]["away_seconds"], 3600.0);
+    EXPECT_EQ(w.doc()["last_timestamp"], w.game.clock.now);
+    EXPECT_TRUE(w.services().save.is_dirty());
+
+    w.services().time.catch_up(30.0);  // too short to count: the report stays as it was
+    EXPECT_EQ(w.doc()["offline_report"]["away_seconds"], 3600.0);
+}
+
+TEST(CatchUp, TimeAwayWithTheGameOpenIsIgnoredInTestMode) {
+    TestGame game(TestGame::Options{{"--test"}, {}, true});
+    game.doc()["onboarded"] = true;
+    game.services().time.catch_up(3600.0);
+    EXPECT_EQ(game.doc()["offline_report"], Json::object());
+}
+
 // ---- The report handed to the home screen -----------------------------------------------
 
 TEST(OfflineReport, IsHandedOutOnceWithTheClockWarning) {

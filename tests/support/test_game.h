@@ -1,6 +1,7 @@
 #pragma once
 // A whole game on fakes in a few lines: a fake clock, a scripted random source, a
-// recording audio device, a captured log and a temporary user directory.
+// recording audio device, a captured log, files that fail on demand and a temporary user
+// directory.
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "faulty_files.h"
 #include "platform/deferred_calls.h"
 #include "platform/haptics.h"
 #include "platform/platform_context.h"
@@ -48,6 +50,7 @@ public:
     ScriptedRandom random;
     CapturedLog log;
     RecordingAudioDevice audio;
+    FaultyFiles files;  // the real files until a test asks for failures
     NoHaptics haptics;
     DeferredCalls deferred;
 
