@@ -34,6 +34,10 @@ TEST(ProfileScreen, MotionSwitchIsStoredAndSavedAtOnceAndFollowsTheDesktopUntilC
     EXPECT_EQ(field(field(p.saved_file(), "settings"), "reduce_motion"), Json(true));
     EXPECT_TRUE(p.services().audio.reduces_motion());
     EXPECT_EQ(field(p.doc()["settings"], "music"), Json(true)) << "the other switches stay";
+    // Kept across a restart.
+    p.harness.restart();
+    EXPECT_TRUE(p.services().audio.reduces_motion());
+    p.show("profile");
     ASSERT_TRUE(p.press("Motion: Reduced", "switches"));
     EXPECT_EQ(field(p.doc()["settings"], "reduce_motion"), Json(false));
     EXPECT_NE(p.button("Motion: Full", "switches"), nullptr);
