@@ -127,8 +127,10 @@ void MinigameTap::hit() {
     services_.audio.play("ui");
     const tk::Vec2 at = rules_.position();
     // Just above the key, so the number reads clear of it as it rises.
-    effects_->float_text("+" + std::to_string(points), {at.x + ButtonRush::kKeySize * 0.5, at.y - 14.0}, UIKit::GOLD,
-                         34.0);
+    // Built in two steps: GCC 12 misreads "+" + std::to_string(...) as an overlapping copy.
+    std::string gain(1, '+');
+    gain += std::to_string(points);
+    effects_->float_text(gain, {at.x + ButtonRush::kKeySize * 0.5, at.y - 14.0}, UIKit::GOLD, 34.0);
     if (rules_.combo() > combo_before && rules_.combo() > 1) {
         score_motion_->swell(kSwellSeconds);
     }

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Fails when an #include in src/ points up or sideways between the game's layers.
+
+    check_layers.py SRC_DIR     checks a source tree, listing every crossing it finds
+    check_layers.py --self-test plants crossings in small temporary trees and checks each
+                                one is caught, and that a tree that keeps the rules passes
+
+Each folder of src/ is a layer and may include only the layers below it (and itself).
+Some layers also keep away from a platform library: the toolkit draws without SDL so
+screens render headless, and the services run on plain C++ so every test can build a game.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+# Which game layers each layer may include, besides itself.
+ALLOWED = {
+    "app": {"ui", "creatures", "habitat", "toolkit", "services", "utilities", "platform",
+            "platform/sdl"},
+    "ui": {"toolkit", "creatures", "habitat", "services", "utilities", "platform"},
+    "creatures": {"toolkit", "services", "utilities", "platform"},
+    "habitat": {"toolkit", "services", "utilities", "platform"},
+    "toolkit": set(),
+    "services": {"utilities", "platform"},
+    "utilities": set(),
+    "platform": set(),
+    "platform/sdl": {"platform"},
+}
+
+SDL = re.compile(r"SDL[^/]*\.h$|SDL2/")
+OPENAL = re.compile(r"AL/")
+CAIRO = re.compile(r"cairo")
+PANGO = re.compile(r"pango")
+LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO}
+
+# Platform libraries each layer keeps away from (app and platform/sdl may use them all).
+BANNED = {
+    "ui": {"SDL", "OpenAL"},
+    "creatures": {"SDL", "OpenAL"},
+    "habitat": {"SDL", "OpenAL"},
+    "toolkit": {"SDL", "OpenAL"},
+    "services": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "utilities": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "platform": {"SDL", "OpenAL", "Cairo", "Pango"},
+}
+
+# Known crossings waiting to be moved, as (including layer, included header). Each one is
+# a debt: remove its line once the header has moved.
+EXCEPTIONS: set[tuple[str, str]] = set()
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+
+
+def layer_of(relative_path):
+    """The layer a path under src/ belongs to, or None outside every layer."""
+    parts = relative_path.replace(os.sep, "/").split("/")
+    if len(parts) >= 3 and parts[0] == "platform" and parts[1] == "sdl":
+        return "platform/sdl"
+    return parts[0] if len(parts) >= 2 and parts[0] in ALLOWED else None
+
+
+def included_layer(src_dir, including_file, name):
+    """The layer of a quoted include: found next to the including file or under src/."""
+    for base in (os.path.dirname(including_file), src_dir):
+        candidate = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(candidate):
+            relative = os.path.relpath(candidate, src_dir)
+            return None if relative.startswith("..") else layer_of(relative)
+    return layer_of(name)
+
+
+def check(src_dir):
+    """Every crossing in the tree, as 'file:line: message' lines."""
+    problems = []
+    for root, dirs, files in os.walk(src_dir):
+        dirs.sort()
+        for file_name in sorted(files):
+            if not file_name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, file_name)
+            relative = os.path.relpath(path, src_dir).replace(os.sep, "/")
+            layer = layer_of(relative)
+            if layer is None:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    kind, name = match.groups()
+                    where = f"{relative}:{number}"
+                    for library in sorted(BANNED.get(layer, ())):
+                        if LIBRARIES[library].search(name):
+                            problems.append(f"{where}: {layer}/ must not include {library} ({name})")
+                    if kind != '"':
+                        continue
+                    target = included_layer(src_dir, path, name)
+                    if target is None or target == layer or target in ALLOWED[layer]:
+                        continue
+                    if (layer, name) in EXCEPTIONS:
+                        continue
+                    problems.append(f"{where}: {layer}/ must not include {target}/ ({name})")
+    return problems
+
+
+def self_test():
+    """Plants each kind of crossing in a small tree; every one must be caught."""
+    clean = {
+        "utilities/text.h": "#include <string>\n",
+        "platform/clock.h": '#include "platform/files.h"\n',
+        "platform/files.h": "#include <filesystem>\n",
+        "platform/sdl/sdl_paths.cpp": '#include <SDL.h>\n#include "platform/files.h"\n',
+        "services/save.cpp": '#include "utilities/text.h"\n#include "platform/clock.h"\n'
+                             "#include <nlohmann/json.hpp>\n",
+        "toolkit/canvas.cpp": '#include <cairo.h>\n#include <pango/pangocairo.h>\n#include "canvas.h"\n',
+        "toolkit/canvas.h": "#include <vector>\n",
+        "creatures/figure.cpp": '#include "toolkit/canvas.h"\n#include "services/save.h"\n',
+        "toolkit/baseline_text.h": "#include <string>\n",
+        "habitat/room.cpp": '#include "toolkit/baseline_text.h"\n#include "toolkit/canvas.h"\n',
+        "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n',
+        "app/main.cpp": '#include <SDL.h>\n#include "ui/home.h"\n#include "platform/sdl/sdl_paths.h"\n',
+    }
+    planted = [
+        ("services/save.cpp", '#include "ui/home.h"\n', "services/ must not include ui/"),
+        ("toolkit/widget.h", '#include "services/save.h"\n', "toolkit/ must not include services/"),
+        ("creatures/figure.cpp", '#include "habitat/room.h"\n', "creatures/ must not include habitat/"),
+        ("habitat/room.cpp", '#include "creatures/figure.h"\n', "habitat/ must not include creatures/"),
+        ("ui/home.cpp", '#include "app/main.h"\n', "ui/ must not include app/"),
+        ("ui/home.cpp", '#include "platform/sdl/sdl_paths.h"\n', "ui/ must not include platform/sdl/"),
+        ("utilities/text.h", '#include "platform/files.h"\n', "utilities/ must not include platform/"),
+        ("platform/clock.h", '#include "utilities/text.h"\n', "platform/ must not include utilities/"),
+        ("toolkit/canvas.cpp", "#include <SDL.h>\n", "toolkit/ must not include SDL"),
+        ("toolkit/events.h", "#include <SDL2/SDL_events.h>\n", "toolkit/ must not include SDL"),
+        ("services/save.cpp", "#include <cairo.h>\n", "services/ must not include Cairo"),
+        ("services/save.cpp", "#include <pango/pango.h>\n", "services/ must not include Pango"),
+        ("services/audio.cpp", "#include <AL/al.h>\n", "services/ must not include OpenAL"),
+        ("services/audio.cpp", "#include <SDL_audio.h>\n", "services/ must not include SDL"),
+        # A header found next to the file counts as the layer it sits in.
+        ("toolkit/widget.cpp", '#include "../services/save.h"\n', "toolkit/ must not include services/"),
+    ]
+
+    def build(root, files):
+        for name, text in files.items():
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "a", encoding="utf-8") as out:
+                out.write(text)
+
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        build(root, clean)
+        if check(root):
+            failures.append("a tree that keeps the rules was reported: " + "; ".join(check(root)))
+    for name, text, expected in planted:
+        with tempfile.TemporaryDirectory() as root:
+            build(root, clean)
+            build(root, {name: text})
+            # The included header must exist for the file-relative case.
+            build(root, {"services/save.h": "", "ui/home.h": "", "app/main.h": "",
+                         "creatures/figure.h": "", "habitat/room.h": "",
+                         "platform/sdl/sdl_paths.h": ""})
+            problems = check(root)
+            if len(problems) != 1 or expected not in problems[0] or not problems[0].startswith(name + ":"):
+                failures.append(f"{text.strip()} in {name}: expected one '{expected}', got {problems}")
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(planted)} planted crossings checked, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if len(argv) != 2 or not os.path.isdir(argv[1]):
+        print(__doc__.strip())
+        return 2
+    problems = check(argv[1])
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) cross the layers: dependencies point down only")
+        return 1
+    print("Every include keeps to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
