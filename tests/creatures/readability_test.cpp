@@ -19,7 +19,7 @@ using tk::DrawOp;
 using tk::DrawRecord;
 using tk::Vec2;
 
-const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
+const char* const kReadable[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
                                 "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
 
 // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
@@ -42,7 +42,7 @@ TEST(Readability, ContrastRatioMatchesKnownPairs) {
 
 TEST(Readability, EveryShippedBodyStandsOutFromEveryWallAndDesk) {
     TestGame game;
-    for (const char* id : kSpecies) {
+    for (const char* id : kReadable) {
         const Json& colors = field(game.services().creatures.get_def(id), "colors");
         const auto body = parse_hex_color(get_text(colors, "body"));
         ASSERT_TRUE(body.has_value()) << id << " ships no body colour";
@@ -68,7 +68,7 @@ TEST(Readability, EveryShippedBodyStandsOutFromEveryWallAndDesk) {
 }
 
 TEST(Readability, RimsLieBehindEverythingAndSilhouettesHaveNone) {
-    for (const char* id : kSpecies) {
+    for (const char* id : kReadable) {
         for (const bool silhouette : {false, true}) {
             SCOPED_TRACE(std::string(id) + (silhouette ? " silhouette" : ""));
             FigureGame game;
