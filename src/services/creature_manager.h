@@ -23,6 +23,36 @@ struct GrowthProgress {
     bool done = false;
 };
 
+// One catalog creature as the collection album shows it.
+struct AlbumCard {
+    std::string id;
+    std::string name;    // the id when the definition has none
+    std::string rarity;  // "common" when the definition has none
+    bool owned = false;
+    bool active = false;
+    std::string stage_label;      // owned only
+    std::int64_t tokens = 0;      // tokens saved for it
+    std::int64_t token_cost = 0;  // what a token unlock of its rarity costs
+};
+
+// Everything the creature details show, read at one moment.
+struct CreatureDetails {
+    AlbumCard card;
+    std::string personality;
+    std::string bio;
+    std::string growth_notes;
+    std::string summary;
+    // Owned only.
+    std::int64_t bond = 0;
+    std::string variant = "classic";
+    GrowthProgress growth;
+    std::string nickname;
+    std::vector<std::string> variants_unlocked;
+    // Missing only: the saved tokens reach the cost.
+    bool can_unlock = false;
+    std::int64_t dust = 0;
+};
+
 class CreatureManager {
 public:
     CreatureManager(Services& services, PlatformContext& platform);
@@ -60,6 +90,11 @@ public:
     ActionResult set_variant(const std::string& creature_id, const std::string& form);
     bool add_xp(Json& instance, double amount);
 
+    // The album: one card per catalog id, in catalog order.
+    std::vector<AlbumCard> album() const;
+    AlbumCard album_card(const std::string& creature_id) const;
+    CreatureDetails details(const std::string& creature_id) const;
+
     // What a needs step reads from the species and the room, looked up once for many steps.
     struct NeedRates {
         const Json* definition = nullptr;
@@ -87,6 +122,9 @@ public:
     ActionResult toggle_sleep();
     ActionResult give_medicine();
     ActionResult infuse_dust();
+    // Makes the creature active first when it is not (that result is not reported), then
+    // infuses the active one: Spark Dust is always spent on the creature the player chose.
+    ActionResult infuse_dust_into(const std::string& creature_id);
     ActionResult unlock_with_tokens(const std::string& creature_id);
 
     // How long each care action rests after it ran, by its cooldown key.

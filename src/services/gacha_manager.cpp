@@ -246,4 +246,31 @@ std::string GachaManager::rates_text() const {
     return text;
 }
 
+GachaStanding GachaManager::standing() const {
+    const Json& doc = services_.save.data();
+    return GachaStanding{get_int(doc, "gems", 0), get_int(doc, "pity_epic", 0), get_int(doc, "pity_legend", 0),
+                         get_int(doc, "dupe_streak", 0)};
+}
+
+std::vector<HistoryEntry> GachaManager::history() const {
+    std::vector<HistoryEntry> entries;
+    const Json& stored = field(services_.save.data(), "gacha_history");
+    if (!stored.is_array()) {
+        return entries;
+    }
+    for (auto record = stored.rbegin(); record != stored.rend(); ++record) {
+        if (!record->is_object()) {
+            continue;
+        }
+        HistoryEntry entry;
+        entry.id = get_text(*record, "id");
+        entry.name = get_text(services_.creatures.get_def(entry.id), "name");
+        entry.rarity = get_text(*record, "rarity");
+        entry.duplicate = get_bool(*record, "duplicate");
+        entry.forced = get_text(*record, "forced");
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 }  // namespace velloran

@@ -5,7 +5,9 @@
 
 #include "services/services.h"
 #include "ui/activities_screen.h"
+#include "ui/collection_screen.h"
 #include "ui/exploration_screen.h"
+#include "ui/gacha_screen.h"
 #include "ui/home_screen.h"
 #include "ui/minigame_sort.h"
 #include "ui/minigame_tap.h"
@@ -40,8 +42,8 @@ public:
 constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"onboard", "Welcome", true, "", false, "", &make<OnboardingScreen>},
     {"home", "Home", false, "Home", false, "", &make<HomeScreen>},
-    {"collection", "Collection", false, "Collect", false, "home", nullptr},
-    {"gacha", "Gacha", false, "Gacha", false, "home", nullptr},
+    {"collection", "Collection", false, "Collect", false, "home", &make<CollectionScreen>},
+    {"gacha", "Gacha", false, "Gacha", false, "home", &make<GachaScreen>},
     {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
     {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
     {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creatures/creature_visual.h"
 #include "services/audio_manager.h"
 #include "toolkit/canvas.h"
 #include "toolkit/render.h"
@@ -277,6 +278,20 @@ void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
         const double grow = 1.0 + (scale_ - 1.0) * std::sin(swell_left_ / swell_total_ * kPi);
         canvas.scale_about({grow, grow}, {rect().w * pivot_.x, rect().h * pivot_.y});
     }
+}
+
+CreatureVisual& UIKit::figure_area(tk::Widget& parent, Services& services, const FigureArea& spec) {
+    auto& area = parent.add<tk::Widget>();
+    area.set_min_size({0.0, spec.height});
+    area.set_h_expand(true);
+    area.set_pointer_filter(tk::PointerFilter::pass);
+    auto& figure = area.add<CreatureVisual>(services);
+    figure.set_sprite_scale(spec.scale);
+    figure.set_pointer_filter(tk::PointerFilter::ignore);
+    const double anchor_y = spec.anchor_y;
+    area.on_resized = [&figure, anchor_y](tk::Widget& self) { figure.place({self.rect().w / 2.0, anchor_y}); };
+    figure.place({0.0, anchor_y});
+    return figure;
 }
 
 }  // namespace velloran::ui

@@ -16,6 +16,8 @@
 
 namespace velloran {
 class AudioManager;
+class CreatureVisual;
+class Services;
 }
 
 namespace velloran::ui {
@@ -107,6 +109,17 @@ struct UIKit {
     // ---- Pieces several screens share ----
     // A panel added to `parent` with a heading in gold; gives the column below the heading.
     static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
+
+    // How a figure sits in an area of its own: the area's height, the figure's scale, and
+    // how far below the area's top its centre goes (it stays centred across the width).
+    struct FigureArea {
+        double height = 120.0;
+        double scale = 1.0;
+        double anchor_y = 80.0;
+    };
+    // Adds the area to `parent` with a figure inside, re-anchored whenever the area is
+    // resized; gives the figure for the caller to set up (creature, live, stage, silhouette).
+    static CreatureVisual& figure_area(tk::Widget& parent, Services& services, const FigureArea& area);
 };
 
 // ---- Pieces several screens share: widgets ----

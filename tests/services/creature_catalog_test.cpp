@@ -172,10 +172,18 @@ TEST(ShippedCreatures, TheTenDazudoviLoadWithEveryKey) {
         }
     }
     EXPECT_EQ(names.size(), 10u);
-    // Every rarity is there, fewer of each as it gets rarer, so the gacha has something to chase.
+    // Every rarity is there, and the published odds of one Zeradod fall with each step of
+    // rarity: an epic must never read as harder to get than the legendary.
     EXPECT_EQ(per_rarity.size(), 5u);
-    EXPECT_GE(per_rarity["common"], per_rarity["rare"]);
     EXPECT_EQ(per_rarity["legendary"], 1);
+    double previous_each = 1.0;
+    for (const std::string_view rarity : Balance::RARITY_ORDER) {
+        const int members = per_rarity[std::string(rarity)];
+        ASSERT_GT(members, 0) << rarity;
+        const double each = Balance::rarity_chance(rarity) / members;
+        EXPECT_LT(each, previous_each) << rarity;
+        previous_each = each;
+    }
 }
 
 }  // namespace

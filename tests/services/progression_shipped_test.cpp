@@ -42,10 +42,10 @@ TEST_F(ShippedData, SevenDayGiftCycle) {
         gems += get_int(reward, "gems");
         expect_known_items(reward);
     }
-    // The mini-games are the main gem source; the week's gems come with the seventh gift
-    // and stay under one pull.
-    EXPECT_GT(get_int(daily[6], "gems"), 0);
+    // The mini-games are the main gem source: the week's gifts stay under one pull. The
+    // seventh gift brings tokens instead, a step toward a chosen token unlock.
     EXPECT_LT(gems, Balance::GACHA_COST);
+    EXPECT_GE(get_int(daily[6], "tokens"), 2);
 }
 
 TEST_F(ShippedData, ChallengesAreUniqueAndCountRealEvents) {

@@ -368,6 +368,9 @@ int main(int argc, char** argv) {
     }
 
     int worst = 0;
+    int best = 0;
+    int never = 0;
+    int with_unlock = 0;
     for (const std::uint64_t seed : seeds) {
         const auto user_dir = std::filesystem::temp_directory_path() / ("velloran-playtest-" + std::to_string(seed));
         std::filesystem::remove_all(user_dir);
@@ -411,7 +414,13 @@ int main(int argc, char** argv) {
         }
         if (report.complete_day != 0) {
             worst = std::max(worst, report.complete_day);
+            best = best == 0 ? report.complete_day : std::min(best, report.complete_day);
+        } else {
+            ++never;
         }
+        with_unlock += report.unlocks > 0 ? 1 : 0;
     }
+    std::printf("all seeds: complete between day %d and day %d, %d never; a token unlock in %d of %zu\n", best, worst,
+                never, with_unlock, seeds.size());
     return 0;
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The album of all ten Dazudovi: the ones at home drawn live, the others as silhouettes
+// with their token progress; each card opens the creature details, where a Zeradod is
+// named, made active, changed in form and given Spark Dust, or a missing one unlocked.
+
+#include <string>
+
+#include "services/creature_manager.h"
+#include "toolkit/containers.h"
+#include "toolkit/label.h"
+#include "ui/screen.h"
+
+namespace velloran::ui {
+
+class PopupLayer;
+
+class CollectionScreen : public Screen {
+public:
+    explicit CollectionScreen(Services& services);
+
+    // The creature whose details are open; empty when none are.
+    std::string details_id() const { return details_.get() != nullptr ? details_id_ : std::string(); }
+
+    std::string_view kind() const override { return "CollectionScreen"; }
+
+protected:
+    // Rebuilds the summary and the grid; the open details stay as they were.
+    void refresh() override;
+    // Details closed by the back action rebuild the grid too, one frame later.
+    void process(double dt) override;
+
+private:
+    void add_card(const AlbumCard& card);
+    void open_details(const std::string& creature_id);
+    void build_owned_rows(tk::VBox& content, const CreatureDetails& details);
+    void build_missing_rows(tk::VBox& content, const CreatureDetails& details);
+    void close_details();
+    void show_evolutions();
+
+    tk::Label* summary_ = nullptr;
+    tk::Grid* grid_ = nullptr;
+    // The back action may close the details behind the screen's back.
+    tk::WeakRef<PopupLayer> details_;
+    std::string details_id_;
+};
+
+}  // namespace velloran::ui

@@ -1,0 +1,261 @@
+#include "ui/gacha_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "creatures/creature_visual.h"
+#include "services/services.h"
+#include "toolkit/canvas.h"
+#include "toolkit/effects.h"
+#include "toolkit/scroll_area.h"
+#include "ui/ui_kit.h"
+#include "utilities/balance.h"
+#include "utilities/text.h"
+
+namespace velloran::ui {
+
+namespace {
+
+constexpr const char* kEmptyHistory = "No pulls yet. Your starter did not cost gems.";
+constexpr const char* kGemHint = "\nPlay activities, claim the daily gift, or finish the challenge.";
+constexpr const char* kHistorySeparator = "  ·  ";
+
+std::string header_text(const GachaStanding& standing) {
+    char buffer[192];
+    std::snprintf(buffer, sizeof buffer, "Gems %lld\nEpic pity %lld/%lld    Legendary pity %lld/%lld\nDuplicate streak %lld/%lld",
+                  static_cast<long long>(standing.gems), static_cast<long long>(standing.pity_epic),
+                  static_cast<long long>(Balance::PITY_EPIC), static_cast<long long>(standing.pity_legend),
+                  static_cast<long long>(Balance::PITY_LEGEND), static_cast<long long>(standing.dupe_streak),
+                  static_cast<long long>(Balance::PITY_NEW));
+    return buffer;
+}
+
+std::string history_line(const HistoryEntry& entry) {
+    std::string line = entry.name + kHistorySeparator + capitalized(entry.rarity) + kHistorySeparator + (entry.duplicate ? "duplicate" : "new");
+    if (!entry.forced.empty()) {
+        line += kHistorySeparator + entry.forced;
+    }
+    return line;
+}
+
+// What the line under a reveal says: the compensation of a duplicate, the dust made from
+// saved tokens, or who the newcomer is.
+std::string detail_line(const PullResult& result, const std::string& personality) {
+    char buffer[160];
+    if (result.duplicate) {
+        std::snprintf(buffer, sizeof buffer, "+%lld coins, +%lld gems, +%lld dust, +%lld tokens",
+                      static_cast<long long>(result.coins), static_cast<long long>(result.gems),
+                      static_cast<long long>(result.dust), static_cast<long long>(result.tokens));
+        return buffer;
+    }
+    if (result.token_bonus_dust > 0) {
+        std::snprintf(buffer, sizeof buffer, "Saved tokens became %lld Spark Dust.",
+                      static_cast<long long>(result.token_bonus_dust));
+        return buffer;
+    }
+    return personality;
+}
+
+double ease_out(double t) {
+    const double u = 1.0 - std::clamp(t, 0.0, 1.0);
+    return 1.0 - u * u * u;
+}
+
+// The reveal's card: grows from 85 % to full size about its centre while fading up.
+class RevealCard final : public tk::Panel {
+public:
+    explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) {}
+    std::string_view kind() const override { return "Panel"; }
+
+protected:
+    void apply_draw_transform(tk::Canvas& canvas) override {
+        const double e = overlay_.entrance();
+        if (e >= 1.0) {
+            return;
+        }
+        const double s = 0.85 + 0.15 * e;
+        canvas.scale_about({s, s}, {rect().w / 2.0, rect().h / 2.0});
+        canvas.multiply_alpha(std::max(0.05, e));
+    }
+
+private:
+    const RevealOverlay& overlay_;
+};
+
+}  // namespace
+
+// ---- The screen ------------------------------------------------------------------------
+
+GachaScreen::GachaScreen(Services& services) : Screen(services) { build(); }
+
+void GachaScreen::build() {
+    overlay_ = nullptr;
+    free_children();
+    AudioManager& audio = services_.audio;
+    auto& column = add_child(UIKit::vbox(10.0));
+    UIKit::fill(column);
+    column.add_child(UIKit::label("Gacha", 28.0, UIKit::GOLD));
+    header_ = &column.add_child(UIKit::label("", 20.0, UIKit::TEXT));
+    header_->set_name("gacha_header");
+    column.add_child(UIKit::label(services_.gacha.rates_text(), 14.0, UIKit::MUTED));
+
+    auto& buttons = column.add<tk::HBox>();
+    buttons.set_spacing(8.0);
+    auto& one = buttons.add_child(
+        UIKit::button(audio, "Pull  " + std::to_string(Balance::GACHA_COST) + " gems", UIKit::GOLD));
+    one.set_h_expand(true);
+    one.on_action = [this] { pull(1); };
+    auto& five = buttons.add_child(
+        UIKit::button(audio, "5 pulls  " + std::to_string(Balance::GACHA_MULTI_COST), UIKit::GOLD));
+    five.set_h_expand(true);
+    five.on_action = [this] { pull(Balance::GACHA_MULTI_COUNT); };
+
+    column.add_child(UIKit::label("History", 22.0, UIKit::GOLD));
+    auto& scroll = column.add_child(UIKit::scroll());
+    scroll.set_name("gacha_history");
+    auto& list = scroll.add_child(UIKit::vbox(6.0));
+    const std::vector<HistoryEntry> history = services_.gacha.history();
+    if (history.empty()) {
+        list.add_child(UIKit::label(kEmptyHistory, 18.0, UIKit::MUTED));
+    }
+    for (const HistoryEntry& entry : history) {
+        list.add_child(
+            UIKit::label(history_line(entry), 18.0, UIKit::rarity_color(entry.rarity.empty() ? "common" : entry.rarity)));
+    }
+    refresh();
+}
+
+void GachaScreen::refresh() {
+    if (header_ != nullptr) {
+        header_->set_text(header_text(services_.gacha.standing()));
+    }
+}
+
+void GachaScreen::pull(std::int64_t count) {
+    const ActionResult result = services_.gacha.try_pulls(count);
+    if (!result.ok) {
+        sound_refusal(result);
+        UIKit::popup(services_.audio, *this, "Not enough gems", result.message + kGemHint, "OK");
+        return;
+    }
+    results_ = result.results;
+    index_ = 0;
+    show_reveal();
+}
+
+void GachaScreen::close_reveal() {
+    if (overlay_ != nullptr) {
+        // Its own button may be running this: hidden now, freed at the end of the frame.
+        overlay_->set_visible(false);
+        overlay_->set_name("");
+        overlay_->queue_free();
+        overlay_ = nullptr;
+    }
+}
+
+void GachaScreen::show_reveal() {
+    close_reveal();
+    if (index_ >= results_.size()) {
+        build();
+        return;
+    }
+    const PullResult& result = results_[index_];
+    const std::string rarity = result.rarity.empty() ? "common" : result.rarity;
+    const Color rarity_color = UIKit::rarity_color(rarity);
+
+    auto& overlay = add<RevealOverlay>();
+    overlay.set_name("reveal");
+    overlay_ = &overlay;
+    auto& frame = overlay.add<tk::MarginContainer>(tk::Insets{22, 28, 22, 28});
+    frame.set_pointer_filter(tk::PointerFilter::pass);
+    auto& column = frame.add<tk::VBox>();
+    column.set_pointer_filter(tk::PointerFilter::pass);
+    column.add<tk::Widget>().set_v_expand(true);
+
+    auto& card = column.add<RevealCard>(overlay);
+    card.set_style(tk::StyleBox{UIKit::PANEL, 22.0, 0.0, UIKit::TRANSPARENT, tk::Insets{14, 14, 14, 14}});
+    card.set_pointer_filter(tk::PointerFilter::pass);
+    card.set_name("reveal_card");
+    auto& effects = card.add<tk::EffectsLayer>();
+    auto& content = card.add_child(UIKit::vbox(10.0));
+    content.add_child(result.duplicate ? UIKit::label("Duplicate", 28.0, UIKit::GOLD)
+                                       : UIKit::label("New Zeradod", 28.0, UIKit::MINT));
+    auto& figure_area_parent = content.add<tk::VBox>();
+    figure_area_parent.set_pointer_filter(tk::PointerFilter::pass);
+    CreatureVisual& figure = UIKit::figure_area(figure_area_parent, services_, {180.0, 1.3, 140.0});
+    figure.set_creature_id(result.id.empty() ? "pipbit" : result.id);
+    figure.set_use_live(true);
+    content.add_child(UIKit::label(result.name, 30.0, rarity_color));
+    content.add_child(UIKit::label(capitalized(rarity), 20.0, rarity_color));
+    if (!result.forced.empty()) {
+        content.add_child(UIKit::label(result.forced, 20.0, UIKit::TEXT));
+    }
+    const std::string personality = get_text(services_.creatures.get_def(result.id), "personality");
+    content.add_child(UIKit::label(detail_line(result, personality), 18.0, UIKit::TEXT));
+    const bool last = index_ + 1 >= results_.size();
+    auto& next = content.add_child(UIKit::button(services_.audio, last ? "Done" : "Next", UIKit::MINT));
+    next.on_action = [this] {
+        ++index_;
+        show_reveal();
+    };
+    column.add<tk::Widget>().set_v_expand(true);
+
+    overlay.arm_sparks(effects, figure_area_parent, rarity);
+    if (rarity == "legendary") {
+        services_.audio.play("evolve");
+    }
+}
+
+// ---- The reveal ------------------------------------------------------------------------
+
+RevealOverlay::RevealOverlay() {
+    set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.72}, 0.0, 0.0, UIKit::TRANSPARENT, {}});
+    set_pointer_filter(tk::PointerFilter::stop);  // nothing beneath can be pressed
+    UIKit::fill(*this);
+}
+
+double RevealOverlay::entrance() const { return ease_out(age_ / GachaScreen::kRevealSeconds); }
+
+void RevealOverlay::arm_sparks(tk::EffectsLayer& effects, tk::Widget& figure_area, const std::string& rarity) {
+    effects_ = &effects;
+    figure_area_ = &figure_area;
+    rarity_ = rarity;
+    sparks_pending_ = true;
+}
+
+void RevealOverlay::process(double dt) {
+    age_ = std::min(age_ + dt, GachaScreen::kRevealSeconds);
+    // The first frame has laid the card out: the figure's place is known now.
+    if (sparks_pending_ && figure_area_->rect().w > 0.0) {
+        sparks_pending_ = false;
+        const tk::Rect area = figure_area_->global_rect();
+        const tk::Vec2 centre = effects_->to_local({area.x + area.w / 2.0, area.y + 120.0});
+        const int rank = std::max(0, Balance::rarity_rank(rarity_));
+        tk::Burst burst;
+        burst.origin = centre;
+        burst.color = UIKit::rarity_color(rarity_);
+        burst.shape = tk::ParticleShape::spark;
+        burst.count = 10 + 4 * rank;
+        burst.speed = 180.0 + 50.0 * rank;
+        burst.size = 5.0 + 1.5 * rank;
+        burst.life = 0.6 + 0.1 * rank;
+        effects_->burst(burst);
+        if (rank >= 3) {
+            // Epic and legendary get a second, slower ring of dots.
+            burst.shape = tk::ParticleShape::dot;
+            burst.count = 4 + 4 * (rank - 2);
+            burst.speed = 90.0;
+            burst.life = 1.0;
+            effects_->burst(burst);
+        }
+    }
+}
+
+tk::EventResult RevealOverlay::pointer_event(const tk::PointerEvent& event) {
+    if (event.action == tk::PointerAction::down && is_entering()) {
+        skip_entrance();
+    }
+    return tk::EventResult::handled;
+}
+
+}  // namespace velloran::ui

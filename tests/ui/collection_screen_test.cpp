@@ -1,0 +1,259 @@
+// The collection album and the creature details as a player uses them: the summary, what
+// each card says, every row of the details, and what each of their buttons changes.
+#include "ui/collection_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "creatures/creature_visual.h"
+#include "page_fixture.h"
+#include "toolkit/text_field.h"
+#include "ui/ui_kit.h"
+
+namespace velloran::ui {
+namespace {
+
+using testing::PageGame;
+
+CollectionScreen& album(PageGame& p) { return p.harness.screen_as<CollectionScreen>(); }
+
+void own(PageGame& p, const std::string& id) {
+    p.doc()["creatures"][id] = p.services().creatures.blank_instance(id);
+}
+
+// Opens the details from the card of that creature.
+void open(PageGame& p, const std::string& id) {
+    ASSERT_TRUE(p.press("Details", "card:" + id));
+    ASSERT_EQ(album(p).details_id(), id);
+}
+
+CreatureVisual* card_figure(PageGame& p, const std::string& id) {
+    CreatureVisual* found = nullptr;
+    tk::for_each_visible(*p.tree.root().find("card:" + id), [&](tk::Widget& widget, const tk::Rect&) {
+        if (auto* figure = dynamic_cast<CreatureVisual*>(&widget)) {
+            found = figure;
+        }
+    });
+    return found;
+}
+
+TEST(CollectionScreen, TheSummaryAndWhatEachCardSays) {
+    PageGame p;  // Luma, active
+    own(p, "pipbit");
+    own(p, "nibble");
+    p.doc()["creatures"]["nibble"]["stage_xp"] = 150.0;
+    p.doc()["creatures"]["nibble"]["stage"] = 1;
+    p.doc()["tokens"] = Json{{"volt", 3}};
+    p.show("collection");
+    EXPECT_TRUE(p.shows("3 / 10 found  ·  30% complete", "collection_summary"));
+    EXPECT_TRUE(p.shows("Active", "card:luma"));
+    EXPECT_TRUE(p.shows("Baby", "card:pipbit"));
+    EXPECT_TRUE(p.shows("Juvenile", "card:nibble"));
+    EXPECT_TRUE(p.shows("Not found  ·  3/26 tokens", "card:volt"));
+    EXPECT_TRUE(p.shows("Not found  ·  0/36 tokens", "card:aetheron"));
+    EXPECT_TRUE(p.shows("Legendary", "card:aetheron"));
+    EXPECT_TRUE(card_figure(p, "luma")->use_live());
+    EXPECT_FALSE(card_figure(p, "luma")->silhouette());
+    EXPECT_TRUE(card_figure(p, "volt")->silhouette());
+}
+
+TEST(CollectionScreen, AnEmptyCatalogShowsNoCards) {
+    PageGame p(PageGame::with_file("creatures.json", R"({"creatures": []})"), "");
+    p.show("collection");
+    EXPECT_TRUE(p.shows("0 / 0 found  ·  0% complete", "collection_summary"));
+    EXPECT_EQ(p.button("Details"), nullptr);
+}
+
+TEST(CollectionScreen, TheActiveOnesDetailsHaveNoSetActiveAndOneFormNoFormRow) {
+    PageGame p;
+    p.show("collection");
+    open(p, "luma");
+    const Json& luma = p.services().creatures.get_def("luma");
+    for (const std::string& row : {get_text(luma, "personality"), get_text(luma, "bio"),
+                                   "Growth: " + get_text(luma, "growth_notes"), std::string("Baby  ·  Bond 0  ·  Form Classic"),
+                                   std::string("Growth 0 / 100"), std::string("Spark Dust: 0")}) {
+        EXPECT_TRUE(p.shows(row, "details")) << row;
+    }
+    EXPECT_NE(p.button("Save nickname", "details"), nullptr);
+    EXPECT_NE(p.button("Infuse 20 dust", "details"), nullptr);
+    EXPECT_EQ(p.button("Set active", "details"), nullptr);
+    EXPECT_FALSE(p.shows("Unlocked forms", "details"));
+    ASSERT_TRUE(p.press("Close", "details"));
+    EXPECT_EQ(album(p).details_id(), "");
+}
+
+TEST(CollectionScreen, FormsAreButtonsAndAChangeRebuildsTheGridUnderTheDetails) {
+    PageGame p;
+    own(p, "pipbit");
+    p.doc()["creatures"]["pipbit"]["variants_unlocked"] = Json::array({"classic", "sporty"});
+    p.show("collection");
+    open(p, "pipbit");
+    EXPECT_TRUE(p.shows("Unlocked forms", "details"));
+    ASSERT_TRUE(p.press("Sporty", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Form set to Sporty."}));
+    EXPECT_EQ(p.doc()["creatures"]["pipbit"]["variant"], "sporty");
+    // The details keep what they showed when opened; reopening shows the change.
+    EXPECT_TRUE(p.shows("Baby  ·  Bond 0  ·  Form Classic", "details"));
+    ASSERT_TRUE(p.press("Close", "details"));
+    open(p, "pipbit");
+    EXPECT_TRUE(p.shows("Baby  ·  Bond 0  ·  Form Sporty", "details"));
+}
+
+TEST(CollectionScreen, AnInfusionWith19DustIsRefusedButTheZeradodStaysActive) {
+    PageGame p;
+    own(p, "pipbit");
+    p.doc()["inventory"]["spark_dust"] = 19;
+    p.show("collection");
+    open(p, "pipbit");
+    EXPECT_NE(p.button("Set active", "details"), nullptr);
+    ASSERT_TRUE(p.press("Infuse 20 dust", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Need 20 Spark Dust. Duplicates drop it."}));
+    EXPECT_EQ(p.services().creatures.active_id(), "pipbit");
+    EXPECT_TRUE(p.shows("Active", "card:pipbit"));
+    EXPECT_EQ(p.count_sound("error"), 0);
+    EXPECT_EQ(album(p).details_id(), "pipbit");
+}
+
+TEST(CollectionScreen, AnInfusionThatGrowsOpensEveryQueuedNoticeOverTheDetails) {
+    PageGame p;
+    own(p, "pipbit");
+    p.doc()["creatures"]["pipbit"]["stage_xp"] = 90.0;
+    p.doc()["inventory"]["spark_dust"] = 45;
+    p.doc()["pending_evolutions"] =
+        Json::array({Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}}, "not a notice"});
+    p.show("collection");
+    open(p, "pipbit");
+    ASSERT_TRUE(p.press("Infuse 20 dust", "details"));
+    EXPECT_EQ(p.toasts().back(), "Spark Dust sank in.");
+    EXPECT_EQ(p.harness.popup_titles(), (std::vector<std::string>{"Pipbit", "They grew", "They grew"}));
+    PopupLayer* top = UIKit::top_popup(p.harness.screen());
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(p.shows("Pipbit is now a Juvenile (Classic)."));
+    ASSERT_TRUE(p.press("OK"));
+    EXPECT_TRUE(p.shows("Luma is now a Juvenile (Cozy)."));
+    ASSERT_TRUE(p.press("OK"));
+    EXPECT_EQ(p.harness.popup_titles(), (std::vector<std::string>{"Pipbit"}));
+    // Opened with 45 dust; the grid below has moved on, the details have not.
+    EXPECT_TRUE(p.shows("Spark Dust: 45", "details"));
+    EXPECT_TRUE(p.shows("Active", "card:pipbit"));
+    ASSERT_TRUE(p.press("Close", "details"));
+    open(p, "pipbit");
+    EXPECT_TRUE(p.shows("Spark Dust: 25", "details"));
+}
+
+TEST(CollectionScreen, ANicknameIsCutTo14CharactersAndSavedFromTheField) {
+    PageGame p;
+    p.show("collection");
+    open(p, "luma");
+    auto* field = dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"));
+    ASSERT_NE(field, nullptr);
+    field->grab_focus();
+    field->insert_text("Moonbeam Sprinkles");
+    EXPECT_EQ(field->text(), "Moonbeam Sprin");
+    ASSERT_TRUE(p.press("Save nickname", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Name saved."}));
+    EXPECT_EQ(p.services().creatures.display_name("luma"), "Moonbeam Sprin");
+    EXPECT_EQ(p.saved_file()["creatures"]["luma"]["nickname"], "Moonbeam Sprin");
+    ASSERT_TRUE(p.press("Close", "details"));
+    open(p, "luma");
+    EXPECT_EQ(dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"))->text(), "Moonbeam Sprin");
+}
+
+TEST(CollectionScreen, SetActiveToastsAndCloses) {
+    PageGame p;
+    own(p, "nibble");
+    p.show("collection");
+    open(p, "nibble");
+    ASSERT_TRUE(p.press("Set active", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Nibble is in the habitat."}));
+    EXPECT_EQ(album(p).details_id(), "");
+    EXPECT_TRUE(p.shows("Active", "card:nibble"));
+    EXPECT_TRUE(p.shows("Baby", "card:luma"));
+}
+
+TEST(CollectionScreen, ARareUnlocksWith18TokensNotWith17) {
+    PageGame p;
+    p.doc()["tokens"] = Json{{"bytebunny", 17}};
+    p.show("collection");
+    open(p, "bytebunny");
+    for (const std::string row : {"This Zeradod is still out in the code.",
+                                  "Token unlock: 17 / 18. Duplicates, dailies, exploration, and challenges grant tokens."}) {
+        EXPECT_TRUE(p.shows(row, "details")) << row;
+    }
+    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("bytebunny"), "summary"), "details"));
+    ASSERT_NE(p.button("Unlock with tokens", "details"), nullptr);
+    EXPECT_TRUE(p.button("Unlock with tokens", "details")->is_disabled());
+    ASSERT_TRUE(p.press("Unlock with tokens", "details"));
+    EXPECT_FALSE(p.services().creatures.is_owned("bytebunny"));
+    ASSERT_TRUE(p.press("Close", "details"));
+
+    p.doc()["tokens"]["bytebunny"] = 18;
+    open(p, "bytebunny");
+    EXPECT_FALSE(p.button("Unlock with tokens", "details")->is_disabled());
+    ASSERT_TRUE(p.press("Unlock with tokens", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Byte Bunny joined your party."}));
+    EXPECT_EQ(album(p).details_id(), "");
+    EXPECT_TRUE(p.shows("Baby", "card:bytebunny"));
+    EXPECT_TRUE(card_figure(p, "bytebunny")->use_live());
+    EXPECT_FALSE(card_figure(p, "bytebunny")->silhouette());
+}
+
+TEST(CollectionScreen, OpenGachaClosesTheDetailsAndShowsTheGacha) {
+    PageGame p;
+    p.show("collection");
+    open(p, "aetheron");
+    ASSERT_TRUE(p.press("Open gacha", "details"));
+    EXPECT_EQ(p.services().game.screen(), "gacha");
+    EXPECT_EQ(p.harness.screen().screen_name(), "gacha");
+    EXPECT_TRUE(p.harness.popup_titles().empty());
+}
+
+TEST(CollectionScreen, TheBackActionClosesTheDetailsFirst) {
+    PageGame p;
+    p.show("collection");
+    open(p, "volt");
+    EXPECT_TRUE(p.harness.back());
+    EXPECT_EQ(album(p).details_id(), "");
+    EXPECT_EQ(p.services().game.screen(), "collection");
+    EXPECT_TRUE(p.harness.back());
+    EXPECT_EQ(p.services().game.screen(), "home");
+}
+
+// Pictures to look at: the album with some found, and the details of one found and one not.
+TEST(CollectionScreen, Pictures) {
+    testing::ScreenHarness h(testing::ScreenHarness::Options{{}, "luma", {720, 1280}});
+    const auto out = std::filesystem::path(::testing::TempDir()) / "velloran-pictures";
+    std::filesystem::create_directories(out);
+    h.doc()["offline_report"] = Json::object();
+    for (const char* id : {"pipbit", "volt", "aetheron"}) {
+        h.doc()["creatures"][id] = h.services().creatures.blank_instance(id);
+    }
+    h.doc()["creatures"]["aetheron"]["stage_xp"] = 300.0;
+    h.doc()["creatures"]["aetheron"]["variants_unlocked"] = Json::array({"classic", "gleaming"});
+    h.doc()["tokens"] = Json{{"nibble", 5}};
+    h.show("collection");
+    h.step(1.0 / 60.0, 3);
+    EXPECT_TRUE(h.render_png(out / "collection_540.png", {540, 960}));
+    EXPECT_TRUE(h.render_png(out / "collection_1080.png", {1080, 1920}));
+    const auto press_details_of = [&h](const std::string& id) {
+        tk::Widget* button = nullptr;
+        tk::for_each_visible(*h.tree.root().find("card:" + id), [&](tk::Widget& widget, const tk::Rect&) {
+            if (widget.describe().kind == "Button") {
+                button = &widget;
+            }
+        });
+        ASSERT_NE(button, nullptr);
+        h.driver.tap(h.driver.center_of(*button));
+        h.step(1.0 / 60.0, 3);
+    };
+    press_details_of("luma");
+    EXPECT_TRUE(h.render_png(out / "details_owned_540.png", {540, 960}));
+    EXPECT_TRUE(h.render_png(out / "details_owned_1080.png", {1080, 1920}));
+    ASSERT_TRUE(h.back());
+    press_details_of("nibble");
+    EXPECT_TRUE(h.render_png(out / "details_missing_540.png", {540, 960}));
+}
+
+}  // namespace
+}  // namespace velloran::ui

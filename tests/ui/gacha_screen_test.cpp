@@ -1,0 +1,196 @@
+// The gacha screen as a player uses it: pulls and their refusal, the reveals one by one,
+// what a reveal says, the history afterwards, and leaving in the middle of a reveal.
+#include "ui/gacha_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "page_fixture.h"
+
+namespace velloran::ui {
+namespace {
+
+using testing::PageGame;
+
+constexpr const char* kPullOne = "Pull  70 gems";
+constexpr const char* kPullFive = "5 pulls  320";
+
+GachaScreen& gacha(PageGame& p) { return p.harness.screen_as<GachaScreen>(); }
+
+// Lines of the history list, top to bottom.
+std::vector<std::string> history_lines(PageGame& p) { return p.texts("gacha_history"); }
+
+// The next pull draws a common (Nibble, the only one) unless a rule forces it.
+void script_common(PageGame& p) {
+    p.game.random.reals.push_back(0.1);
+    p.game.random.integers.push_back(0);
+}
+
+void own_all_of(PageGame& p, const std::string& rarity) {
+    for (const std::string& id : p.services().creatures.ids_of_rarity(rarity)) {
+        p.doc()["creatures"][id] = p.services().creatures.blank_instance(id);
+    }
+}
+
+TEST(GachaScreen, SixtyNineGemsOpenTheRefusalWithTheHintAndSeventyPull) {
+    PageGame p;
+    p.doc()["gems"] = 69;
+    p.show("gacha");
+    ASSERT_TRUE(p.press(kPullOne));
+    EXPECT_EQ(p.harness.popup_titles(), (std::vector<std::string>{"Not enough gems"}));
+    EXPECT_TRUE(p.shows("Need 70 gems. You have 69.\nPlay activities, claim the daily gift, or finish the challenge."));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "error"}));
+    EXPECT_EQ(p.doc()["gems"], 69);
+    EXPECT_EQ(gacha(p).reveal(), nullptr);
+
+    ASSERT_TRUE(p.press("OK"));
+    p.doc()["gems"] = 70;
+    script_common(p);
+    ASSERT_TRUE(p.press(kPullOne));
+    ASSERT_NE(gacha(p).reveal(), nullptr);
+    EXPECT_EQ(p.doc()["gems"], 0);
+    EXPECT_TRUE(p.shows("New Zeradod", "reveal"));
+    EXPECT_TRUE(p.shows("Nibble", "reveal"));
+    // A new Zeradod without saved tokens is introduced by its personality.
+    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("nibble"), "personality"), "reveal"));
+    EXPECT_NE(p.button("Done", "reveal"), nullptr);
+    // The header already follows the pull under the reveal.
+    EXPECT_TRUE(p.shows("Gems 0\nEpic pity 1/12    Legendary pity 1/30\nDuplicate streak 0/7", "gacha_header"));
+}
+
+TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) {
+    PageGame p;
+    p.doc()["gems"] = 320;
+    p.show("gacha");
+    EXPECT_EQ(history_lines(p), (std::vector<std::string>{"No pulls yet. Your starter did not cost gems."}));
+    ASSERT_TRUE(p.press(kPullFive));
+    const Json history = p.doc()["gacha_history"];
+    ASSERT_EQ(history.size(), 5u);
+    std::vector<std::string> expected_lines;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string id = history[i]["id"];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gacha(p).reveal_index(), i);
+        EXPECT_TRUE(p.shows(p.services().creatures.get_def(id)["name"].get<std::string>(), "reveal"));
+        EXPECT_TRUE(p.shows(history[i]["duplicate"] ? "Duplicate" : "New Zeradod", "reveal"));
+        ASSERT_TRUE(p.press(i < 4 ? "Next" : "Done", "reveal"));
+    }
+    EXPECT_EQ(gacha(p).reveal(), nullptr);
+    for (std::size_t i = 5; i-- > 0;) {
+        const std::string id = history[i]["id"];
+        const std::string rarity = history[i]["rarity"];
+        std::string line = p.services().creatures.get_def(id)["name"].get<std::string>() + "  ·  " +
+                           static_cast<char>(std::toupper(rarity[0])) + rarity.substr(1) + "  ·  " +
+                           (history[i]["duplicate"] ? "duplicate" : "new");
+        if (!history[i]["forced"].get<std::string>().empty()) {
+            line += "  ·  " + history[i]["forced"].get<std::string>();
+        }
+        expected_lines.push_back(line);
+    }
+    EXPECT_EQ(history_lines(p), expected_lines);
+}
+
+TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
+    PageGame p;
+    p.doc()["gems"] = 140;
+    p.doc()["pity_legend"] = 29;
+    p.doc()["tokens"] = Json{{"aetheron", 5}};
+    p.show("gacha");
+    ASSERT_TRUE(p.press(kPullOne));
+    EXPECT_TRUE(p.shows("Aetheron", "reveal"));
+    EXPECT_TRUE(p.shows("Legendary", "reveal"));
+    EXPECT_TRUE(p.shows("Legendary pity", "reveal"));
+    EXPECT_TRUE(p.shows("Saved tokens became 5 Spark Dust.", "reveal"));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha", "evolve"}));
+    ASSERT_TRUE(p.press("Done", "reveal"));
+    EXPECT_EQ(history_lines(p).front(), "Aetheron  ·  Legendary  ·  new  ·  Legendary pity");
+
+    // An epic duplicate by pity next: its compensation, and no sound of its own.
+    p.harness.clear_sounds();
+    p.doc()["pity_epic"] = 11;
+    own_all_of(p, "epic");
+    ASSERT_TRUE(p.press(kPullOne));
+    EXPECT_TRUE(p.shows("Duplicate", "reveal"));
+    EXPECT_TRUE(p.shows("Epic pity", "reveal"));
+    EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust, +3 tokens", "reveal"));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha"}));
+}
+
+TEST(GachaScreen, AHistoryLineOfAForcedDrawEndsWithItsReason) {
+    PageGame p;
+    p.doc()["gacha_history"] = Json::array({
+        Json{{"id", "nibble"}, {"rarity", "common"}, {"duplicate", false}, {"forced", "New friend guarantee"}},
+        Json{{"id", "ghost"}, {"duplicate", true}, {"forced", ""}},
+    });
+    p.show("gacha");
+    EXPECT_EQ(history_lines(p), (std::vector<std::string>{"  ·    ·  duplicate",
+                                                          "Nibble  ·  Common  ·  new  ·  New friend guarantee"}));
+}
+
+TEST(GachaScreen, ATapWhileTheCardComesInFinishesItAndNextWorksAtOnce) {
+    PageGame p;
+    p.doc()["gems"] = 320;
+    p.show("gacha");
+    p.harness.driver.tap(p.harness.driver.center_of(*p.button(kPullFive)));
+    RevealOverlay* reveal = gacha(p).reveal();
+    ASSERT_NE(reveal, nullptr);
+    p.harness.step(1.0 / 60.0);
+    EXPECT_TRUE(reveal->is_entering());
+    const tk::Rect dim = reveal->global_rect();
+    p.harness.driver.tap({dim.x + 4.0, dim.y + 4.0});  // the dim layer, away from the card's button
+    EXPECT_FALSE(reveal->is_entering());
+    EXPECT_EQ(gacha(p).reveal_index(), 0u);
+
+    // "Next" on a card that has just appeared moves on without waiting for it.
+    p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
+    EXPECT_EQ(gacha(p).reveal_index(), 1u);
+    ASSERT_NE(gacha(p).reveal(), nullptr);
+    EXPECT_TRUE(gacha(p).reveal()->is_entering());
+}
+
+TEST(GachaScreen, LeavingDuringARevealDropsTheRestButThePullsAreSaved) {
+    PageGame p;
+    p.doc()["gems"] = 320;
+    p.show("gacha");
+    ASSERT_TRUE(p.press(kPullFive));
+    ASSERT_TRUE(p.press("Next", "reveal"));
+    EXPECT_TRUE(p.harness.back());
+    EXPECT_EQ(p.services().game.screen(), "home");
+    const Json saved = p.saved_file();
+    EXPECT_EQ(saved["gacha_history"].size(), 5u);
+    EXPECT_EQ(saved["gems"], p.doc()["gems"]);
+    p.show("gacha");
+    EXPECT_EQ(gacha(p).reveal(), nullptr);
+    EXPECT_EQ(history_lines(p).size(), 5u);
+}
+
+// Pictures of the screen to look at, in a phone-shaped window: between pulls, and a
+// legendary card coming in (written under the test temporary folder).
+TEST(GachaScreen, Pictures) {
+    testing::ScreenHarness h(testing::ScreenHarness::Options{{}, "luma", {720, 1280}});
+    const auto out = std::filesystem::path(::testing::TempDir()) / "velloran-pictures";
+    std::filesystem::create_directories(out);
+    h.doc()["offline_report"] = Json::object();
+    h.doc()["gems"] = 800;
+    h.doc()["pity_legend"] = 25;
+    h.show("gacha");
+    ASSERT_TRUE(h.press(kPullFive));
+    while (h.find_text("Done", "Button") == nullptr && h.press("Next")) {
+    }
+    ASSERT_TRUE(h.press("Done"));
+    h.step(1.0 / 60.0, 2);
+    EXPECT_TRUE(h.render_png(out / "gacha_history_540.png", {540, 960}));
+    h.doc()["pity_legend"] = 29;
+    h.driver.tap(h.driver.center_of(*h.find_text(kPullOne, "Button")));
+    h.step(1.0 / 60.0, 8);
+    ASSERT_NE(h.screen_as<GachaScreen>().reveal(), nullptr);
+    EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->is_entering());
+    EXPECT_TRUE(h.render_png(out / "gacha_reveal_540.png", {540, 960}));
+    EXPECT_TRUE(h.render_png(out / "gacha_reveal_1080.png", {1080, 1920}));
+    h.step(1.0 / 60.0, 30);
+    EXPECT_TRUE(h.render_png(out / "gacha_revealed_540.png", {540, 960}));
+}
+
+}  // namespace
+}  // namespace velloran::ui
