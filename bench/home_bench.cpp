@@ -1,5 +1,7 @@
-// The home screen's full frame inside the shell at 1080 x 1920: the room with its theme
-// and decor, the live figure, the meters, the food row, the care buttons and the tips.
+// The home screen inside the shell at 1080 x 1920: the full frame (the room with its theme
+// and decor, the live figure, the meters, the food row, the care buttons and the tips), and
+// the frames the window really paints once it only repaints what changed: the idle figure,
+// the figure with a button held down, and a care burst with floating numbers.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,8 @@
 #include "services/services.h"
 #include "test_game.h"
 #include "toolkit/canvas.h"
+#include "toolkit/frame_painter.h"
+#include "toolkit/render.h"
 #include "toolkit/widget_tree.h"
 #include "ui/care_effects.h"
 #include "ui/home_screen.h"
@@ -39,11 +43,24 @@ struct HomeScene {
         tree.draw(*target.canvas);
         cairo_surface_flush(target.surface);
     }
+    // A frame as the window paints it: widgets only (no live tick moves a meter), then only
+    // what changed, at the figure's idle rate.
+    std::size_t damaged_frame() {
+        tree.process_frame(1.0 / 30.0);
+        return painter.paint(tree, tk::Color::hex(0x000000)).size();
+    }
+    void attach_painter() {
+        painter.attach(cairo_image_surface_get_data(target.surface), bench::kWidth, bench::kHeight,
+                       cairo_image_surface_get_stride(target.surface), tk::PixelFormat::argb32,
+                       content_scale({bench::kWidth, bench::kHeight}));
+        damaged_frame();
+    }
 
     testing::TestGame game;
     BenchDisplay display;
     tk::WidgetTree tree;
     FrameTarget target;
+    tk::FramePainter painter;
 };
 
 void BM_HomeFrame(benchmark::State& state) {
@@ -101,6 +118,67 @@ void BM_CareFeedbackLayerAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CareFeedbackLayerAlone)->Unit(benchmark::kMillisecond);
+void BM_HomeIdleDamagedFrame(benchmark::State& state) {
+    HomeScene scene;
+    scene.attach_painter();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.damaged_frame());
+    }
+    state.counters["painted_share"] =
+        static_cast<double>(scene.tree.painted_pixel_count()) /
+        (static_cast<double>(state.iterations() + 1) * bench::kWidth * bench::kHeight);
+}
+BENCHMARK(BM_HomeIdleDamagedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_HomePressedButtonFrame(benchmark::State& state) {
+    HomeScene scene;
+    scene.attach_painter();
+    tk::Widget* feed = nullptr;
+    tk::for_each_visible(scene.tree.root(), [&](tk::Widget& w, const tk::Rect&) {
+        if (feed == nullptr && w.describe().kind == "Button" && w.describe().text == "Feed") feed = &w;
+    });
+    if (feed == nullptr) {
+        state.SkipWithError("no Feed button");
+        return;
+    }
+    tk::PointerEvent down;
+    down.action = tk::PointerAction::down;
+    down.position = feed->global_rect().center();
+    scene.tree.handle_event(down);
+    const long long before = scene.tree.painted_pixel_count();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.damaged_frame());
+    }
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - before) /
+                                      (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
+}
+BENCHMARK(BM_HomePressedButtonFrame)->Unit(benchmark::kMillisecond);
+
+// A pet's hearts and three numbers as the window paints them once it repaints only what
+// changed: the burst's own area (and the figure), not the whole screen.
+void BM_HomeCareFeedbackDamagedFrame(benchmark::State& state) {
+    HomeScene scene;
+    scene.attach_painter();
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    const auto start = [&] {
+        effects.burst(ui::care_burst(ui::CareBurst::hearts, {360, 180}, 1.0));
+        effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+    };
+    start();
+    const long long before = scene.tree.painted_pixel_count();
+    for (auto _ : state) {
+        if (effects.text_count() == 0) start();
+        benchmark::DoNotOptimize(scene.damaged_frame());
+    }
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - before) /
+                                      (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
+}
+BENCHMARK(BM_HomeCareFeedbackDamagedFrame)->Unit(benchmark::kMillisecond);
 
 void BM_HomeFillFloor(benchmark::State& state) {
     HomeScene scene;

@@ -215,6 +215,11 @@ void AppShell::process(double dt) {
     }
     toast_time_ -= dt;
     toast_->set_opacity(std::clamp(toast_time_, 0.0, 1.0));
+    // Fully opaque until the last second, so the loop may sleep until the fade begins.
+    toast_->set_animating(toast_time_ > 0.0 && toast_time_ <= 1.0);
+    if (toast_time_ > 1.0) {
+        wake_in(toast_time_ - 1.0);
+    }
     if (toast_time_ <= 0.0) {
         toast_->set_visible(false);
     }

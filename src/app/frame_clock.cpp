@@ -6,7 +6,7 @@
 
 namespace velloran {
 
-FrameTime FrameClock::advance(double steady_seconds, double unix_seconds) {
+FrameTime FrameClock::advance(double steady_seconds, double unix_seconds, double planned_gap) {
     FrameTime time;
     if (!started_) {
         started_ = true;
@@ -20,7 +20,7 @@ FrameTime FrameClock::advance(double steady_seconds, double unix_seconds) {
     last_steady_ = steady_seconds;
     last_unix_ = unix_seconds;
     const double gap = std::max(steady_gap, wall_gap);
-    time.animation_seconds = std::min(steady_gap, kMaxAnimationSeconds);
+    time.animation_seconds = std::min(steady_gap, std::max(0.0, planned_gap) + kMaxAnimationSeconds);
     if (gap > kAwayAfterSeconds) {
         time.away_seconds = gap;
     } else {

@@ -21,7 +21,9 @@ public:
 
     // Called once per frame with a monotonic time and the Unix time, both in seconds. The
     // wall clock matters as well: a monotonic clock may stand still while the machine sleeps.
-    FrameTime advance(double steady_seconds, double unix_seconds);
+    // `planned_gap` is how long the loop meant to sleep before this frame: that much reaches
+    // the animation whole, and only a stall beyond it is clamped.
+    FrameTime advance(double steady_seconds, double unix_seconds, double planned_gap = 0.0);
 
 private:
     bool started_ = false;

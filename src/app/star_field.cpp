@@ -30,7 +30,12 @@ void StarField::paint(tk::Canvas& canvas, tk::Size size) const {
 void StarField::draw(tk::Canvas& canvas) {
     const tk::Size size = rect().size();
     auto* cairo_canvas = dynamic_cast<tk::CairoCanvas*>(&canvas);
-    if (cairo_canvas == nullptr) {
+    // Painting the field takes one fill and 48 dots; copying the picture costs a read and a
+    // write of every pixel, so only a repaint of a small part is cheaper from the picture.
+    // Both give the same pixels.
+    const auto& clip = canvas.clip_bounds();
+    const bool small_part = clip.has_value() && clip->area() < 0.4 * size.w * size.h;
+    if (cairo_canvas == nullptr || !small_part) {
         paint(canvas, size);
         return;
     }

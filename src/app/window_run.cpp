@@ -1,14 +1,14 @@
 #include "app/window_run.h"
 
-#include <cairo.h>
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@
 #include "platform/sdl/openal_audio_device.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "services/services.h"
-#include "toolkit/canvas.h"
+#include "toolkit/frame_painter.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran {
@@ -36,17 +36,28 @@ namespace {
 
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
+// Frames never come closer than this, whatever moves or arrives.
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// When nothing moves, the loop still wakes this often for the live tick and the autosave;
+// so does a hidden window.
+constexpr double kLongestSleep = 1.0;
+constexpr double kWaitSlack = 0.001;
+// Behind the shell's own background, should anything leave a gap.
+constexpr tk::Color kBackground = tk::Color::hex(0x000000);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_between(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // The SDL window as the shell sees it. SDL 2.26 reports no safe area, so on the desktop the
 // whole window is safe.
 class SdlDisplay final : public AppDisplay {
 public:
-    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    explicit SdlDisplay(SDL_Window* window) : window_(window) {}
     tk::Size window_pixels() const override {
         int w = 0;
         int h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
         return {static_cast<double>(w), static_cast<double>(h)};
     }
     tk::Size visible_units() const override { return velloran::visible_units(window_pixels()); }
@@ -67,56 +78,88 @@ public:
 
 private:
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
     bool quit_ = false;
 };
 
-// The drawing target: a Cairo image the size of the drawable, uploaded to a streaming texture.
-class FrameSurface {
+// The window's own pixels (SDL_GetWindowSurface): the painter draws straight into them and
+// only the painted rectangles are sent to the screen. A framebuffer in a format Cairo cannot
+// draw on gets a private image whose painted rectangles are converted into it.
+class WindowSurface {
 public:
-    explicit FrameSurface(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~FrameSurface() { release(); }
-    FrameSurface(const FrameSurface&) = delete;
-    FrameSurface& operator=(const FrameSurface&) = delete;
+    explicit WindowSurface(SDL_Window* window) : window_(window) {}
+    ~WindowSurface() { release(); }
+    WindowSurface(const WindowSurface&) = delete;
+    WindowSurface& operator=(const WindowSurface&) = delete;
 
-    bool ensure(int width, int height) {
-        if (width == width_ && height == height_ && texture_ != nullptr) {
+    // Fetches the framebuffer again when it was lost (a resize frees it); false without one.
+    bool ensure(tk::FramePainter& painter) {
+        if (valid_) {
             return true;
         }
+        painter.detach();
         release();
-        // Cairo's ARGB32 is SDL's ARGB8888 on every byte order SDL supports.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        width_ = width;
-        height_ = height;
-        return texture_ != nullptr && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target == nullptr || target->w <= 0 || target->h <= 0) {
+            return false;
+        }
+        const double scale = content_scale({static_cast<double>(target->w), static_cast<double>(target->h)});
+        const Uint32 format = target->format->format;
+        bool attached = false;
+        if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target)) {
+            const auto pixel_format = format == SDL_PIXELFORMAT_ARGB8888 ? tk::PixelFormat::argb32 : tk::PixelFormat::xrgb32;
+            attached = painter.attach(static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch,
+                                      pixel_format, scale);
+        }
+        if (!attached) {
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (staging_ == nullptr ||
+                !painter.attach(static_cast<unsigned char*>(staging_->pixels), staging_->w, staging_->h,
+                                staging_->pitch, tk::PixelFormat::argb32, scale)) {
+                release();
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+        }
+        target_ = target;
+        valid_ = true;
+        return true;
     }
-    cairo_surface_t* surface() const { return surface_; }
-    void present() {
-        cairo_surface_flush(surface_);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
-                          cairo_image_surface_get_stride(surface_));
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+    // After a resize: the framebuffer SDL gave is gone or about to go.
+    void lose() { valid_ = false; }
+    int width() const { return target_ != nullptr ? target_->w : 0; }
+    int height() const { return target_ != nullptr ? target_->h : 0; }
+
+    bool present(const std::vector<tk::PixelRect>& painted) {
+        rects_.clear();
+        for (const tk::PixelRect& r : painted) {
+            SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (staging_ != nullptr) {
+                SDL_Rect to = rect;
+                SDL_BlitSurface(staging_, &rect, target_, &to);
+            }
+            rects_.push_back(rect);
+        }
+        if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+            valid_ = false;
+            return false;
+        }
+        return true;
     }
 
 private:
     void release() {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
+        if (staging_ != nullptr) {
+            SDL_FreeSurface(staging_);
+            staging_ = nullptr;
         }
-        if (surface_ != nullptr) {
-            cairo_surface_destroy(surface_);
-            surface_ = nullptr;
-        }
+        target_ = nullptr;
     }
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    cairo_surface_t* surface_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+
+    SDL_Window* window_;
+    SDL_Surface* target_ = nullptr;
+    SDL_Surface* staging_ = nullptr;
+    bool valid_ = false;
+    std::vector<SDL_Rect> rects_;
 };
 
 std::optional<tk::Key> translate_key(SDL_Keycode key) {
@@ -135,15 +178,24 @@ std::optional<tk::Key> translate_key(SDL_Keycode key) {
     }
 }
 
-// Runs the game's frame loop until the shell asks to quit.
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the game's frame loop until the shell asks to quit. A frame is drawn only when
+// something changed, and only where it changed; between frames the loop sleeps until input
+// arrives, an animation needs its next frame, or a second has passed (the live tick).
 class WindowApp {
 public:
-    WindowApp(SDL_Window* window, SDL_Renderer* renderer, const Options& options, const AppPaths& paths,
-              std::chrono::steady_clock::time_point started)
+    WindowApp(SDL_Window* window, const Options& options, const AppPaths& paths, Clock::time_point started)
         : started_(started),
           trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
-          display_(window, renderer),
-          surface_(renderer),
+          display_(window),
+          surface_(window),
           audio_(open_audio_device(log_)),
           platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
           ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
@@ -156,13 +208,23 @@ public:
         tk::WidgetTree tree;
         shell_ = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(services, display_)));
         tree_ = &tree;
+        // Tints what each frame repaints, to see the damage tracking at work.
+        tree.set_paint_tint(std::getenv("VELLORAN_SHOW_REPAINTS") != nullptr);
 
         FrameClock frame_clock;
+        auto last = Clock::now();
+        bool first_iteration = true;
         bool first_frame = true;
         while (!display_.quit_requested()) {
-            const auto now = std::chrono::steady_clock::now();
-            const FrameTime time =
-                frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(), clock_.unix_time());
+            if (!first_iteration) {
+                wait_for_next_frame(last, tree);
+            }
+            first_iteration = false;
+            const auto now = Clock::now();
+            last = now;
+            // The sleep was meant: animations get all of it (a stall past it is clamped).
+            const FrameTime time = frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(),
+                                                       clock_.unix_time(), planned_sleep_);
 
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -179,32 +241,57 @@ public:
             tree.set_viewport_size(display_.visible_units());
             tree.process_frame(time.animation_seconds);
             update_text_input(tree);
-            draw(tree);
-            if (first_frame) {
+            if (shown_) {
+                paint(tree);
+            }
+            if (first_frame && presented_frames_ > 0) {
                 first_frame = false;
                 if (trace_) {
-                    const double ms =
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
                     std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
             write_map_if_changed(tree);
-            // About 60 frames a second; the picture is drawn on the CPU, so more is waste.
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-            if (spent < kFrameSeconds) {
-                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-            }
         }
         shell_ = nullptr;
-        if (trace_ && !present_ms_.empty()) {
-            std::sort(present_ms_.begin(), present_ms_.end());
-            std::fprintf(stderr, "velloran: upload and present, median of %zu frames: %.2f ms\n", present_ms_.size(),
-                         present_ms_[present_ms_.size() / 2]);
+        if (trace_ && presented_frames_ > 0) {
+            const double window_pixels = static_cast<double>(surface_.width()) * surface_.height();
+            std::fprintf(stderr,
+                         "velloran: paint and present, median of %zu frames: %.2f ms painting, %.2f ms presenting, "
+                         "%.1f %% of the window each\n",
+                         presented_frames_, median(paint_ms_), median(present_ms_),
+                         window_pixels > 0 ? 100.0 * static_cast<double>(tree.painted_pixel_count()) /
+                                                 static_cast<double>(presented_frames_) / window_pixels
+                                           : 0.0);
         }
         return services.save.last_save_failed() ? kExitSaveFailed : 0;
     }
 
 private:
+    // Sleeps until the next frame is due, handling input as it arrives: at the latest when
+    // the tree needs a frame (or a second has passed), at the earliest one frame period
+    // after the last frame began.
+    void wait_for_next_frame(Clock::time_point frame_start, tk::WidgetTree& tree) {
+        const double wanted = shown_ ? tree.frame_interval() : kLongestSleep;
+        planned_sleep_ = std::clamp(wanted, kFrameSeconds, kLongestSleep);
+        bool input = false;
+        while (!display_.quit_requested()) {
+            const double since = seconds_between(frame_start, Clock::now());
+            const double until = input ? kFrameSeconds : planned_sleep_;
+            // Waits come in whole milliseconds: within one of the mark is on time, or the
+            // rounding alone would hold 60 frames a second to 58.
+            if (since >= until - kWaitSlack) {
+                return;
+            }
+            SDL_Event event;
+            const int ms = std::max(1, static_cast<int>(std::ceil((until - since) * 1000.0)));
+            if (SDL_WaitEventTimeout(&event, ms) != 0) {
+                handle(event);
+                input = true;
+            }
+        }
+    }
+
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
@@ -213,6 +300,10 @@ private:
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 shell_->app_paused();
+                set_shown(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                set_shown(true);
                 break;
             case SDL_WINDOWEVENT:
                 handle_window(event.window);
@@ -278,13 +369,42 @@ private:
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 shell_->app_paused();
+                set_shown(false);
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                set_shown(false);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                set_shown(true);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                // The pixels are still ours: show them all again, nothing needs drawing.
+                set_shown(true);
+                present_all_ = true;
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                surface_.lose();
                 shell_->window_resized();
                 break;
             default:
                 break;
         }
+    }
+
+    // Hidden, minimised or in the background the game draws nothing; back on screen it
+    // draws everything once.
+    void set_shown(bool shown) {
+        if (shown == shown_) {
+            return;
+        }
+        if (shown) {
+            painter_.repaint_all();
+        }
+        shown_ = shown;
+        // Nobody hears a game that is away: the mixer sleeps too.
+        audio_->set_output_paused(!shown);
     }
 
     void pointer(tk::PointerAction action, tk::Vec2 position, tk::PointerKind kind, int id) {
@@ -309,42 +429,55 @@ private:
         }
     }
 
-    void draw(tk::WidgetTree& tree) {
-        const tk::Size pixels = display_.window_pixels();
-        const int width = static_cast<int>(pixels.w);
-        const int height = static_cast<int>(pixels.h);
-        if (width <= 0 || height <= 0 || !surface_.ensure(width, height)) {
+    void paint(tk::WidgetTree& tree) {
+        if (!surface_.ensure(painter_)) {
             return;
         }
-        cairo_t* cr = cairo_create(surface_.surface());
-        const double scale = content_scale(pixels);
-        cairo_scale(cr, scale, scale);
-        {
-            tk::CairoCanvas canvas(cr);
-            tree.draw(canvas);
+        const auto before = Clock::now();
+        std::vector<tk::PixelRect> painted = painter_.paint(tree, kBackground);
+        if (present_all_) {
+            present_all_ = false;
+            painted = {{0, 0, surface_.width(), surface_.height()}};
         }
-        cairo_destroy(cr);
-        const auto before = std::chrono::steady_clock::now();
-        surface_.present();
+        if (painted.empty()) {
+            return;
+        }
+        const auto drawn = Clock::now();
+        if (!surface_.present(painted)) {
+            // Lost on the way (a resize): the next frame paints a new one whole.
+            return;
+        }
+        ++presented_frames_;
         if (trace_) {
-            present_ms_.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+            const auto now = Clock::now();
+            paint_ms_.push_back(std::chrono::duration<double, std::milli>(drawn - before).count());
+            present_ms_.push_back(std::chrono::duration<double, std::milli>(now - drawn).count());
+            // A running count, so a tool can tell the frame rate over any stretch of the run.
+            if (presented_frames_ % 30 == 0) {
+                std::fprintf(stderr, "velloran: %zu frames presented by %.3f s\n", presented_frames_,
+                             seconds_between(started_, now));
+            }
         }
     }
 
     void write_map_if_changed(tk::WidgetTree& tree) {
-        if (!ui_map_) {
+        // Only a frame in which something moved, came or went can change the map; building
+        // it on every frame of the figure's idle motion would cost more than the frame.
+        if (!ui_map_ || !tree.changed_in_last_paint()) {
             return;
         }
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
         ui_map_->update(tree.root(), shell_->screen(), units_to_points);
     }
 
-    std::chrono::steady_clock::time_point started_;
+    Clock::time_point started_;
     bool trace_;
+    std::vector<double> paint_ms_;
     std::vector<double> present_ms_;
+    std::size_t presented_frames_ = 0;
     SdlDisplay display_;
-    FrameSurface surface_;
+    WindowSurface surface_;
+    tk::FramePainter painter_;
     SystemClock clock_;
     SeededRandom random_;
     StderrLog log_;
@@ -356,16 +489,18 @@ private:
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
     bool text_input_on_ = false;
+    bool shown_ = true;
+    bool present_all_ = false;
+    double planned_sleep_ = kFrameSeconds;
 };
 
 }  // namespace
 
 int run_window(const Options& options, const AppPaths& paths, std::chrono::steady_clock::time_point started) {
-    // Every frame is drawn by Cairo and copied to the window 1:1, so SDL's software renderer
-    // does all we need and starts several times faster than a GPU context. The environment
-    // can still ask for another (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+    // The frame is drawn by Cairo straight into the window's own pixels, so SDL needs no
+    // renderer: its native framebuffer (shared memory on X11) is the fastest way there and
+    // starts without a GPU context. The environment can still ask for another.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const auto no_display = [](const char* why) {
@@ -388,11 +523,7 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     }
     SDL_Window* window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                           kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (window != nullptr && renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (window == nullptr || renderer == nullptr) {
+    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
         std::fprintf(stderr, "velloran: the window could not be created (%s).\n", SDL_GetError());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
@@ -404,10 +535,9 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     SDL_StopTextInput();
     int code = 0;
     {
-        WindowApp app(window, renderer, options, paths, started);
+        WindowApp app(window, options, paths, started);
         code = app.run();
     }
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return code;

@@ -60,6 +60,10 @@ CreatureVisual::CreatureVisual(Services& services) : services_(services) {
     set_pointer_filter(tk::PointerFilter::ignore);
     set_pivot({DRAW_EXTENT, DRAW_EXTENT});
     set_draw_scale({stage_scale(0), stage_scale(0)});
+    // Always moving: the idle bob, the blink, the reactions. The body fills a part of its
+    // box only, so each frame repaints what it really covers.
+    set_animating(true, IDLE_FPS);
+    set_measured_bounds(true);
 }
 
 // --- Actions -------------------------------------------------------------------------------
@@ -67,6 +71,7 @@ CreatureVisual::CreatureVisual(Services& services) : services_(services) {
 void CreatureVisual::react(std::string kind) {
     react_kind_ = std::move(kind);
     react_time_ = REACT_SECONDS;
+    set_animating(true);
 }
 
 void CreatureVisual::place(Vec2 point) {
@@ -181,7 +186,11 @@ Vec2 CreatureVisual::_box_origin() const { return anchor_pos_ + idle_offset() - 
 void CreatureVisual::process(double dt) {
     anim_ += dt;
     still_ = services_.audio.reduces_motion();
-    if (react_time_ > 0.0) react_time_ = std::max(0.0, react_time_ - dt);
+    if (react_time_ > 0.0) {
+        react_time_ = std::max(0.0, react_time_ - dt);
+        // A squash is quick: it gets every frame, the bob alone does not.
+        if (react_time_ <= 0.0) set_animating(true, IDLE_FPS);
+    }
     set_draw_scale(figure_scale());
     // Moving the box by hand spares the whole screen a layout pass every frame.
     if (follow_anchor_) move_child_rect(*this, _box_origin());

@@ -40,6 +40,10 @@ public:
     static constexpr double DRAW_EXTENT = 150.0;
     // How long a reaction squashes the figure.
     static constexpr double REACT_SECONDS = 0.7;
+    // Frames a second of the idle motion when nothing else moves: the bobs and sways move
+    // about a pixel a frame at this rate, which looks as smooth as 60 for a third of the
+    // drawing (measured: 30 a second cost the idle home screen more than it may).
+    static constexpr double IDLE_FPS = 20.0;
 
     explicit CreatureVisual(Services& services);
 

@@ -37,9 +37,40 @@ HabitatView::Backdrop HabitatView::backdrop(std::string_view theme) {
     return {{kNightWall}, {kNightDesk, kNightDeskEdge}};
 }
 
-HabitatView::HabitatView(Services& services) : services_(services) { set_pointer_filter(tk::PointerFilter::ignore); }
+HabitatView::HabitatView(Services& services) : services_(services) {
+    set_pointer_filter(tk::PointerFilter::ignore);
+    // Every theme starts by filling the whole room.
+    set_opaque(true);
+}
 
 void HabitatView::draw(tk::Canvas& canvas) { paint(canvas, rect().size()); }
+
+std::string HabitatView::_look_key() const {
+    const Json& doc = services_.save.data();
+    std::string key = get_text(doc, "theme", "desk_night");
+    const Json& placed = field(doc, "placed_decor");
+    if (placed.is_array()) {
+        for (const Json& id : placed) {
+            key += '\x1f';
+            if (id.is_string()) key += id.get_ref<const std::string&>();
+        }
+    }
+    return key;
+}
+
+void HabitatView::process(double) {
+    std::string key = _look_key();
+    if (key != look_key_) {
+        look_key_ = std::move(key);
+        invalidate();
+    }
+    const std::string theme = get_text(services_.save.data(), "theme", "desk_night");
+    // Slow drifts and blinks: the figure's idle rate is smooth enough. A still room is kept
+    // as a picture, so the figure moving over it costs a copy rather than a redraw.
+    const bool moving = theme == "code_garden" || theme == "star_server";
+    set_animating(moving, 30.0);
+    set_cached(!moving);
+}
 
 void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
     const double w = size.w;

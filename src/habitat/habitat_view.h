@@ -1,6 +1,7 @@
 #pragma once
-// The room behind the home screen's Zeradod: the chosen theme and the placed decor,
-// redrawn every frame from the save document.
+// The room behind the home screen's Zeradod: the chosen theme and the placed decor, drawn
+// from the save document. It repaints when the theme or the decor change, and every frame
+// for the themes that move (the garden's fireflies, the server lights).
 
 #include <array>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
 
 protected:
     void draw(tk::Canvas& canvas) override;
+    void process(double dt) override;
 
 private:
     void _desk_night(tk::Canvas& c, double w, double h) const;
@@ -44,7 +46,11 @@ private:
     void _star_server(tk::Canvas& c, double w, double h, double ms) const;
     void _decor(tk::Canvas& c, std::string_view id, double w, double h);
 
+    // The theme and decor last drawn, to notice when they change.
+    std::string _look_key() const;
+
     Services& services_;
+    std::string look_key_;
     tk::BaselineText neon_text_{"NIBBLES", 22.0};
 };
 

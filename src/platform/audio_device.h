@@ -24,6 +24,9 @@ public:
     virtual void play(PlayerId player, SoundId sound, double pitch, double volume_db) = 0;
     virtual void stop(PlayerId player) = 0;
     virtual bool is_playing(PlayerId player) const = 0;
+    // Stops all mixing while the app is away (hidden, in the background) and resumes it
+    // where it was; a device that cannot pause keeps playing.
+    virtual void set_output_paused(bool paused) { (void)paused; }
 };
 
 // For headless runs and machines without sound: loads nothing, plays nothing.

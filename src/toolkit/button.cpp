@@ -15,11 +15,14 @@ Button::~Button() = default;
 void Button::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    invalidate();
     queue_layout();
 }
 
 void Button::set_font_size(double size) {
+    if (font_size_ == size) return;
     font_size_ = size;
+    invalidate();
     queue_layout();
 }
 
@@ -28,17 +31,27 @@ double Button::font_size() const {
 }
 
 void Button::set_font_weight(FontWeight weight) {
+    if (weight == weight_) return;
     weight_ = weight;
+    invalidate();
     queue_layout();
 }
 
-void Button::set_text_color(Color color) { text_color_ = color; }
+void Button::set_text_color(Color color) {
+    if (text_color_ == color) return;
+    text_color_ = color;
+    invalidate();
+}
 
 Color Button::text_color() const {
     return text_color_ ? *text_color_ : theme_value(&Theme::button_text_color, defaults::kTextColor);
 }
 
-void Button::set_disabled_text_color(Color color) { disabled_text_color_ = color; }
+void Button::set_disabled_text_color(Color color) {
+    if (disabled_text_color_ == color) return;
+    disabled_text_color_ = color;
+    invalidate();
+}
 
 Color Button::disabled_text_color() const {
     return disabled_text_color_ ? *disabled_text_color_
@@ -46,17 +59,23 @@ Color Button::disabled_text_color() const {
 }
 
 void Button::set_text_overflow(TextOverflow overflow) {
+    if (overflow == overflow_) return;
     overflow_ = overflow;
+    invalidate();
     queue_layout();
 }
 
 void Button::set_styles(ButtonStyles styles) {
+    if (styles_ == styles) return;
     styles_ = std::move(styles);
+    invalidate();
     queue_layout();
 }
 
 void Button::clear_styles() {
+    if (!styles_) return;
     styles_.reset();
+    invalidate();
     queue_layout();
 }
 
@@ -118,15 +137,27 @@ void Button::layout_children() {
 
 bool Button::is_text_ellipsized() { return layout_ && layout_->is_ellipsized(); }
 
-void Button::draw_self(Canvas& canvas) {
-    const StyleBox style = current_style();
-    draw_style_box(canvas, style, local_rect());
-    if (text_.empty() || !layout_) return;
+Rect Button::text_box(const StyleBox& style) const {
+    if (text_.empty() || !layout_) return {};
     const Rect inner = style.content_margin.shrink(local_rect());
     const Size s = layout_->size();
     const double x = inner.x + std::round((inner.w - s.w) * 0.5);
     const double y = inner.y + std::round((inner.h - s.h) * 0.5);
-    canvas.text_layout(*layout_, {std::max(x, inner.x), y}, is_disabled() ? disabled_text_color() : text_color());
+    return {std::max(x, inner.x), y, s.w, s.h};
+}
+
+Rect Button::paint_bounds() const {
+    // Text that does not fit (overflow visible) runs past the box.
+    const Rect text = text_box(current_style());
+    return Widget::paint_bounds().united(text.is_empty() ? text : text.grown(std::ceil(font_size() * 0.25)));
+}
+
+void Button::draw_self(Canvas& canvas) {
+    const StyleBox style = current_style();
+    draw_style_box(canvas, style, local_rect());
+    const Rect text = text_box(style);
+    if (text.is_empty()) return;
+    canvas.text_layout(*layout_, text.position(), is_disabled() ? disabled_text_color() : text_color());
 }
 
 void Button::end_press() {

@@ -47,6 +47,8 @@ public:
 
     std::function<void()> on_pressed;
 
+    Rect paint_bounds() const override;
+
     std::string_view kind() const override { return "Button"; }
     WidgetInfo describe() const override { return {"Button", text_}; }
 
@@ -59,6 +61,9 @@ protected:
 private:
     TextLayout* prepare();
     void end_press();
+    // Where the text sits in local coordinates with that style (empty before it is shaped).
+    Rect text_box(const StyleBox& style) const;
+    bool repaints_on(State) const override { return true; }
 
     std::string text_;
     std::optional<double> font_size_;

@@ -12,6 +12,13 @@ namespace {
 
 // A bound on cached text shapes: beyond it the cache starts over rather than growing without end.
 constexpr std::size_t kMaxCachedTexts = 512;
+// Bounds on box pictures: one box at most a large panel, all of them a few screens' worth.
+constexpr long long kMaxBoxPixels = 1200 * 700;
+constexpr std::size_t kMaxBoxBytes = 48u << 20;
+constexpr std::size_t kMaxBoxes = 256;
+
+std::int64_t fixed(double v) { return static_cast<std::int64_t>(std::llround(v * 256.0)); }
+std::int64_t shade(double c) { return static_cast<std::int64_t>(std::llround(c * 4096.0)); }
 
 void rounded_path(cairo_t* cr, const Rect& r, double radius) {
     radius = std::clamp(radius, 0.0, std::min(r.w, r.h) * 0.5);
@@ -96,13 +103,32 @@ bool Canvas::is_clipped_out(const Rect& local) const {
 }
 
 CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    base_ = Affine{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     // Curves are flattened to within a third of a pixel: no visible difference on a phone's
     // dense screen, and far fewer segments for every circle and rounded corner.
     cairo_set_tolerance(cr_, 0.3);
 }
 
-CairoCanvas::~CairoCanvas() { cairo_destroy(cr_); }
+CairoCanvas::~CairoCanvas() {
+    drop_box_cache();
+    cairo_destroy(cr_);
+}
+
+std::size_t CairoCanvas::BoxKeyHash::operator()(const BoxKey& k) const {
+    std::size_t h = 1469598103934665603ull;
+    for (std::int64_t v : k.v) h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
+    return h;
+}
+
+void CairoCanvas::drop_box_cache() {
+    for (auto& [key, box] : box_cache_)
+        if (box.surface != nullptr) cairo_surface_destroy(box.surface);
+    box_cache_.clear();
+    box_cache_bytes_ = 0;
+}
 
 void CairoCanvas::set_color(Color c) {
     const Color f = faded(c);
@@ -171,20 +197,92 @@ void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color 
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
-    if (r.w <= 0.0 || r.h <= 0.0) return;
+void CairoCanvas::box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
+                                     Color border) const {
     if (fill.a > 0.0) {
-        set_color(fill);
-        rounded_path(cr_, r, radius);
-        cairo_fill(cr_);
+        cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+        rounded_path(cr, r, radius);
+        cairo_fill(cr);
     }
     if (border_width > 0.0 && border.a > 0.0) {
         const double half = border_width * 0.5;
-        set_color(border);
-        cairo_set_line_width(cr_, border_width);
-        rounded_path(cr_, {r.x + half, r.y + half, r.w - border_width, r.h - border_width}, radius - half);
-        cairo_stroke(cr_);
+        cairo_set_source_rgba(cr, border.r, border.g, border.b, border.a);
+        cairo_set_line_width(cr, border_width);
+        rounded_path(cr, {r.x + half, r.y + half, r.w - border_width, r.h - border_width}, radius - half);
+        cairo_stroke(cr);
     }
+}
+
+bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    const double x0 = m.xx * r.x + m.x0;
+    const double y0 = m.yy * r.y + m.y0;
+    const double left = std::floor(x0);
+    const double top = std::floor(y0);
+    const double w = std::ceil(m.xx * r.right() + m.x0) - left;
+    const double h = std::ceil(m.yy * r.bottom() + m.y0) - top;
+    if (w <= 0.0 || h <= 0.0 || w * h > static_cast<double>(kMaxBoxPixels)) return false;
+    // A clip edge between pixels that runs along the box would shade the box's own edge a
+    // second time when a picture is copied through it; drawn in place, Cairo cuts the shape
+    // exactly. So such boxes are drawn as usual.
+    if (const auto& clip = clip_bounds()) {
+        // The clip is kept in the canvas's starting units; the context started with `base_`.
+        const Rect c = base_.apply_bounds(*clip);
+        const auto cuts = [](double edge, double from, double to) {
+            return edge > from && edge < to && std::abs(edge - std::round(edge)) > 1e-6;
+        };
+        if (cuts(c.x, left, left + w) || cuts(c.right(), left, left + w) || cuts(c.y, top, top + h) ||
+            cuts(c.bottom(), top, top + h)) {
+            return false;
+        }
+    }
+    const Color f = faded(fill);
+    const Color b = faded(border);
+    // The same box at another whole-pixel place has the same pixels.
+    const BoxKey key{{fixed(x0 - left), fixed(y0 - top), fixed(m.xx * r.w), fixed(m.yy * r.h), fixed(m.xx * radius),
+                      fixed(m.yy * radius), fixed(m.xx * border_width), fixed(m.yy * border_width), shade(f.r),
+                      shade(f.g), shade(f.b), shade(f.a), shade(b.r) * 8192 + shade(b.g),
+                      shade(b.b) * 8192 + shade(b.a)}};
+    auto it = box_cache_.find(key);
+    if (it == box_cache_.end()) {
+        // Seen once: drawn as usual. Only a box that comes back is worth a picture.
+        if (box_cache_.size() >= kMaxBoxes) drop_box_cache();
+        box_cache_.emplace(key, CachedBox{});
+        return false;
+    }
+    CachedBox& box = it->second;
+    if (box.surface == nullptr) {
+        box.bytes = static_cast<std::size_t>(w * h * 4);
+        if (box_cache_bytes_ + box.bytes > kMaxBoxBytes) {
+            drop_box_cache();
+            return false;
+        }
+        box.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+        cairo_t* cr = cairo_create(box.surface);
+        cairo_set_antialias(cr, cairo_get_antialias(cr_));
+        cairo_set_tolerance(cr, cairo_get_tolerance(cr_));
+        cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, m.x0 - left, m.y0 - top};
+        cairo_set_matrix(cr, &local);
+        box_path_and_paint(cr, r, radius, f, border_width, b);
+        cairo_destroy(cr);
+        cairo_surface_flush(box.surface);
+        box_cache_bytes_ += box.bytes;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, box.surface, left, top);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    return true;
+}
+
+void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
+    if (r.w <= 0.0 || r.h <= 0.0) return;
+    // Square boxes are plain rectangles: cheaper to fill than to copy.
+    if (radius > 0.0 && draw_cached_box(r, radius, fill, border_width, border)) return;
+    box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));
 }
 
 TextLayout& CairoCanvas::cached_text(std::string_view text, double size, FontWeight weight) {

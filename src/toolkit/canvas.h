@@ -14,6 +14,7 @@
 #include "toolkit/text_layout.h"
 
 using cairo_t = struct _cairo;
+using cairo_surface_t = struct _cairo_surface;
 
 namespace velloran::tk {
 
@@ -109,7 +110,9 @@ private:
     Canvas& canvas_;
 };
 
-// Draws onto a cairo context with antialiasing; caches shaped text between frames.
+// Draws onto a cairo context with antialiasing; caches shaped text between frames, and
+// keeps rounded boxes drawn more than once at the same size and look (button and panel
+// backgrounds) as pictures, so later frames copy them instead of rasterising them again.
 class CairoCanvas final : public Canvas {
 public:
     explicit CairoCanvas(cairo_t* cr);
@@ -124,6 +127,7 @@ public:
 
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
+    std::size_t cached_box_count() const { return box_cache_.size(); }
 
 protected:
     void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
@@ -137,12 +141,34 @@ protected:
     void apply_clip(const Rect& local) override;
 
 private:
+    // Everything that decides a box's pixels, in 1/256 of a device pixel (Cairo's own
+    // precision) and fine colour steps.
+    struct BoxKey {
+        std::int64_t v[14];
+        friend bool operator==(const BoxKey&, const BoxKey&) = default;
+    };
+    struct BoxKeyHash {
+        std::size_t operator()(const BoxKey& k) const;
+    };
+    struct CachedBox {
+        cairo_surface_t* surface = nullptr;  // null until the box is seen a second time
+        std::size_t bytes = 0;
+    };
+
     TextLayout& cached_text(std::string_view text, double size, FontWeight weight);
     void set_color(Color color);
+    void box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
+                            Color border) const;
+    bool draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
+    void drop_box_cache();
 
     cairo_t* cr_;
+    // The context's transform when the canvas began (device pixels per starting unit).
+    Affine base_;
     TextContext text_context_;
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
+    std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;
+    std::size_t box_cache_bytes_ = 0;
 };
 
 // The points Canvas::arc strokes through, first at start_angle, last at end_angle.

@@ -324,12 +324,16 @@ void MarginContainer::layout_children() {
 Panel::Panel() { set_pointer_filter(PointerFilter::stop); }
 
 void Panel::set_style(const StyleBox& style) {
+    if (style_ == style) return;
     style_ = style;
+    invalidate();
     queue_layout();
 }
 
 void Panel::clear_style() {
+    if (!style_) return;
     style_.reset();
+    invalidate();
     queue_layout();
 }
 

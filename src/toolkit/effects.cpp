@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "toolkit/bounds_canvas.h"
 #include "toolkit/canvas.h"
 #include "toolkit/widget_tree.h"
 
@@ -28,6 +28,7 @@ void EffectsLayer::burst(const Burst& burst) {
     if (!enabled_ || burst.life <= 0.0) {
         return;
     }
+    set_animating(true);
     const int count = std::clamp(burst.count, 0, static_cast<int>(kMaxParticles));
     for (int i = 0; i < count; ++i) {
         Particle& p = particles_[next_particle_];
@@ -51,6 +52,7 @@ void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, doubl
     if (!enabled_ || seconds <= 0.0 || text.empty()) {
         return;
     }
+    set_animating(true);
     FloatingText& slot = texts_[next_text_];
     next_text_ = (next_text_ + 1) % kMaxTexts;
     slot.text.assign(text);
@@ -65,6 +67,15 @@ void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, doubl
 void EffectsLayer::clear() {
     for (Particle& p : particles_) p.life = 0.0;
     for (FloatingText& t : texts_) t.life = 0.0;
+    set_animating(false);
+}
+
+Rect EffectsLayer::paint_bounds() const {
+    // The layer covers a whole screen; only where its particles and texts are repaints.
+    if (!is_active()) return {};
+    BoundsCanvas probe;
+    const_cast<EffectsLayer*>(this)->draw_self(probe);
+    return probe.is_unbounded() ? Widget::paint_bounds() : probe.bounds().grown(0.5);
 }
 
 void EffectsLayer::set_enabled(bool enabled) {
@@ -95,31 +106,6 @@ std::vector<std::string> EffectsLayer::running_texts() const {
     return texts;
 }
 
-Rect EffectsLayer::bounds() const {
-    double x0 = std::numeric_limits<double>::infinity();
-    double y0 = x0;
-    double x1 = -x0;
-    double y1 = -x0;
-    const auto cover = [&](Vec2 c, double rx, double ry) {
-        x0 = std::min(x0, c.x - rx);
-        y0 = std::min(y0, c.y - ry);
-        x1 = std::max(x1, c.x + rx);
-        y1 = std::max(y1, c.y + ry);
-    };
-    for (const Particle& p : particles_) {
-        // A spark's points reach 1.6 sizes out; a note's stem 1.1.
-        if (p.life > 0.0) cover(p.position, p.size * 1.7, p.size * 1.7);
-    }
-    for (const FloatingText& t : texts_) {
-        if (t.life <= 0.0) continue;
-        // The whole rise, and a generous width for a short number.
-        const double half_w = t.size * (0.35 * static_cast<double>(t.text.size()) + 0.5);
-        cover({t.start.x, t.start.y - t.size * 0.6 - t.rise * 0.5}, half_w, t.rise * 0.5 + t.size * 1.5);
-    }
-    if (x1 < x0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::size_t EffectsLayer::text_count() const {
     return static_cast<std::size_t>(
         std::count_if(texts_.begin(), texts_.end(), [](const FloatingText& t) { return t.life > 0.0; }));
@@ -127,6 +113,8 @@ std::size_t EffectsLayer::text_count() const {
 
 void EffectsLayer::process(double dt) {
     if (allowed_ && allowed_() != enabled_) set_enabled(!enabled_);
+    // Repainted every frame while anything flies (and once more where it last was).
+    set_animating(is_active());
     for (Particle& p : particles_) {
         if (p.life <= 0.0) continue;
         p.age += dt;

@@ -62,10 +62,8 @@ public:
     std::size_t text_count() const;
     // The texts floating now, oldest slot first.
     std::vector<std::string> running_texts() const;
-    // The area everything running covers this frame (in the layer's units, empty when
-    // idle), so a frame need repaint only there.
-    Rect bounds() const;
 
+    Rect paint_bounds() const override;
     std::string_view kind() const override { return "EffectsLayer"; }
 
 protected:

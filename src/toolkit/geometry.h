@@ -39,6 +39,20 @@ struct Rect {
     // Half-open so that two touching rectangles never both claim a point.
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
     constexpr Rect translated(Vec2 d) const { return {x + d.x, y + d.y, w, h}; }
+    constexpr bool is_empty() const { return !(w > 0.0 && h > 0.0); }
+    constexpr double area() const { return is_empty() ? 0.0 : w * h; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect united(const Rect& o) const {
+        if (o.is_empty()) return *this;
+        if (is_empty()) return o;
+        const double l = std::min(x, o.x);
+        const double t = std::min(y, o.y);
+        return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+    }
+    constexpr bool overlaps(const Rect& o) const {
+        return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    }
+    constexpr Rect grown(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
     Rect intersected(const Rect& o) const {
         const double l = std::max(x, o.x);
         const double t = std::max(y, o.y);

@@ -15,6 +15,7 @@ void Label::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     natural_valid_ = false;
+    invalidate();
     queue_layout();
 }
 
@@ -22,6 +23,7 @@ void Label::set_font_size(double size) {
     if (font_size_ == size) return;
     font_size_ = size;
     natural_valid_ = false;
+    invalidate();
     queue_layout();
 }
 
@@ -31,7 +33,11 @@ double Label::resolved_font_size() const {
 
 double Label::font_size() const { return resolved_font_size(); }
 
-void Label::set_color(Color color) { color_ = color; }
+void Label::set_color(Color color) {
+    if (color_ == color) return;
+    color_ = color;
+    invalidate();
+}
 
 Color Label::color() const { return color_ ? *color_ : theme_value(&Theme::label_color, defaults::kTextColor); }
 
@@ -39,12 +45,14 @@ void Label::set_font_weight(FontWeight weight) {
     if (weight == weight_) return;
     weight_ = weight;
     natural_valid_ = false;
+    invalidate();
     queue_layout();
 }
 
 void Label::set_wrap(TextWrap wrap) {
     if (wrap == wrap_) return;
     wrap_ = wrap;
+    invalidate();
     queue_layout();
 }
 
@@ -52,12 +60,41 @@ void Label::set_overflow(TextOverflow overflow) {
     if (overflow == overflow_) return;
     overflow_ = overflow;
     natural_valid_ = false;
+    invalidate();
     queue_layout();
 }
 
-void Label::set_h_align(TextAlign align) { h_align_ = align; }
+void Label::set_h_align(TextAlign align) {
+    if (align == h_align_) return;
+    h_align_ = align;
+    invalidate();
+}
 
-void Label::set_v_align(VAlign align) { v_align_ = align; }
+void Label::set_v_align(VAlign align) {
+    if (align == v_align_) return;
+    v_align_ = align;
+    invalidate();
+}
+
+Rect Label::text_box() const {
+    if (text_.empty() || !layout_) return {};
+    const Size s = layout_->size();
+    double x = 0.0;
+    if (layout_->width() < 0) {
+        if (h_align_ == TextAlign::center) x = std::round((rect().w - s.w) * 0.5);
+        if (h_align_ == TextAlign::right) x = rect().w - s.w;
+    }
+    double y = 0.0;
+    if (v_align_ == VAlign::center) y = std::round((rect().h - s.h) * 0.5);
+    if (v_align_ == VAlign::bottom) y = rect().h - s.h;
+    return {x, y, s.w, s.h};
+}
+
+Rect Label::paint_bounds() const {
+    // Glyphs may reach a little past the shaped box (overhangs, accents).
+    const Rect text = text_box();
+    return Widget::paint_bounds().united(text.is_empty() ? text : text.grown(std::ceil(resolved_font_size() * 0.25)));
+}
 
 TextLayout* Label::prepare() {
     if (tree() == nullptr) return nullptr;
@@ -125,18 +162,8 @@ int Label::layout_rebuild_count() const { return layout_ ? layout_->rebuild_coun
 
 void Label::draw_self(Canvas& canvas) {
     if (text_.empty() || !layout_) return;
-    TextLayout& layout = *layout_;
-    const Size s = layout.size();
-    double x = 0.0;
-    // With an unbounded layout Pango cannot align, so the block is placed here.
-    if (layout.width() < 0) {
-        if (h_align_ == TextAlign::center) x = std::round((rect().w - s.w) * 0.5);
-        if (h_align_ == TextAlign::right) x = rect().w - s.w;
-    }
-    double y = 0.0;
-    if (v_align_ == VAlign::center) y = std::round((rect().h - s.h) * 0.5);
-    if (v_align_ == VAlign::bottom) y = rect().h - s.h;
-    canvas.text_layout(layout, {x, y}, color());
+    // With an unbounded layout Pango cannot align, so text_box() places the block.
+    canvas.text_layout(*layout_, text_box().position(), color());
 }
 
 }  // namespace velloran::tk

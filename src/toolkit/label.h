@@ -47,6 +47,8 @@ public:
     // Times the cached layout was re-shaped.
     int layout_rebuild_count() const;
 
+    Rect paint_bounds() const override;
+
     std::string_view kind() const override { return "Label"; }
     WidgetInfo describe() const override { return {"Label", text_}; }
 
@@ -59,6 +61,8 @@ private:
     // Null when not in a tree (nothing to shape with yet).
     TextLayout* prepare();
     double resolved_font_size() const;
+    // Where the shaped text sits in local coordinates (empty before it is shaped).
+    Rect text_box() const;
 
     std::string text_;
     std::optional<double> font_size_;

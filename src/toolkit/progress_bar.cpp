@@ -13,18 +13,45 @@ constexpr double kDefaultMinHeight = 10.0;
 ProgressBar::ProgressBar() = default;
 
 void ProgressBar::set_range(double min_value, double max_value) {
+    const double before = ratio();
     min_ = min_value;
     max_ = std::max(min_value, max_value);
     value_ = std::clamp(value_, min_, max_);
+    if (ratio() != before) invalidate();
 }
 
-void ProgressBar::set_value(double value) { value_ = std::clamp(value, min_, max_); }
+void ProgressBar::set_value(double value) {
+    value = std::clamp(value, min_, max_);
+    if (value == value_) return;
+    value_ = value;
+    invalidate();
+}
+
+void ProgressBar::set_background_style(const StyleBox& style) {
+    if (style == background_) return;
+    background_ = style;
+    invalidate();
+}
+
+void ProgressBar::set_fill_style(const StyleBox& style) {
+    if (style == fill_) return;
+    fill_ = style;
+    invalidate();
+}
+
+void ProgressBar::set_fill_color(Color color) {
+    if (color == fill_.fill) return;
+    fill_.fill = color;
+    invalidate();
+}
 
 double ProgressBar::ratio() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0; }
 
 void ProgressBar::set_corner_radius(double radius) {
+    if (background_.corner_radius == radius && fill_.corner_radius == radius) return;
     background_.corner_radius = radius;
     fill_.corner_radius = radius;
+    invalidate();
 }
 
 Size ProgressBar::compute_min_size(double) { return {0.0, kDefaultMinHeight}; }

@@ -18,12 +18,12 @@ public:
     // Filled share of the bar, 0..1.
     double ratio() const;
 
-    void set_background_style(const StyleBox& style) { background_ = style; }
+    void set_background_style(const StyleBox& style);
     const StyleBox& background_style() const { return background_; }
-    void set_fill_style(const StyleBox& style) { fill_ = style; }
+    void set_fill_style(const StyleBox& style);
     const StyleBox& fill_style() const { return fill_; }
     // Recolours the fill from the next drawn frame on.
-    void set_fill_color(Color color) { fill_.fill = color; }
+    void set_fill_color(Color color);
     Color fill_color() const { return fill_.fill; }
     // Sets the corner radius of both the background and the fill.
     void set_corner_radius(double radius);

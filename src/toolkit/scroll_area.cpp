@@ -16,6 +16,7 @@ ScrollArea::ScrollArea() {
 
 void ScrollArea::set_bar_style(const ScrollBarStyle& style) {
     bar_style_ = style;
+    invalidate();
     queue_layout();
 }
 
@@ -23,6 +24,8 @@ void ScrollArea::set_scroll(double offset) {
     offset = std::clamp(offset, 0.0, max_scroll_);
     if (offset == scroll_) return;
     scroll_ = offset;
+    // The content moves under the clip and the grabber moves along the bar.
+    invalidate();
     reposition_content();
     if (on_scrolled) on_scrolled(scroll_);
 }
@@ -99,6 +102,7 @@ void ScrollArea::draw_over_children(Canvas& canvas) {
 }
 
 void ScrollArea::end_drags() {
+    if (bar_dragging_) invalidate();
     drag_candidate_ = false;
     dragging_ = false;
     bar_dragging_ = false;
@@ -115,6 +119,7 @@ EventResult ScrollArea::pointer_event(const PointerEvent& event) {
             scroll_start_ = scroll_;
             if (on_bar) {
                 bar_dragging_ = true;
+                invalidate();
                 set_state_flag(State::pressed, true);
                 const Rect g = grabber_rect();
                 // A press on the track off the grabber jumps the grabber there first.
@@ -148,7 +153,10 @@ EventResult ScrollArea::pointer_event(const PointerEvent& event) {
                 set_scroll(scroll_start_ - dy);
                 return EventResult::handled;
             }
-            if (tree() != nullptr && !tree()->is_pointer_down()) bar_hover_ = on_bar;
+            if (tree() != nullptr && !tree()->is_pointer_down() && bar_hover_ != on_bar) {
+                bar_hover_ = on_bar;
+                invalidate();
+            }
             return EventResult::ignored;
         }
         case PointerAction::up: {

@@ -32,6 +32,7 @@ struct ButtonStyles {
     std::optional<StyleBox> hover;
     std::optional<StyleBox> pressed;
     std::optional<StyleBox> disabled;
+    friend bool operator==(const ButtonStyles&, const ButtonStyles&) = default;
 };
 
 // App-wide defaults set on any widget and inherited by everything below it unless a

@@ -21,15 +21,21 @@ void TextField::set_text(std::string_view text) {
     const std::string clean = utf8::sanitize_single_line(text);
     text_ = max_length_ > 0 ? std::string(utf8::prefix(clean, max_length_)) : clean;
     caret_ = text_.size();
+    invalidate();
 }
 
-void TextField::set_placeholder(std::string text) { placeholder_ = std::move(text); }
+void TextField::set_placeholder(std::string text) {
+    if (text == placeholder_) return;
+    placeholder_ = std::move(text);
+    invalidate();
+}
 
 void TextField::set_max_length(std::size_t max_chars) {
     max_length_ = max_chars;
     if (max_length_ > 0 && utf8::length(text_) > max_length_) {
         text_ = std::string(utf8::prefix(text_, max_length_));
         caret_ = std::min(caret_, text_.size());
+        invalidate();
     }
 }
 
@@ -44,10 +50,12 @@ void TextField::set_caret(std::size_t byte_offset) {
     }
     caret_ = boundary;
     blink_ = 0.0;
+    invalidate();
 }
 
 void TextField::set_font_size(double size) {
     font_size_ = size;
+    invalidate();
     queue_layout();
 }
 
@@ -70,6 +78,7 @@ Color TextField::caret_color() const {
 
 void TextField::set_background_style(const StyleBox& style) {
     background_ = style;
+    invalidate();
     queue_layout();
 }
 
@@ -149,14 +158,25 @@ void TextField::release_focus() {
     if (tree() != nullptr && tree()->focus() == this) tree()->set_focus(nullptr);
 }
 
-void TextField::focus_changed(bool) { blink_ = 0.0; }
+void TextField::focus_changed(bool) {
+    blink_ = 0.0;
+    invalidate();
+}
 
 void TextField::process(double dt) {
-    if (has_focus()) blink_ = std::fmod(blink_ + dt, kBlinkPeriod);
+    if (!has_focus()) return;
+    const auto caret_shown = [this] { return blink_ < kBlinkPeriod * 0.5; };
+    const bool before = caret_shown();
+    blink_ = std::fmod(blink_ + dt, kBlinkPeriod);
+    if (caret_shown() != before) invalidate();
+    // The next time the caret turns on or off.
+    const double half = kBlinkPeriod * 0.5;
+    wake_in(blink_ < half ? half - blink_ : kBlinkPeriod - blink_);
 }
 
 void TextField::changed() {
     blink_ = 0.0;
+    invalidate();
     if (on_text_changed) {
         auto callback = on_text_changed;
         const std::string copy = text_;
@@ -180,6 +200,7 @@ void TextField::insert_text(std::string_view text) {
 EventResult TextField::pointer_event(const PointerEvent& event) {
     if (event.action != PointerAction::down) return EventResult::handled;
     if (is_disabled()) return EventResult::handled;
+    invalidate();
     grab_focus();
     if (TextLayout* layout = prepare(); layout != nullptr && !text_.empty()) {
         const Rect inner = background_style().content_margin.shrink(local_rect());
@@ -189,6 +210,8 @@ EventResult TextField::pointer_event(const PointerEvent& event) {
 }
 
 EventResult TextField::key_event(const KeyEvent& event) {
+    // Every key moves the caret or the text (or restarts the blink).
+    invalidate();
     switch (event.key) {
         case Key::backspace:
             if (caret_ > 0) {

@@ -31,11 +31,20 @@ public:
 
     void set_font_size(double size);
     double font_size() const;
-    void set_text_color(Color color) { text_color_ = color; }
+    void set_text_color(Color color) {
+        text_color_ = color;
+        invalidate();
+    }
     Color text_color() const;
-    void set_placeholder_color(Color color) { placeholder_color_ = color; }
+    void set_placeholder_color(Color color) {
+        placeholder_color_ = color;
+        invalidate();
+    }
     Color placeholder_color() const;
-    void set_caret_color(Color color) { caret_color_ = color; }
+    void set_caret_color(Color color) {
+        caret_color_ = color;
+        invalidate();
+    }
     Color caret_color() const;
     // Overrides the theme's field background look.
     void set_background_style(const StyleBox& style);

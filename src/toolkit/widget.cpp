@@ -63,6 +63,8 @@ void Widget::move_child(Widget& child, std::size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    // A new place in the drawing order changes what lies on top.
+    child.invalidate_subtree();
     queue_layout();
 }
 
@@ -267,18 +269,79 @@ bool Widget::is_visible_in_tree() const {
     return true;
 }
 
-void Widget::set_opacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
+void Widget::set_opacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    invalidate_subtree();
+}
 
-void Widget::set_clip_children(bool clip) { clip_children_ = clip; }
+void Widget::set_clip_children(bool clip) {
+    if (clip == clip_children_) return;
+    clip_children_ = clip;
+    invalidate_subtree();
+}
 
 void Widget::set_disabled(bool disabled) { set_state_flag(State::disabled, disabled); }
 
-void Widget::set_state_flag(State flag, bool on) { state_ = on ? (state_ | flag) : (state_ & ~flag); }
+void Widget::set_state_flag(State flag, bool on) {
+    const State before = state_;
+    state_ = on ? (state_ | flag) : (state_ & ~flag);
+    if (state_ != before && repaints_on(flag)) invalidate();
+}
 
 void Widget::set_theme(std::shared_ptr<const Theme> theme) {
     theme_ = std::move(theme);
     invalidate_subtree_min_cache();
+    invalidate_subtree();
     queue_layout();
+}
+
+// --- Repainting -------------------------------------------------------------------------
+
+void Widget::invalidate() {
+    repaint_ = true;
+    ++look_version_;
+    if (tree_ != nullptr) tree_->paint_check_ = true;
+}
+
+void Widget::invalidate_subtree() {
+    invalidate();
+    for (auto& c : children_) c->invalidate_subtree();
+}
+
+void Widget::set_animating(bool animating, double fps) {
+    const double rate = animating ? (fps > 0.0 ? fps : kFullFrameRate) : 0.0;
+    if (rate == animating_fps_) return;
+    animating_fps_ = rate;
+    invalidate();
+}
+
+void Widget::set_ticking(bool ticking, double fps) {
+    ticking_fps_ = ticking ? (fps > 0.0 ? fps : kFullFrameRate) : 0.0;
+    if (tree_ != nullptr) tree_->paint_check_ = true;
+}
+
+void Widget::wake_in(double seconds) {
+    if (tree_ != nullptr) tree_->request_frame_in(seconds);
+}
+
+void Widget::set_paint_margin(Insets margin) {
+    if (margin == paint_margin_) return;
+    paint_margin_ = margin;
+    invalidate();
+}
+
+Rect Widget::paint_bounds() const {
+    const Insets& m = paint_margin_;
+    return {-m.left, -m.top, rect_.w + m.horizontal(), rect_.h + m.vertical()};
+}
+
+void Widget::move_child_rect(Widget& child, Vec2 position) {
+    if (child.rect_.x == position.x && child.rect_.y == position.y) return;
+    child.rect_.x = position.x;
+    child.rect_.y = position.y;
+    if (child.tree_ != nullptr) child.tree_->paint_check_ = true;
 }
 
 // --- Frame ------------------------------------------------------------------------------
@@ -329,7 +392,16 @@ void Widget::draw_tree(Canvas& canvas) {
     const Rect local = local_rect();
     const bool out = canvas.is_clipped_out(local);
     if (out && clip_children_) return;
-    if (!out) draw_self(canvas);
+    // Beneath an opaque widget that covers the whole repaint nothing needs drawing.
+    bool hidden_beneath = false;
+    if (tree_ != nullptr && tree_->occluder_ != nullptr && !tree_->occluder_reached_) {
+        if (tree_->occluder_ == this) {
+            tree_->occluder_reached_ = true;
+        } else {
+            hidden_beneath = true;
+        }
+    }
+    if (!out && !hidden_beneath) draw_self(canvas);
     if (clip_children_) canvas.clip_rect(local);
     for (auto& c : children_) c->draw_tree(canvas);
     if (!out) draw_over_children(canvas);

@@ -22,6 +22,9 @@ class WidgetTree;
 // Width passed to minimum_size() when the width a widget will get is not known yet.
 inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
+// Frames a second of anything that animates at full speed.
+inline constexpr double kFullFrameRate = 60.0;
+
 // stop: handle the pointer and keep it from the parent; pass: handle it, then the parent
 // sees it too; ignore: this widget is never hit (its children still can be).
 enum class PointerFilter : std::uint8_t { stop, pass, ignore };
@@ -177,6 +180,52 @@ public:
         return fallback;
     }
 
+    // --- Repainting -----------------------------------------------------------------
+    // A frame paints only what changed. What moves is found by itself: a widget whose place
+    // or size changes (layout, scrolling, a new draw transform), that shows, hides, enters or
+    // leaves the tree has its old and its new area painted again. The setters of the
+    // toolkit's widgets (text, colours, styles, state, value, opacity, ...) invalidate too.
+    // Only a widget that draws by its own code needs to say when its picture changes:
+    //   invalidate()            paints it again at the next frame (once);
+    //   set_animating(true)     paints it again every frame until set_animating(false);
+    //                           `fps` is the rate it needs when nothing else moves (the
+    //                           loop may sleep in between).
+    // A widget with running add_animation() steps is painted every frame while they run,
+    // and an on_process callback keeps frames coming at full speed while it is set. After a
+    // frame in which anything changed the next one comes at full speed too, so a widget
+    // that moves itself every frame keeps moving smoothly.
+    //   set_ticking(true)       keeps frames coming (at `fps`) without repainting anything:
+    //                           for per-frame logic in process() that must not sleep, such
+    //                           as a game's clock.
+    // A widget repaints its paint_bounds(): a small drawing that moves inside a big widget
+    // (particles over a screen) repaints less with a tighter override, or with
+    // DrawingWidget::set_measured_bounds().
+    void invalidate();
+    // Invalidates this widget and everything below it (for changes that reach the children,
+    // like opacity or a theme).
+    void invalidate_subtree();
+    void set_animating(bool animating, double fps = kFullFrameRate);
+    bool is_animating() const { return animating_fps_ > 0.0; }
+    double animating_fps() const { return animating_fps_; }
+    void set_ticking(bool ticking, double fps = kFullFrameRate);
+    bool is_ticking() const { return ticking_fps_ > 0.0; }
+    // Asks for a frame after `seconds` even if nothing moves (a timer that will change
+    // something then, like a fade that starts later).
+    void wake_in(double seconds);
+    // The widget's own drawing covers its whole rect with opaque pixels (and it is drawn
+    // neither scaled nor turned): a repaint that falls inside it skips what lies beneath.
+    void set_opaque(bool opaque) { opaque_ = opaque; }
+    bool is_opaque() const { return opaque_; }
+    // Room around the rect that the drawing may cover (a figure that overflows its box).
+    void set_paint_margin(Insets margin);
+    const Insets& paint_margin() const { return paint_margin_; }
+    // Where this widget draws, in its own coordinates: its rect grown by the paint margin.
+    virtual Rect paint_bounds() const;
+    // Where it was last painted, in tree coordinates (empty when it was not painted).
+    const Rect& painted_bounds() const { return painted_; }
+    // Grows with every invalidate(), so a widget can tell its cached pictures are stale.
+    std::uint32_t look_version() const { return look_version_; }
+
     // --- Frame ----------------------------------------------------------------------
     // Deleted at the end of the current frame (no-op when not in a tree).
     void queue_free();
@@ -233,15 +282,15 @@ protected:
     virtual void focus_changed(bool focused);
 
     void set_state_flag(State flag, bool on);
+    // Whether a change of this state flag changes the look (hover only does for the widgets
+    // that say so: a box under the mouse must not repaint a whole screen).
+    virtual bool repaints_on(State flag) const { return flag != State::hover; }
     // Puts a child in `slot` (local coordinates) honouring the child's sizing flags.
     void place_child(Widget& child, const Rect& slot);
     // Sets a child's rect directly and lays out its subtree.
     void set_child_rect(Widget& child, const Rect& rect);
     // Moves a child without laying its subtree out again (scrolling).
-    static void move_child_rect(Widget& child, Vec2 position) {
-        child.rect_.x = position.x;
-        child.rect_.y = position.y;
-    }
+    static void move_child_rect(Widget& child, Vec2 position);
     const std::vector<std::unique_ptr<Widget>>& children() const { return children_; }
     Rect local_rect() const { return {0, 0, rect_.w, rect_.h}; }
 
@@ -284,6 +333,14 @@ private:
     PointerFilter filter_ = PointerFilter::pass;
     State state_ = State::none;
     std::shared_ptr<const Theme> theme_;
+
+    Rect painted_;
+    Insets paint_margin_;
+    bool repaint_ = false;
+    bool opaque_ = false;
+    std::uint32_t look_version_ = 0;
+    double animating_fps_ = 0.0;
+    double ticking_fps_ = 0.0;
     std::vector<std::function<AnimationStep(double)>> animations_;
 };
 

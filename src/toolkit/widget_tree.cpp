@@ -1,10 +1,39 @@
 #include "toolkit/widget_tree.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <type_traits>
 
 #include "toolkit/canvas.h"
 
 namespace velloran::tk {
+
+namespace {
+
+// Follows transforms and clips the way drawing does, and draws nothing: the damage check
+// finds where each widget would paint with it.
+class BoundsProbe final : public Canvas {
+public:
+    void clear(Color) override {}
+    void fill_rect(const Rect&, Color) override {}
+    void fill_circle(Vec2, double, Color) override {}
+    void fill_polygon(std::span<const Vec2>, Color) override {}
+    void line(Vec2, Vec2, double, Color) override {}
+    void text_layout(TextLayout&, Vec2, Color) override {}
+
+protected:
+    void do_polyline(std::span<const Vec2>, double, Color, PathClosure) override {}
+    void do_rounded_rect(const Rect&, double, Color, double, Color) override {}
+    void do_text(std::string_view, Vec2, double, Color, TextAlign, FontWeight) override {}
+    Size do_measure_text(std::string_view, double, FontWeight) override { return {}; }
+};
+
+// Translucent washes for the repaint tint, one per frame in turn.
+constexpr std::array<Color, 4> kTints = {Color::hex(0xff3060, 0.28), Color::hex(0x30ff90, 0.28),
+                                         Color::hex(0x3080ff, 0.28), Color::hex(0xffe030, 0.28)};
+
+}  // namespace
 
 WidgetTree::WidgetTree() { set_root(std::make_unique<Widget>()); }
 
@@ -15,6 +44,7 @@ Widget& WidgetTree::set_root(std::unique_ptr<Widget> root) {
     root_ = std::move(root);
     root_->attach_to(this);
     layout_dirty_ = true;
+    invalidate_all();
     return *root_;
 }
 
@@ -22,6 +52,7 @@ void WidgetTree::set_viewport_size(Size size) {
     if (size == viewport_) return;
     viewport_ = size;
     layout_dirty_ = true;
+    invalidate_all();
 }
 
 void WidgetTree::call_deferred(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
@@ -30,7 +61,11 @@ void WidgetTree::queue_free(Widget& widget) { to_free_.push_back(widget.weak());
 
 void WidgetTree::note_resized(Widget& widget) { resized_.push_back(widget.weak()); }
 
+void WidgetTree::request_frame_in(double seconds) { wake_at_ = std::min(wake_at_, clock_ + std::max(0.0, seconds)); }
+
 void WidgetTree::process_frame(double dt) {
+    clock_ += dt;
+    if (clock_ >= wake_at_) wake_at_ = std::numeric_limits<double>::infinity();
     // Snapshot first: callbacks may add or remove widgets while we walk.
     process_list_.clear();
     std::vector<Widget*> stack{root_.get()};
@@ -40,11 +75,18 @@ void WidgetTree::process_frame(double dt) {
         process_list_.push_back(w->weak());
         for (auto it = w->children_.rbegin(); it != w->children_.rend(); ++it) stack.push_back(it->get());
     }
+    double fastest = 0.0;
     for (auto& ref : process_list_) {
+        if (Widget* w = ref.get(); owns(w)) w->run_process(dt);
+        // The step may have destroyed it.
         Widget* w = ref.get();
-        if (owns(w)) w->run_process(dt);
+        if (!owns(w)) continue;
+        if (!w->animations_.empty() || w->on_process) fastest = std::max(fastest, kFullFrameRate);
+        if ((w->animating_fps_ > 0.0 || w->ticking_fps_ > 0.0) && w->is_visible_in_tree())
+            fastest = std::max({fastest, w->animating_fps_, w->ticking_fps_});
     }
     process_list_.clear();
+    fastest_fps_ = fastest;
 
     // Calls queued while these run wait for the next frame, so a call that re-queues itself cannot spin.
     std::vector<std::function<void()>> calls = std::move(deferred_);
@@ -69,6 +111,7 @@ void WidgetTree::process_frame(double dt) {
 void WidgetTree::layout_if_needed() {
     if (!layout_dirty_) return;
     layout_dirty_ = false;
+    paint_check_ = true;
     ++layout_passes_;
     root_->apply_rect({0, 0, viewport_.w, viewport_.h});
     // Resize hooks run after the pass so they see final rects; changes they make
@@ -84,6 +127,97 @@ void WidgetTree::layout_if_needed() {
 void WidgetTree::draw(Canvas& canvas) {
     layout_if_needed();
     root_->draw_tree(canvas);
+}
+
+void WidgetTree::invalidate_all() {
+    damage_.add_everything();
+    paint_check_ = true;
+}
+
+void WidgetTree::forget_painted(Widget& w) {
+    if (!w.painted_.is_empty()) damage_.add(w.painted_);
+    w.painted_ = {};
+    w.repaint_ = false;
+    for (auto& c : w.children_) forget_painted(*c);
+}
+
+void WidgetTree::track_damage(Widget& w, Canvas& probe) {
+    if (!w.visible_ || w.opacity_ <= 0.0) {
+        forget_painted(w);
+        return;
+    }
+    CanvasScope scope(probe);
+    probe.translate(w.rect_.position());
+    w.apply_draw_transform(probe);
+    Rect now = probe.transform().apply_bounds(w.paint_bounds());
+    if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
+    if (now.is_empty()) now = {};
+    const bool moving = w.animating_fps_ > 0.0 || !w.animations_.empty();
+    if (w.repaint_ || moving || now != w.painted_) {
+        damage_.add(w.painted_);
+        damage_.add(now);
+        changed_ = changed_ || !moving;
+    }
+    w.painted_ = now;
+    w.repaint_ = false;
+    if (w.clip_children_) probe.clip_rect(w.local_rect());
+    for (auto& c : w.children_) track_damage(*c, probe);
+}
+
+void WidgetTree::collect_damage() {
+    layout_if_needed();
+    // Every time: a widget may move by its own draw transform without telling anyone, and
+    // walking the tree costs little next to painting anything.
+    paint_check_ = false;
+    BoundsProbe probe;
+    track_damage(*root_, probe);
+}
+
+std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarget& target) {
+    changed_ = !damage_.is_empty();
+    collect_damage();
+    std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height);
+    damage_.clear();
+    if (rects.empty() || target.scale <= 0.0) return {};
+    ++tint_index_;
+    for (const PixelRect& r : rects) {
+        // Whole pixels on the target, so every pixel is painted whole or not at all.
+        const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
+        CanvasScope scope(canvas);
+        canvas.clip_rect(area);
+        occluder_ = find_occluder(*root_, r, target.scale);
+        occluder_reached_ = false;
+        if (occluder_ == nullptr) canvas.clear(target.background);
+        root_->draw_tree(canvas);
+        occluder_ = nullptr;
+        if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
+        painted_pixels_ += r.area();
+    }
+    return rects;
+}
+
+Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {
+    // A see-through or hidden widget hides nothing, nor does anything inside it.
+    if (!w.visible_ || w.opacity_ < 1.0) return nullptr;
+    for (auto it = w.children_.rbegin(); it != w.children_.rend(); ++it)
+        if (Widget* found = find_occluder(**it, area, scale)) return found;
+    if (!w.opaque_ || w.painted_.is_empty()) return nullptr;
+    // Only the pixels it covers whole.
+    const Rect& b = w.painted_;
+    const double l = std::ceil(b.x * scale - 1e-9);
+    const double t = std::ceil(b.y * scale - 1e-9);
+    const double r = std::floor(b.right() * scale + 1e-9);
+    const double bt = std::floor(b.bottom() * scale + 1e-9);
+    const bool covers = area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt;
+    return covers ? &w : nullptr;
+}
+
+double WidgetTree::frame_interval() const {
+    if (!deferred_.empty() || !to_free_.empty() || layout_dirty_ || paint_check_ || !damage_.is_empty()) return 0.0;
+    // What changed in the last frame will likely change again in the next.
+    if (changed_) return 1.0 / kFullFrameRate;
+    const double animation = fastest_fps_ > 0.0 ? 1.0 / fastest_fps_ : std::numeric_limits<double>::infinity();
+    return std::min(animation, std::max(0.0, wake_at_ - clock_));
 }
 
 void WidgetTree::frame(double dt, Canvas& canvas) {
@@ -152,6 +286,10 @@ void WidgetTree::capture_pointer(Widget& widget) {
 }
 
 void WidgetTree::widget_detached(Widget& widget) {
+    // What it showed must be painted over.
+    if (!widget.painted_.is_empty()) damage_.add(widget.painted_);
+    widget.painted_ = {};
+    paint_check_ = true;
     if (hover_.get() == &widget) {
         widget.set_state_flag(State::hover, false);
         hover_.reset();

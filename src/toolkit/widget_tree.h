@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "toolkit/color.h"
+#include "toolkit/damage.h"
 #include "toolkit/events.h"
 #include "toolkit/text_layout.h"
 #include "toolkit/widget.h"
@@ -12,8 +15,22 @@ namespace velloran::tk {
 
 class Canvas;
 
+// Where and how paint_changes() paints: the target's size in pixels, the pixels per layout
+// unit the canvas is scaled by, and what lies behind the root.
+struct PaintTarget {
+    int width = 0;
+    int height = 0;
+    double scale = 1.0;
+    Color background = Color::hex(0x000000);
+};
+
 // Owns the root widget and runs the frame: process callbacks, deferred calls, deletions,
 // layout (only when something changed), then drawing. Routes input to widgets.
+//
+// Drawing comes in two kinds. draw() paints the whole tree (pictures, benchmarks).
+// paint_changes() paints only the damage since its last call (see Widget's "Repainting")
+// into a picture that keeps what it showed, and says which pixels it changed, so a window
+// presents just those. frame_interval() tells a frame loop how soon anything needs a frame.
 class WidgetTree {
 public:
     WidgetTree();
@@ -31,7 +48,29 @@ public:
 
     // process callbacks -> deferred calls -> deletions -> layout if dirty.
     void process_frame(double dt);
+    // Paints the whole tree; leaves the damage alone.
     void draw(Canvas& canvas);
+    // Paints the damaged region (background first, clipped to whole pixels) and returns the
+    // pixel rectangles painted; nothing damaged paints nothing. `canvas` must be scaled by
+    // target.scale and keep the pixels of earlier frames.
+    std::vector<PixelRect> paint_changes(Canvas& canvas, const PaintTarget& target);
+    // Everything is painted again by the next paint_changes (a new or lost picture).
+    void invalidate_all();
+    // Finds what moved or changed since the last paint and adds it to the damage (done by
+    // paint_changes; public so tests can look at the damage without painting).
+    void collect_damage();
+    const DamageRegion& damage() const { return damage_; }
+    // Seconds until the tree needs its next frame: 0 while a change waits, else the interval
+    // of the fastest animation or the nearest wake_in(); infinity when nothing moves.
+    double frame_interval() const;
+    // Whether the last paint_changes found anything changed besides animating widgets
+    // (something moved, appeared, went or changed look).
+    bool changed_in_last_paint() const { return changed_; }
+    // Tints every painted area with a changing colour, to show what repaints.
+    void set_paint_tint(bool tint) { paint_tint_ = tint; }
+    // Pixel rectangles painted by paint_changes so far (for tests and traces).
+    long long painted_pixel_count() const { return painted_pixels_; }
+
     // process_frame then draw.
     void frame(double dt, Canvas& canvas);
     // Lays out now if anything asked for it.
@@ -72,6 +111,11 @@ private:
     void widget_detached(Widget& widget);
     bool owns(const Widget* widget) const { return widget != nullptr && widget->tree_ == this; }
     void note_resized(Widget& widget);
+    void request_frame_in(double seconds);
+    void track_damage(Widget& widget, Canvas& probe);
+    // The topmost opaque widget whose whole pixels cover `area` (a repaint in pixels).
+    Widget* find_occluder(Widget& widget, const PixelRect& area, double scale) const;
+    void forget_painted(Widget& widget);
 
     TextContext text_context_;
     std::unique_ptr<Widget> root_;
@@ -83,6 +127,21 @@ private:
     std::vector<WeakRef<Widget>> to_free_;
     std::vector<WeakRef<Widget>> resized_;
     std::vector<WeakRef<Widget>> process_list_;
+
+    DamageRegion damage_;
+    // Something may have changed look or place since the last damage check.
+    bool paint_check_ = true;
+    // Something other than an animating widget changed in the last paint.
+    bool changed_ = false;
+    double fastest_fps_ = 0.0;
+    double clock_ = 0.0;
+    double wake_at_ = std::numeric_limits<double>::infinity();
+    // While a repaint draws from an opaque widget up: nothing before it is drawn.
+    const Widget* occluder_ = nullptr;
+    bool occluder_reached_ = false;
+    bool paint_tint_ = false;
+    unsigned tint_index_ = 0;
+    long long painted_pixels_ = 0;
 
     WeakRef<Widget> capture_;
     WeakRef<Widget> hover_;

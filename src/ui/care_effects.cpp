@@ -55,7 +55,21 @@ CooldownLine::CooldownLine(std::function<double()> share, tk::Color color)
     set_anchor(tk::Anchor::full_rect);
 }
 
-void CooldownLine::process(double) { share_now_ = share_ ? std::clamp(share_(), 0.0, 1.0) : 0.0; }
+void CooldownLine::process(double) {
+    const double share = share_ ? std::clamp(share_(), 0.0, 1.0) : 0.0;
+    if (share != share_now_) {
+        share_now_ = share;
+        invalidate();
+    }
+    // A running cooldown keeps frames coming; the line's last repaint clears it.
+    set_animating(share_now_ > 0.0, kFramesPerSecond);
+}
+
+tk::Rect CooldownLine::paint_bounds() const {
+    // Only the strip the full line would cover, not the button beneath.
+    const double full = std::max(0.0, rect().w - 2 * kInsetX);
+    return {kInsetX - 1.0, rect().h - kInsetBottom - kThickness - 1.0, full + 2.0, kThickness + 2.0};
+}
 
 tk::Rect CooldownLine::line_rect() const {
     const double full = std::max(0.0, rect().w - 2 * kInsetX);

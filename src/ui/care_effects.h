@@ -26,12 +26,15 @@ public:
     // Clear of the button's rounded corners and its border.
     static constexpr double kInsetX = 16.0;
     static constexpr double kInsetBottom = 5.0;
+    // A line a few hundred units long moves smoothly enough at this rate.
+    static constexpr double kFramesPerSecond = 30.0;
 
     CooldownLine(std::function<double()> share, tk::Color color);
 
     double share() const { return share_now_; }
     // The line as drawn now, in the button's coordinates; empty when nothing is cooling.
     tk::Rect line_rect() const;
+    tk::Rect paint_bounds() const override;
 
     std::string_view kind() const override { return "CooldownLine"; }
 

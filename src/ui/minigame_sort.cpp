@@ -20,6 +20,8 @@ std::string time_text(std::int64_t score, std::int64_t seconds) {
 
 MinigameSort::MinigameSort(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
+    // The round's clock runs every frame until it ends.
+    set_ticking(true);
     AudioManager& audio = services_.audio;
     auto& column = add_child(UIKit::vbox(14.0));
     UIKit::fill(column);
@@ -144,6 +146,7 @@ void MinigameSort::pick(std::size_t index) {
 }
 
 void MinigameSort::finish() {
+    set_ticking(false);
     const ActionResult result = services_.game.register_minigame("sort", rules_.score(), SnackMatch::kTurns);
     UIKit::popup(services_.audio, *this, "Order up",
                  "Matched " + std::to_string(rules_.score()) + ".\n" + result.message, "Back",

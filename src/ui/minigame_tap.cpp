@@ -16,7 +16,11 @@ constexpr double kSwellSeconds = 0.25;
 // The soft light around the key, breathing slowly; it never takes the pointer.
 class KeyGlow final : public tk::Widget {
 public:
-    KeyGlow() { set_pointer_filter(tk::PointerFilter::ignore); }
+    KeyGlow() {
+        set_pointer_filter(tk::PointerFilter::ignore);
+        // It breathes: a new shade every frame.
+        set_animating(true);
+    }
 
 protected:
     void process(double dt) override { phase_ = std::fmod(phase_ + dt * kBreathsPerSecond, 1.0); }
@@ -41,6 +45,8 @@ std::string score_text(std::int64_t score, std::int64_t multiplier) {
 
 MinigameTap::MinigameTap(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
+    // The round's clock and the moving key run every frame until it ends.
+    set_ticking(true);
     AudioManager& audio = services_.audio;
     auto& column = add_child(UIKit::vbox(12.0));
     UIKit::fill(column);
@@ -138,6 +144,7 @@ void MinigameTap::hit() {
 }
 
 void MinigameTap::finish() {
+    set_ticking(false);
     key_->set_disabled(true);
     const ActionResult result = services_.game.register_minigame("rush", rules_.score(), ButtonRush::kMaxScore);
     UIKit::popup(services_.audio, *this, "Rush clear",

@@ -33,6 +33,15 @@ TEST(FrameClock, SimulationGetsTheWholeFrameAnimationAClampedShareAndLongGapsAre
     }
 }
 
+TEST(FrameClock, ASleepTheLoopMeantReachesTheAnimationWhole) {
+    // A loop that sleeps a second when nothing moves: a toast's countdown must not slow down.
+    FrameClock clock;
+    clock.advance(1000.0, 1'800'000'000.0);
+    EXPECT_NEAR(clock.advance(1001.0, 1'800'000'001.0, 1.0).animation_seconds, 1.0, 1e-9);
+    // Past the planned sleep only the usual quarter second counts.
+    EXPECT_NEAR(clock.advance(1011.0, 1'800'000'011.0, 1.0).animation_seconds, 1.25, 1e-9);
+}
+
 TEST(FrameClock, ALongStallReachesTheSimulationWhole) {
     testing::TestGame game;
     game.services().game.choose_starter("pipbit");

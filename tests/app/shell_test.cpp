@@ -344,7 +344,7 @@ TEST_F(ShellFixture, CloseWritesTheSaveBeforeQuitting) {
     EXPECT_EQ(display.quits, 1);
 }
 
-TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndIsDrawnOncePerSize) {
+TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndItsPictureIsDrawnOncePerSize) {
     build_shell();
     const auto draw_at = [&](int width, int height) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -356,7 +356,12 @@ TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndIsDrawnOncePerSize) 
         {
             tk::CairoCanvas canvas(cr);
             tree.draw(canvas);
-            tree.draw(canvas);
+            // Repaints of small parts copy from the picture.
+            for (int i = 0; i < 2; ++i) {
+                tk::CanvasScope scope(canvas);
+                canvas.clip_rect({100, 100, 120, 80});
+                tree.draw(canvas);
+            }
         }
         cairo_surface_flush(surface);
         // The bottom-right corner, inside the frame margin: the background, never bare black.
@@ -372,7 +377,7 @@ TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndIsDrawnOncePerSize) 
     EXPECT_TRUE(draw_at(540, 960));
     auto* stars = dynamic_cast<StarField*>(&shell->child(0));
     ASSERT_NE(stars, nullptr);
-    EXPECT_EQ(stars->cache_builds(), 2) << "once per size, not once per frame";
+    EXPECT_EQ(stars->cache_builds(), 2) << "once per size, not once per repaint";
 }
 
 }  // namespace

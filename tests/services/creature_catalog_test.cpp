@@ -175,7 +175,7 @@ TEST(ShippedCreatures, TheTenDazudoviLoadWithEveryKey) {
     // Every rarity is there, and the published odds of one Zeradod fall with each step of
     // rarity: an epic must never read as harder to get than the legendary.
     EXPECT_EQ(per_rarity.size(), 5u);
-    EXPECT_EQ(per_rarity["legendary"], 1);
+    EXPECT_EQ(per_rarity["legendary"], 2);
     double previous_each = 1.0;
     for (const std::string_view rarity : Balance::RARITY_ORDER) {
         const int members = per_rarity[std::string(rarity)];

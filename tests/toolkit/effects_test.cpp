@@ -80,8 +80,8 @@ TEST_F(EffectsTest, AnAllowanceAskedEveryFrameTurnsTheLayerOffAndOn) {
     EXPECT_TRUE(layer.is_active());
 }
 
-TEST_F(EffectsTest, BoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
-    EXPECT_EQ(layer.bounds().w, 0.0);
+TEST_F(EffectsTest, PaintBoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
+    EXPECT_EQ(layer.paint_bounds().w, 0.0);
     for (const ParticleShape shape : {ParticleShape::dot, ParticleShape::spark, ParticleShape::heart,
                                       ParticleShape::bubble, ParticleShape::crumb, ParticleShape::note}) {
         layer.burst(Burst{{200, 200}, Color::hex(0xffffff), 6, shape, 180.0, 1.0, 10.0, 200.0});
@@ -91,7 +91,7 @@ TEST_F(EffectsTest, BoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
     EXPECT_EQ(layer.running_texts(), std::vector<std::string>{"\u2212" "12"});
     for (const double dt : {0.0, 0.2, 0.3}) {
         tree.process_frame(dt);
-        const Rect box = layer.bounds();
+        const Rect box = layer.paint_bounds();
         RecordingCanvas canvas;
         tree.draw(canvas);
         ASSERT_FALSE(canvas.records().empty());
@@ -112,7 +112,7 @@ TEST_F(EffectsTest, BoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
         }
     }
     tree.process_frame(1.5);
-    EXPECT_EQ(layer.bounds().w, 0.0);
+    EXPECT_EQ(layer.paint_bounds().w, 0.0);
 }
 
 }  // namespace

@@ -202,29 +202,29 @@ TEST(CollectionScreen, SetActiveToastsAndCloses) {
 
 TEST(CollectionScreen, ARareUnlocksWith18TokensNotWith17) {
     PageGame p;
-    p.doc()["tokens"] = Json{{"bytebunny", 17}};
+    p.doc()["tokens"] = Json{{"sprocket", 17}};
     p.show("collection");
-    open(p, "bytebunny");
+    open(p, "sprocket");
     for (const std::string row : {"This Zeradod is still out in the code.",
                                   "Token unlock: 17 / 18. Duplicates, dailies, exploration, and challenges grant tokens."}) {
         EXPECT_TRUE(p.shows(row, "details")) << row;
     }
-    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("bytebunny"), "summary"), "details"));
+    EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("sprocket"), "summary"), "details"));
     ASSERT_NE(p.button("Unlock with tokens", "details"), nullptr);
     EXPECT_TRUE(p.button("Unlock with tokens", "details")->is_disabled());
     ASSERT_TRUE(p.press("Unlock with tokens", "details"));
-    EXPECT_FALSE(p.services().creatures.is_owned("bytebunny"));
+    EXPECT_FALSE(p.services().creatures.is_owned("sprocket"));
     ASSERT_TRUE(p.press("Close", "details"));
 
-    p.doc()["tokens"]["bytebunny"] = 18;
-    open(p, "bytebunny");
+    p.doc()["tokens"]["sprocket"] = 18;
+    open(p, "sprocket");
     EXPECT_FALSE(p.button("Unlock with tokens", "details")->is_disabled());
     ASSERT_TRUE(p.press("Unlock with tokens", "details"));
-    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Byte Bunny joined your party."}));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Sprocket joined your party."}));
     EXPECT_EQ(album(p).details_id(), "");
-    EXPECT_TRUE(p.shows("Baby", "card:bytebunny"));
-    EXPECT_TRUE(card_figure(p, "bytebunny")->use_live());
-    EXPECT_FALSE(card_figure(p, "bytebunny")->silhouette());
+    EXPECT_TRUE(p.shows("Baby", "card:sprocket"));
+    EXPECT_TRUE(card_figure(p, "sprocket")->use_live());
+    EXPECT_FALSE(card_figure(p, "sprocket")->silhouette());
 }
 
 TEST(CollectionScreen, OpenGachaClosesTheDetailsAndShowsTheGacha) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "page_fixture.h"
@@ -98,6 +99,12 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.doc()["pity_legend"] = 29;
     p.doc()["tokens"] = Json{{"aetheron", 5}};
     p.show("gacha");
+    // The pity picks Aetheron among the legendaries.
+    const std::vector<std::string> legendaries = p.services().creatures.ids_of_rarity("legendary");
+    const auto aetheron = std::find(legendaries.begin(), legendaries.end(), "aetheron");
+    ASSERT_NE(aetheron, legendaries.end());
+    p.game.random.reals.push_back(0.1);
+    p.game.random.integers.push_back(static_cast<std::uint64_t>(aetheron - legendaries.begin()));
     ASSERT_TRUE(p.press(kPullOne));
     EXPECT_TRUE(p.shows("Aetheron", "reveal"));
     EXPECT_TRUE(p.shows("Legendary", "reveal"));

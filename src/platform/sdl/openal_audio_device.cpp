@@ -220,6 +220,16 @@ bool OpenAlAudioDevice::is_playing(PlayerId player) const {
     return state == AL_PLAYING;
 }
 
+void OpenAlAudioDevice::set_output_paused(bool paused) {
+    if (paused == paused_ || render_samples_ != nullptr) return;
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") != ALC_TRUE) return;
+    const auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+    const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+    if (pause == nullptr || resume == nullptr) return;
+    paused ? pause(device_) : resume(device_);
+    paused_ = paused;
+}
+
 std::vector<std::int16_t> OpenAlAudioDevice::render(int frames) {
     if (render_samples_ == nullptr || frames <= 0) return {};
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames), 0);

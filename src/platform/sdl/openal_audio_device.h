@@ -34,6 +34,7 @@ public:
     void play(PlayerId player, SoundId sound, double pitch, double volume_db) override;
     void stop(PlayerId player) override;
     bool is_playing(PlayerId player) const override;
+    void set_output_paused(bool paused) override;
 
     // Mixes the next `frames` frames of a loopback device; empty on a real device.
     std::vector<std::int16_t> render(int frames);
@@ -56,6 +57,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     LPALCRENDERSAMPLESSOFT render_samples_;  // set only on a loopback device
+    bool paused_ = false;
     std::vector<unsigned> buffers_;  // each owned once, however many sounds share it
     std::vector<Sound> sounds_;
     std::vector<unsigned> sources_;

@@ -1,0 +1,125 @@
+// Every screen of the game, played a little as a player would (frames pass, buttons are
+// pressed, the page is dragged), keeps a picture painted only where things changed that
+// equals the picture painted whole: no screen leaves stale pixels behind.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen_harness.h"
+#include "toolkit/button.h"
+#include "toolkit/canvas.h"
+#include "toolkit/frame_painter.h"
+#include "toolkit/render.h"
+#include "ui/screens.h"
+
+namespace velloran {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kScale = 0.75;
+constexpr tk::Color kScreensBackground = tk::Color::hex(0x000000);
+// An antialiased edge cut by a repaint's clip may be shaded a few steps apart; anything
+// left unpainted differs by far more.
+constexpr int kScreensEdgeShades = 6;
+
+struct Kept {
+    Kept() : pixels(static_cast<std::size_t>(kWidth) * kHeight * 4, 0xa5) {
+        painter.attach(pixels.data(), kWidth, kHeight, kWidth * 4, tk::PixelFormat::xrgb32, kScale);
+    }
+    std::vector<unsigned char> pixels;
+    tk::FramePainter painter;
+};
+
+// The largest difference of one channel between the kept picture and the whole one, and
+// how many pixels differ by more than a shade.
+std::pair<int, int> difference(tk::WidgetTree& tree, const Kept& kept) {
+    std::vector<unsigned char> whole(kept.pixels.size(), 0);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, kScale, kScale);
+    {
+        tk::CairoCanvas canvas(cr);
+        canvas.clear(kScreensBackground);
+        tree.draw(canvas);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    int largest = 0;
+    int pixels = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(whole[i + c] - kept.pixels[i + c]));
+        largest = std::max(largest, d);
+        if (d > 1) ++pixels;
+    }
+    return {largest, pixels};
+}
+
+// Texts of the visible buttons on the screen itself (not the navigation bar).
+std::vector<std::string> screen_buttons(testing::ScreenHarness& h) {
+    std::vector<std::string> texts;
+    tk::Widget& nav = h.shell().nav_bar();
+    tk::for_each_visible(h.tree.root(), [&](tk::Widget& w, const tk::Rect& global) {
+        if (w.describe().kind != "Button" || w.describe().text.empty() || nav.is_ancestor_of(w)) return;
+        if (global.bottom() > h.tree.viewport_size().h || global.y < 0) return;
+        texts.push_back(w.describe().text);
+    });
+    return texts;
+}
+
+class ScreenRepaint : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScreenRepaint, PlayingTheScreenKeepsAPictureEqualToTheWholeOne) {
+    testing::ScreenHarness h;
+    h.doc()["coins"] = 500;
+    h.doc()["gems"] = 300;
+    Kept kept;
+    const auto check = [&](const std::string& what) {
+        kept.painter.paint(h.tree, kScreensBackground);
+        const auto [largest, pixels] = difference(h.tree, kept);
+        EXPECT_LE(largest, kScreensEdgeShades) << GetParam() << ", after " << what << " (" << pixels << " pixels differ)";
+        EXPECT_LE(pixels, kWidth * kHeight / 2000) << GetParam() << ", after " << what;
+    };
+    h.show(GetParam());
+    check("showing it");
+    for (int i = 0; i < 4; ++i) {
+        h.step(0.1);
+        check("a tenth of a second");
+    }
+    // A few of its buttons, one after another (a button may lead elsewhere: that is a
+    // screen change, which must come out right as well).
+    const std::vector<std::string> buttons = screen_buttons(h);
+    for (std::size_t i = 0; i < buttons.size() && i < 4; ++i) {
+        if (!h.press(buttons[i])) continue;
+        check("pressing " + buttons[i]);
+        for (int j = 0; j < 3; ++j) {
+            h.step(0.15);
+            check("a moment after pressing " + buttons[i]);
+        }
+    }
+    const tk::Size view = h.tree.viewport_size();
+    h.driver.drag({view.w * 0.3, view.h * 0.75}, {view.w * 0.3, view.h * 0.4});
+    h.step(0.1);
+    check("a drag up the page");
+    h.step(2.0, 3);
+    check("a few seconds later");
+}
+
+std::vector<std::string> screen_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : ui::screen_table()) names.emplace_back(entry.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenRepaint, ::testing::ValuesIn(screen_names()),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+}  // namespace
+}  // namespace velloran
