@@ -168,6 +168,21 @@ TEST_F(FeedbackFixture, ACoolingButtonShowsALineThatEmptiesWithItsCooldown) {
     EXPECT_FALSE(screen.action_button(1).is_disabled());
 }
 
+TEST_F(FeedbackFixture, ACoolingLineRepaintsItsStripAndStopsAskingForFramesWhenDone) {
+    HomeScreen& screen = build();
+    ASSERT_TRUE(harness.press("Pet"));
+    CooldownLine& line = *screen.cooldown_line(1);
+    EXPECT_TRUE(line.is_animating());
+    const tk::Rect strip = line.paint_bounds();
+    EXPECT_LE(strip.h, CooldownLine::kThickness + 2.0);
+    EXPECT_LT(strip.y, line.rect().h);
+    EXPECT_GT(strip.y + strip.h, line.rect().h - CooldownLine::kInsetBottom - CooldownLine::kThickness);
+    harness.game.clock.advance(8.0);
+    harness.step();
+    EXPECT_FALSE(line.is_animating());
+    EXPECT_EQ(line.line_rect().w, 0.0);
+}
+
 TEST_F(FeedbackFixture, ReducedMotionDrawsNoParticlesNumbersEasingOrBob) {
     harness.doc()["settings"]["reduce_motion"] = true;
     HomeScreen& screen = build();
