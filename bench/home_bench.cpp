@@ -79,18 +79,19 @@ void BM_HomeFrameWithCareFeedback(benchmark::State& state) {
     tk::Widget& area = shell.screen_area();
     auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
     tk::EffectsLayer& effects = home.effects();
+    tk::EffectsLayer& numbers = home.numbers();
     const tk::Vec2 head{360, 180};
     const auto start = [&] {
         effects.burst(ui::care_burst(ui::CareBurst::hearts, head, 1.0));
-        effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
-        effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
-        effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+        numbers.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        numbers.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        numbers.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
     };
     start();
     std::size_t texts = 0;
     for (auto _ : state) {
-        if (effects.text_count() == 0) start();
-        texts += effects.text_count();
+        if (numbers.text_count() == 0) start();
+        texts += numbers.text_count();
         scene.frame();
     }
     state.counters["texts_per_frame"] = benchmark::Counter(static_cast<double>(texts), benchmark::Counter::kAvgIterations);
@@ -163,16 +164,18 @@ void BM_HomeCareFeedbackDamagedFrame(benchmark::State& state) {
     tk::Widget& area = shell.screen_area();
     auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
     tk::EffectsLayer& effects = home.effects();
+    tk::EffectsLayer& numbers = home.numbers();
+    // Where the numbers really rise: beside captions of the first meter rows.
     const auto start = [&] {
         effects.burst(ui::care_burst(ui::CareBurst::hearts, {360, 180}, 1.0));
-        effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
-        effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
-        effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+        numbers.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        numbers.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        numbers.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
     };
     start();
     const long long before = scene.tree.painted_pixel_count();
     for (auto _ : state) {
-        if (effects.text_count() == 0) start();
+        if (numbers.text_count() == 0) start();
         benchmark::DoNotOptimize(scene.damaged_frame());
     }
     state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - before) /

@@ -165,10 +165,13 @@ void HomeScreen::build() {
     got_it.on_action = [this] { services_.game.advance_tutorial(); };
 
     // Over the room and the meters alike; popups, added later, cover it.
-    effects_ = &add<tk::EffectsLayer>();
+    for (tk::EffectsLayer** layer : {&effects_, &numbers_}) {
+        *layer = &add<tk::EffectsLayer>();
+        UIKit::fill(**layer);
+        (*layer)->set_allowed([&audio] { return !audio.reduces_motion(); });
+    }
     effects_->set_name("effects");
-    UIKit::fill(*effects_);
-    effects_->set_allowed([&audio] { return !audio.reduces_motion(); });
+    numbers_->set_name("numbers");
 }
 
 std::string HomeScreen::feed_choice() const {
@@ -250,8 +253,8 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
         const std::string text = (change > 0 ? "+" : "\u2212") + std::to_string(change > 0 ? change : -change);
         // Just right of the caption's text, starting level with it.
         const double text_w = caption.natural_size().w;
-        const tk::Vec2 at = effects_->to_local({place.x + text_w + 26.0, place.y + place.h + 4.0});
-        effects_->float_text(text, at, kMeters[i].color, 22.0, tk::EffectsLayer::kTextSeconds, 30.0);
+        const tk::Vec2 at = numbers_->to_local({place.x + text_w + 26.0, place.y + place.h + 4.0});
+        numbers_->float_text(text, at, kMeters[i].color, 22.0, tk::EffectsLayer::kTextSeconds, 30.0);
     }
 }
 

@@ -60,8 +60,10 @@ public:
     KitButton& action_button(std::size_t index) const { return *action_buttons_.at(index); }
     // The cooldown line of a care button; null for "Sleep", which has no cooldown.
     CooldownLine* cooldown_line(std::size_t index) const { return cooldown_lines_.at(index); }
-    // Bursts and floating numbers, over everything but popups.
+    // The care bursts, and the floating numbers beside the captions: two layers over
+    // everything but popups, so each repaints only around what it shows.
     tk::EffectsLayer& effects() const { return *effects_; }
+    tk::EffectsLayer& numbers() const { return *numbers_; }
 
     std::string_view kind() const override { return "HomeScreen"; }
 
@@ -103,6 +105,7 @@ private:
     std::vector<KitButton*> action_buttons_;
     std::vector<CooldownLine*> cooldown_lines_;
     tk::EffectsLayer* effects_ = nullptr;
+    tk::EffectsLayer* numbers_ = nullptr;
     tk::Widget* scroll_ = nullptr;
     tk::Widget* food_row_ = nullptr;
     tk::Widget* tips_panel_ = nullptr;

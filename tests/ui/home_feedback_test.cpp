@@ -21,6 +21,9 @@ using tk::ParticleShape;
 
 const char* const kNeeds[] = {"hunger", "happiness", "energy", "cleanliness", "health"};
 
+// Whether any burst or floating number is running.
+bool showing(const HomeScreen& screen) { return screen.effects().is_active() || screen.numbers().is_active(); }
+
 struct FeedbackFixture : ::testing::Test {
     FeedbackFixture() : harness(testing::ScreenHarness::Options{{}, "luma"}) {
         Json& doc = harness.doc();
@@ -74,11 +77,12 @@ TEST_F(FeedbackFixture, APetSendsHeartsAndANumberForEachChangedMeter) {
     const tk::EffectsLayer& fx = screen.effects();
     EXPECT_GT(fx.particle_count(ParticleShape::heart), 0u);
     EXPECT_EQ(fx.particle_count(), fx.particle_count(ParticleShape::heart));
-    EXPECT_EQ(fx.running_texts(), expected_texts(before, after));
-    EXPECT_EQ(fx.running_texts().front().front(), '+');
+    EXPECT_EQ(fx.text_count(), 0u);
+    EXPECT_EQ(screen.numbers().running_texts(), expected_texts(before, after));
+    EXPECT_EQ(screen.numbers().running_texts().front().front(), '+');
     // Both are gone within a second.
     harness.step(0.1, 11);
-    EXPECT_FALSE(fx.is_active());
+    EXPECT_FALSE(showing(screen));
 }
 
 TEST_F(FeedbackFixture, EachCareHasItsOwnBurst) {
@@ -99,13 +103,13 @@ TEST_F(FeedbackFixture, EachCareHasItsOwnBurst) {
         ASSERT_TRUE(harness.press(c.button));
         EXPECT_GT(screen.effects().particle_count(c.shape), 0u);
         EXPECT_EQ(screen.effects().particle_count(), screen.effects().particle_count(c.shape));
-        EXPECT_EQ(screen.effects().running_texts(), expected_texts(before, numbers()));
+        EXPECT_EQ(screen.numbers().running_texts(), expected_texts(before, numbers()));
     }
     // Play costs energy: its number is a minus.
     settle();
     const auto before = numbers();
     ASSERT_TRUE(harness.press("Play"));
-    const auto texts = screen.effects().running_texts();
+    const auto texts = screen.numbers().running_texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "\u2212" + std::to_string(before[2] - numbers()[2])),
               texts.end());
 }
@@ -114,18 +118,19 @@ TEST_F(FeedbackFixture, ARefusalOrSleepShowsNothing) {
     HomeScreen& screen = build();
     ASSERT_TRUE(harness.press("Pet"));
     harness.step(0.1, 12);
-    ASSERT_FALSE(screen.effects().is_active());
+    ASSERT_FALSE(showing(screen));
     ASSERT_TRUE(harness.press("Pet"));  // still cooling
     EXPECT_EQ(screen.bubble_label().text(), "They are still enjoying the last pat.");
-    EXPECT_FALSE(screen.effects().is_active());
+    EXPECT_FALSE(showing(screen));
     harness.doc()["inventory"] = Json::object();
     ASSERT_TRUE(harness.press("Feed"));
-    EXPECT_FALSE(screen.effects().is_active());
+    EXPECT_FALSE(showing(screen));
     ASSERT_TRUE(harness.press("Sleep"));
     ASSERT_TRUE(get_bool(luma(), "sleeping"));
-    EXPECT_FALSE(screen.effects().is_active());
+    EXPECT_FALSE(showing(screen));
     tk::RecordingCanvas canvas;
     screen.effects().draw_tree(canvas);
+    screen.numbers().draw_tree(canvas);
     EXPECT_TRUE(canvas.records().empty());
 }
 
@@ -188,7 +193,7 @@ TEST_F(FeedbackFixture, ReducedMotionDrawsNoParticlesNumbersEasingOrBob) {
     HomeScreen& screen = build();
     const tk::Vec2 rest = screen.figure().rect().center();
     ASSERT_TRUE(harness.press("Pet"));
-    EXPECT_FALSE(screen.effects().is_active());
+    EXPECT_FALSE(showing(screen));
     EXPECT_DOUBLE_EQ(screen.meter(1).bar->value(), get_num(luma(), "happiness"));
     for (int i = 0; i < 30; ++i) {
         harness.step(0.05);
@@ -196,12 +201,13 @@ TEST_F(FeedbackFixture, ReducedMotionDrawsNoParticlesNumbersEasingOrBob) {
     }
     tk::RecordingCanvas canvas;
     screen.effects().draw_tree(canvas);
+    screen.numbers().draw_tree(canvas);
     EXPECT_TRUE(canvas.records().empty());
     // Switched back, the next care shows again.
     harness.doc()["settings"]["reduce_motion"] = false;
     settle();
     ASSERT_TRUE(harness.press("Pet"));
-    EXPECT_TRUE(screen.effects().is_active());
+    EXPECT_TRUE(showing(screen));
 }
 
 // Pictures of a pet, a feed and a bath mid-burst, to look at.
