@@ -1,7 +1,7 @@
 // The home screen inside the shell at 1080 x 1920: the full frame (the room with its theme
 // and decor, the live figure, the meters, the food row, the care buttons and the tips), and
 // the frames the window really paints once it only repaints what changed: the idle figure,
-// and the figure with a button held down.
+// the figure with a button held down, and a care burst with floating numbers.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,8 @@
 #include "toolkit/frame_painter.h"
 #include "toolkit/render.h"
 #include "toolkit/widget_tree.h"
+#include "ui/care_effects.h"
+#include "ui/home_screen.h"
 
 namespace {
 
@@ -69,6 +71,54 @@ void BM_HomeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame while a pet's hearts and three floating numbers are running: they are
+// started again whenever the last one has faded, so every measured frame draws some.
+void BM_HomeFrameWithCareFeedback(benchmark::State& state) {
+    HomeScene scene;
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    tk::EffectsLayer& numbers = home.numbers();
+    const tk::Vec2 head{360, 180};
+    const auto start = [&] {
+        effects.burst(ui::care_burst(ui::CareBurst::hearts, head, 1.0));
+        numbers.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        numbers.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        numbers.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+    };
+    start();
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        if (numbers.text_count() == 0) start();
+        texts += numbers.text_count();
+        scene.frame();
+    }
+    state.counters["texts_per_frame"] = benchmark::Counter(static_cast<double>(texts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HomeFrameWithCareFeedback)->Unit(benchmark::kMillisecond);
+
+// Only the effects layer's drawing of the same burst and numbers, to see its share.
+void BM_CareFeedbackLayerAlone(benchmark::State& state) {
+    HomeScene scene;
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    tk::Burst hearts = ui::care_burst(ui::CareBurst::hearts, {360, 180}, 1.0);
+    hearts.life = 1e9;
+    effects.burst(hearts);
+    effects.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0, 1e9);
+    effects.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0, 1e9);
+    effects.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0, 1e9);
+    // Part way through, where everything is fading.
+    for (int i = 0; i < 24; ++i) scene.frame();
+    for (auto _ : state) {
+        effects.draw_tree(*scene.target.canvas);
+        cairo_surface_flush(scene.target.surface);
+    }
+}
+BENCHMARK(BM_CareFeedbackLayerAlone)->Unit(benchmark::kMillisecond);
 void BM_HomeIdleDamagedFrame(benchmark::State& state) {
     HomeScene scene;
     scene.attach_painter();
@@ -104,6 +154,34 @@ void BM_HomePressedButtonFrame(benchmark::State& state) {
                                       (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
 }
 BENCHMARK(BM_HomePressedButtonFrame)->Unit(benchmark::kMillisecond);
+
+// A pet's hearts and three numbers as the window paints them once it repaints only what
+// changed: the burst's own area (and the figure), not the whole screen.
+void BM_HomeCareFeedbackDamagedFrame(benchmark::State& state) {
+    HomeScene scene;
+    scene.attach_painter();
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    tk::Widget& area = shell.screen_area();
+    auto& home = dynamic_cast<ui::HomeScreen&>(area.child(area.child_count() - 1));
+    tk::EffectsLayer& effects = home.effects();
+    tk::EffectsLayer& numbers = home.numbers();
+    // Where the numbers really rise: beside captions of the first meter rows.
+    const auto start = [&] {
+        effects.burst(ui::care_burst(ui::CareBurst::hearts, {360, 180}, 1.0));
+        numbers.float_text("+10", {120, 440}, ui::UIKit::PINK, 22.0);
+        numbers.float_text("+24", {480, 440}, ui::UIKit::GOLD, 22.0);
+        numbers.float_text("\u22126", {120, 480}, ui::UIKit::LILAC, 22.0);
+    };
+    start();
+    const long long before = scene.tree.painted_pixel_count();
+    for (auto _ : state) {
+        if (numbers.text_count() == 0) start();
+        benchmark::DoNotOptimize(scene.damaged_frame());
+    }
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - before) /
+                                      (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
+}
+BENCHMARK(BM_HomeCareFeedbackDamagedFrame)->Unit(benchmark::kMillisecond);
 
 void BM_HomeFillFloor(benchmark::State& state) {
     HomeScene scene;

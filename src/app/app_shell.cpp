@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/layout_scale.h"
 #include "app/star_field.h"
 #include "services/services.h"
 #include "ui/screens.h"
@@ -133,10 +134,26 @@ void AppShell::build_frame() {
 
 }
 
+tk::Rect AppShell::column_rect() const {
+    const double width = column_width(rect().size());
+    return {std::floor((rect().w - width) / 2.0), 0.0, width, rect().h};
+}
+
 void AppShell::layout_children() {
-    tk::Widget::layout_children();
-    // The banner spans the width less 28 on each side, from 78 to 168 below the top edge.
-    set_child_rect(*toast_, tk::Rect{28.0, 78.0, std::max(0.0, rect().w - 56.0), 90.0});
+    // The star field fills the window; the frame and the banner keep to the content column,
+    // which is the whole window unless the window is wider than a column.
+    const tk::Rect column = column_rect();
+    for (const auto& c : children()) {
+        if (!c->is_visible()) continue;
+        if (c.get() == frame_) {
+            set_child_rect(*c, column);
+        } else if (c.get() == toast_) {
+            // The banner spans the column less 28 on each side, from 78 to 168 below the top edge.
+            set_child_rect(*c, tk::Rect{column.x + 28.0, 78.0, std::max(0.0, column.w - 56.0), 90.0});
+        } else {
+            set_child_rect(*c, local_rect());
+        }
+    }
 }
 
 void AppShell::_show_screen(const std::string& name) {

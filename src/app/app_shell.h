@@ -65,6 +65,8 @@ public:
     // The name of the screen actually built ("home" for a name not in the table).
     const std::string& screen() const { return shown_screen_; }
     tk::MarginContainer& frame() const { return *frame_; }
+    // Where the frame sits: the whole shell, or a centred column in a wide window.
+    tk::Rect column_rect() const;
     tk::Label& level_label() const { return *level_label_; }
     tk::Label& coins_label() const { return *coins_label_; }
     tk::Label& gems_label() const { return *gems_label_; }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
+#include "platform/desktop_motion.h"
 #include "platform/platform_context.h"
 #include "platform/random.h"
 #include "platform/sdl/openal_audio_device.h"
@@ -197,7 +198,9 @@ public:
           surface_(window),
           audio_(open_audio_device(log_)),
           platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
-          ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {}
+          ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
+        platform_.desktop_reduces_motion = desktop_prefers_reduced_motion();
+    }
 
     int run() {
         Services services(platform_);

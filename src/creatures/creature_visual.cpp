@@ -139,7 +139,7 @@ Palette CreatureVisual::_palette_for(const std::string& form, const std::string&
 // --- Motion --------------------------------------------------------------------------------
 
 Vec2 CreatureVisual::idle_offset() const {
-    const double t = anim_;
+    const double t = motion_t();
     const std::string& id = creature_id_;
     if (id == "pipbit") return {0, std::sin(3.3 * t) * 7};
     if (id == "nibble") return {0, std::sin(2.1 * t) * 3};
@@ -185,6 +185,7 @@ Vec2 CreatureVisual::_box_origin() const { return anchor_pos_ + idle_offset() - 
 
 void CreatureVisual::process(double dt) {
     anim_ += dt;
+    still_ = services_.audio.reduces_motion();
     if (react_time_ > 0.0) {
         react_time_ = std::max(0.0, react_time_ - dt);
         // A squash is quick: it gets every frame, the bob alone does not.

@@ -6,6 +6,7 @@
 // the ten species in species_small.cpp and species_large.cpp.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,11 +61,19 @@ public:
     void set_mood_override(std::string mood) { mood_override_ = std::move(mood); }
     const std::string& mood_override() const { return mood_override_; }
     void set_sprite_scale(double scale) { sprite_scale_ = scale; }
+    // The light rims behind dark outlines and Byte Bunny's ear roots, which keep a figure
+    // readable against a dark room; on unless switched off.
+    void set_contrast_aids(bool on) { contrast_aids_ = on; }
+    bool contrast_aids() const { return contrast_aids_; }
     double sprite_scale() const { return sprite_scale_; }
 
     tk::Vec2 anchor_pos() const { return anchor_pos_; }
     bool follow_anchor() const { return follow_anchor_; }
     double anim() const { return anim_; }
+    // The clock the figure's bobbing, swaying and turning parts follow: held at 0 while
+    // motion is reduced, so the figure stands still; blinks keep the real clock.
+    double motion_t() const { return still_ ? 0.0 : anim_; }
+    bool is_still() const { return still_; }
     const std::string& react_kind() const { return react_kind_; }
     double react_time() const { return react_time_; }
 
@@ -119,6 +128,17 @@ private:
     void _tentacle(tk::Canvas& c, tk::Vec2 origin, double phase, tk::Color color) const;
     void _fallback(tk::Canvas& c, const Look& look) const;
 
+    // A thin light rim behind a dark outline, so the figure stands out from a dark room.
+    // Each species draws its rims first, behind everything else; silhouettes have none.
+    static constexpr double RIM = 2.5;
+    tk::Color _rim_color(const Look& look) const;
+    void _rim_ball(tk::Canvas& c, const Look& look, tk::Vec2 center, double r) const;
+    void _rim_line(tk::Canvas& c, const Look& look, tk::Vec2 from, tk::Vec2 to, double width) const;
+    void _rim_polygon(tk::Canvas& c, const Look& look, std::span<const tk::Vec2> points) const;
+    // Byte Bunny's ear blade with its root reaching down into the head, and their rim.
+    void _ear_root(tk::Canvas& c, const Look& look, tk::Vec2 base, double angle, double width) const;
+    void _ear_rim(tk::Canvas& c, const Look& look, tk::Vec2 base, double angle, double length, double width) const;
+
     // Overlays and the accessory, drawn after the species.
     void _headband(tk::Canvas& c, const Look& look) const;
     void _sparkles(tk::Canvas& c) const;
@@ -146,9 +166,12 @@ private:
     std::string preview_variant_ = "classic";
     std::string mood_override_;
     double sprite_scale_ = 1.0;
+    bool contrast_aids_ = true;
     tk::Vec2 anchor_pos_;
     bool follow_anchor_ = false;
     double anim_ = 0.0;
+    // Motion reduced, as of the last frame.
+    bool still_ = false;
     std::string react_kind_;
     double react_time_ = 0.0;
     tk::BaselineText z_text_{"z", 22.0};

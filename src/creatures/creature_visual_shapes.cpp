@@ -78,7 +78,7 @@ void CreatureVisual::_ear(tk::Canvas& c, const Look& look, Vec2 b, double a, dou
 void CreatureVisual::_gear(tk::Canvas& c, Vec2 center, double radius, Color fill, Color hub) const {
     std::array<Vec2, 16> teeth;
     for (int i = 0; i < 16; ++i) {
-        const double a = 0.5 * anim_ + i * kPi / 8;
+        const double a = 0.5 * motion_t() + i * kPi / 8;
         const double d = i % 2 == 0 ? radius : 0.72 * radius;
         teeth[static_cast<std::size_t>(i)] = center + Vec2{std::cos(a), std::sin(a)} * d;
     }
@@ -91,12 +91,65 @@ void CreatureVisual::_tentacle(tk::Canvas& c, Vec2 o, double phase, Color color)
     for (int i = 0; i < 7; ++i) {
         const double u = i / 6.0;
         // The free end swings widest.
-        points[static_cast<std::size_t>(i)] = {o.x + std::sin(2 * anim_ + phase + 3 * u) * (6 + 10 * u), o.y + 36 * u};
+        const double swing = std::sin(2 * motion_t() + phase + 3 * u) * (6 + 10 * u);
+        points[static_cast<std::size_t>(i)] = {o.x + swing, o.y + 36 * u};
     }
     c.polyline(points, 5, color);
 }
 
+// --- Rims ----------------------------------------------------------------------------------
+
+Color CreatureVisual::_rim_color(const Look& look) const { return mix(look.palette.body, kWhite, 0.6).with_alpha(0.9); }
+
+void CreatureVisual::_rim_ball(tk::Canvas& c, const Look& look, Vec2 center, double r) const {
+    if (silhouette_ || !contrast_aids_) return;
+    c.fill_circle(center, r + 5 + RIM, _rim_color(look));
+}
+
+void CreatureVisual::_rim_line(tk::Canvas& c, const Look& look, Vec2 from, Vec2 to, double width) const {
+    if (silhouette_ || !contrast_aids_) return;
+    c.line(from, to, width + 2 * RIM, _rim_color(look));
+}
+
+void CreatureVisual::_rim_polygon(tk::Canvas& c, const Look& look, std::span<const Vec2> points) const {
+    if (silhouette_ || !contrast_aids_) return;
+    c.polyline(points, 2 * RIM, _rim_color(look), tk::PathClosure::closed);
+}
+
+namespace {
+
+// The ear's outline blade plus a root of the same width reaching `kEarRoot` down into the
+// head, which covers its lower end: the ear then grows out of the head instead of floating.
+constexpr double kEarRoot = 24.0;
+
+std::array<Vec2, 6> ear_outline(Vec2 b, double a, double length, double width) {
+    const Vec2 d{std::sin(a), -std::cos(a)};
+    const Vec2 s = Vec2{-d.y, d.x} * width;
+    const Vec2 tip = b + d * length;
+    const Vec2 down{0, kEarRoot};
+    return {b - s + down, b + s + down, b + s, tip + s * 0.35, tip - s * 0.35, b - s};
+}
+
+}  // namespace
+
+void CreatureVisual::_ear_root(tk::Canvas& c, const Look& look, Vec2 b, double a, double width) const {
+    if (!contrast_aids_) return;
+    const Vec2 d{std::sin(a), -std::cos(a)};
+    const Vec2 s = Vec2{-d.y, d.x} * width;
+    const Vec2 si = s * 0.55;
+    const Vec2 down{0, kEarRoot};
+    c.fill_polygon(std::array<Vec2, 4>{b + s, b - s, b - s + down, b + s + down}, look.palette.outline);
+    if (!silhouette_) {
+        c.fill_polygon(std::array<Vec2, 4>{b + si, b - si, b - si + down, b + si + down}, look.palette.accent);
+    }
+}
+
+void CreatureVisual::_ear_rim(tk::Canvas& c, const Look& look, Vec2 b, double a, double length, double width) const {
+    _rim_polygon(c, look, ear_outline(b, a, length, width));
+}
+
 void CreatureVisual::_fallback(tk::Canvas& c, const Look& look) const {
+    _rim_ball(c, look, {0, 0}, 48);
     _ball(c, look, {0, 0}, 48, look.palette.body);
     _face(c, look, {0, -6}, 16, 11);
 }
@@ -110,7 +163,7 @@ void CreatureVisual::_headband(tk::Canvas& c, const Look& look) const {
 
 void CreatureVisual::_sparkles(tk::Canvas& c) const {
     for (int i = 0; i < 4; ++i) {
-        const double a = 1.4 * anim_ + i * kPi / 2;
+        const double a = 1.4 * motion_t() + i * kPi / 2;
         c.fill_circle(Vec2{std::cos(a), std::sin(a)} * 62, 2.6, Color::hex(0xfff4c2));
     }
 }
@@ -121,7 +174,7 @@ void CreatureVisual::_specks(tk::Canvas& c) const {
 }
 
 void CreatureVisual::_zzz(tk::Canvas& c, const Look& look) {
-    z_text_.draw(c, {36, -78 + std::sin(2.4 * anim_) * 4}, look.palette.accent);
+    z_text_.draw(c, {36, -78 + std::sin(2.4 * motion_t()) * 4}, look.palette.accent);
 }
 
 void CreatureVisual::_accessory(tk::Canvas& c, const Look& look, const std::string& accessory) const {

@@ -20,7 +20,8 @@ constexpr double kPi = std::numbers::pi;
 
 void CreatureVisual::_luma(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
-    const double glow = 0.25 + std::sin(2 * anim_) * 0.08;
+    const double glow = 0.25 + std::sin(2 * motion_t()) * 0.08;
+    _rim_ball(c, look, {0, -8}, 42);
     if (!silhouette_) c.fill_circle({0, -6}, 58, p.body.with_alpha(glow));
     _ball(c, look, {0, -8}, 42, p.body);
     _ball(c, look, {0, 4}, 22, p.belly);
@@ -31,6 +32,7 @@ void CreatureVisual::_luma(tk::Canvas& c, const Look& look) const {
 
 void CreatureVisual::_volt(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
+    _rim_ball(c, look, {0, 18}, 40);
     // The ears are not mirror images: the left one reaches higher.
     c.fill_polygon(std::array<Vec2, 3>{{{-20, -24}, {-34, -78}, {2, -30}}}, p.body);
     c.fill_polygon(std::array<Vec2, 3>{{{20, -24}, {40, -74}, {-2, -30}}}, p.body);
@@ -41,14 +43,16 @@ void CreatureVisual::_volt(tk::Canvas& c, const Look& look) const {
     c.fill_circle({-30, 4}, 6, p.accent);
     c.polyline(std::array<Vec2, 5>{{{30, 8}, {46, 0}, {38, 14}, {58, 6}, {34, 28}}}, 4, p.accent);
     _face(c, look, {-2, 0}, 13, 9);
-    if (look.stage >= 2 && !silhouette_ && std::sin(10 * anim_) > 0.6) c.line({20, -60}, {30, -48}, 2, p.accent);
+    if (look.stage >= 2 && !silhouette_ && std::sin(10 * motion_t()) > 0.6) c.line({20, -60}, {30, -48}, 2, p.accent);
 }
 
 void CreatureVisual::_mossbyte(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
     const Color spot = Color::hex(0xfff6ea);
     // The cap goes first so the body covers its lower half.
-    const double cap_y = -18 + std::sin(1.4 * anim_) * 2;
+    const double cap_y = -18 + std::sin(1.4 * motion_t()) * 2;
+    _rim_ball(c, look, {0, cap_y}, 48);
+    _rim_ball(c, look, {0, 36}, 46);
     _ball(c, look, {0, cap_y}, 48, p.accent);
     if (!silhouette_) {
         c.fill_circle({-16, cap_y - 6}, 8, spot);
@@ -64,7 +68,8 @@ void CreatureVisual::_mossbyte(tk::Canvas& c, const Look& look) const {
 
 void CreatureVisual::_nyxloop(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
-    const double tilt = std::sin(0.8 * anim_) * 0.08;
+    const double tilt = std::sin(0.8 * motion_t()) * 0.08;
+    _rim_ball(c, look, {0, 16}, 48);
     c.fill_polygon(std::array<Vec2, 3>{{{-18, -28}, {-8, -70}, {2, -24}}}, p.body);
     c.fill_polygon(std::array<Vec2, 3>{{{18, -28}, {10, -72}, {-2, -24}}}, p.body);
     _ball(c, look, {0, 16}, 48, p.body);
@@ -78,7 +83,8 @@ void CreatureVisual::_nyxloop(tk::Canvas& c, const Look& look) const {
 void CreatureVisual::_aetheron(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
     // The wing tips rise and fall between y = -1 and y = -10.
-    const double flap = 0.55 + std::sin(3 * anim_) * 0.45;
+    const double flap = 0.55 + std::sin(3 * motion_t()) * 0.45;
+    _rim_ball(c, look, {0, 18}, 40);
     c.fill_polygon(std::array<Vec2, 3>{{{-16, -4}, {-78, -10 * flap}, {-24, 24}}}, p.accent);
     c.fill_polygon(std::array<Vec2, 3>{{{16, -4}, {78, -10 * flap}, {24, 24}}}, p.accent);
     _ball(c, look, {0, 18}, 40, p.body);
@@ -93,8 +99,8 @@ void CreatureVisual::_aetheron(tk::Canvas& c, const Look& look) const {
     // Lights keep their five places on the ring; young ones fill only three of them.
     const int lights = look.stage >= 2 ? 5 : 3;
     for (int i = 0; i < lights; ++i) {
-        const double a = 1.2 * anim_ + i * 2 * kPi / 5;
-        const double d = 70 + std::sin(anim_ + i) * 4;
+        const double a = 1.2 * motion_t() + i * 2 * kPi / 5;
+        const double d = 70 + std::sin(motion_t() + i) * 4;
         c.fill_circle(Vec2{std::cos(a), std::sin(a)} * d, 3, Color::hex(0xfff1b0));
     }
 }

@@ -14,7 +14,11 @@ using tk::Vec2;
 
 void CreatureVisual::_pipbit(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
-    const double sway = std::sin(4 * anim_) * 6;
+    const double sway = std::sin(4 * motion_t()) * 6;
+    // The stalk's light rim keeps the ball from seeming to float on a dark wall.
+    _rim_line(c, look, {0, -52}, {sway, -92}, 6);
+    _rim_ball(c, look, {sway, -96}, 10);
+    _rim_ball(c, look, {0, 16}, 50);
     c.line({0, -52}, {sway, -92}, 6, p.outline);
     _ball(c, look, {sway, -96}, 10, p.accent);
     _ball(c, look, {0, 16}, 50, p.body);
@@ -32,7 +36,10 @@ void CreatureVisual::_pipbit(tk::Canvas& c, const Look& look) const {
 
 void CreatureVisual::_nibble(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
-    const double chew = std::sin(6 * anim_) > 0 ? 4 : 1;
+    const double chew = std::sin(6 * motion_t()) > 0 ? 4 : 1;
+    _rim_ball(c, look, {-28, -36}, 14);
+    _rim_ball(c, look, {28, -36}, 14);
+    _rim_ball(c, look, {0, 20}, 52);
     _ball(c, look, {-28, -36}, 14, p.body);
     _ball(c, look, {28, -36}, 14, p.body);
     _ball(c, look, {-28, -36}, 7, p.accent);
@@ -57,7 +64,11 @@ void CreatureVisual::_nibble(tk::Canvas& c, const Look& look) const {
 void CreatureVisual::_glitchkit(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
     // The two body balls jump apart now and then, and the face follows part way.
-    const double slice = std::abs(std::sin(14 * anim_)) > 0.75 ? 8 : 0;
+    const double slice = std::abs(std::sin(14 * motion_t())) > 0.75 ? 8 : 0;
+    _rim_polygon(c, look, std::array<Vec2, 3>{{{-34, -20}, {-48, -62}, {-8, -28}}});
+    _rim_polygon(c, look, std::array<Vec2, 3>{{{34, -20}, {48, -62}, {8, -28}}});
+    _rim_ball(c, look, {-slice, 22}, 40);
+    _rim_ball(c, look, {slice, 8}, 34);
     c.fill_polygon(std::array<Vec2, 3>{{{-34, -20}, {-48, -62}, {-8, -28}}}, p.outline);
     c.fill_polygon(std::array<Vec2, 3>{{{34, -20}, {48, -62}, {8, -28}}}, p.outline);
     c.fill_polygon(std::array<Vec2, 3>{{{-28, -18}, {-40, -54}, {-10, -26}}}, p.body);
@@ -68,7 +79,7 @@ void CreatureVisual::_glitchkit(tk::Canvas& c, const Look& look) const {
     std::array<Vec2, 8> tail;
     for (int i = 0; i < 8; ++i) {
         const double u = i / 7.0;
-        tail[static_cast<std::size_t>(i)] = {36 + 28 * u, 10 + std::sin(3 * anim_ + 4 * u) * 12};
+        tail[static_cast<std::size_t>(i)] = {36 + 28 * u, 10 + std::sin(3 * motion_t() + 4 * u) * 12};
     }
     c.polyline(tail, 6, p.accent);
     _face(c, look, {0.4 * slice, -4}, 14, look.stage < 1 ? 11 : 9);
@@ -78,7 +89,12 @@ void CreatureVisual::_glitchkit(tk::Canvas& c, const Look& look) const {
 void CreatureVisual::_bytebunny(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
     // Mirror-image ears: both lean out by 0.45 and swing in and out together.
-    const double flop = std::sin(3.2 * anim_) * 0.35;
+    const double flop = std::sin(3.2 * motion_t()) * 0.35;
+    _ear_rim(c, look, {-16, -36}, -0.45 + flop, 74, 12);
+    _ear_rim(c, look, {16, -36}, 0.45 - flop, 74, 12);
+    _rim_ball(c, look, {0, 24}, 42);
+    _ear_root(c, look, {-16, -36}, -0.45 + flop, 12);
+    _ear_root(c, look, {16, -36}, 0.45 - flop, 12);
     _ear(c, look, {-16, -36}, -0.45 + flop, 74, 12);
     _ear(c, look, {16, -36}, 0.45 - flop, 74, 12);
     _ball(c, look, {0, 24}, 42, p.body);
@@ -92,6 +108,7 @@ void CreatureVisual::_bytebunny(tk::Canvas& c, const Look& look) const {
 
 void CreatureVisual::_sprocket(tk::Canvas& c, const Look& look) const {
     const Palette& p = look.palette;
+    _rim_ball(c, look, {-4, 24}, 40);
     _gear(c, {8, -8}, look.stage >= 1 ? 46 : 36, p.accent, p.outline);
     _ball(c, look, {-4, 24}, 40, p.body);
     _ball(c, look, {-2, 36}, 22, p.belly);

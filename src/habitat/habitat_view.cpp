@@ -13,6 +13,30 @@ using tk::Color;
 using tk::Rect;
 using tk::Vec2;
 
+namespace {
+
+// The colours of the themes' large areas, shared by the drawing and `backdrop`.
+constexpr Color kNightWall = Color::hex(0x241656);
+constexpr Color kNightDesk = Color::hex(0x6b4128);
+constexpr Color kNightDeskEdge = Color::hex(0x8a5a38);
+constexpr Color kArcadeWall = Color::hex(0x241038);
+constexpr Color kArcadeStripe = Color::hex(0x3a1858);
+constexpr Color kArcadeTileLight = Color::hex(0x3a3260);
+constexpr Color kArcadeTileDark = Color::hex(0x2a2048);
+constexpr Color kGardenWall = Color::hex(0x102838);
+constexpr Color kGardenFloor = Color::hex(0x1d4a3a);
+constexpr Color kServerWall = Color::hex(0x070b18);
+constexpr Color kServerFloor = Color::hex(0x12182a);
+
+}  // namespace
+
+HabitatView::Backdrop HabitatView::backdrop(std::string_view theme) {
+    if (theme == "arcade_alley") return {{kArcadeWall, kArcadeStripe}, {kArcadeTileLight, kArcadeTileDark}};
+    if (theme == "code_garden") return {{kGardenWall}, {kGardenFloor}};
+    if (theme == "star_server") return {{kServerWall}, {kServerFloor}};
+    return {{kNightWall}, {kNightDesk, kNightDeskEdge}};
+}
+
 HabitatView::HabitatView(Services& services) : services_(services) {
     set_pointer_filter(tk::PointerFilter::ignore);
     // Every theme starts by filling the whole room.
@@ -57,7 +81,8 @@ void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
     if (theme == "arcade_alley") {
         _arcade_alley(canvas, w, h);
     } else if (theme == "code_garden") {
-        _code_garden(canvas, w, h, ms);
+        // The lights hang still while motion is reduced.
+        _code_garden(canvas, w, h, services_.audio.reduces_motion() ? 0.0 : ms);
     } else if (theme == "star_server") {
         _star_server(canvas, w, h, ms);
     } else {
@@ -74,30 +99,30 @@ void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
 
 void HabitatView::_desk_night(tk::Canvas& c, double w, double h) const {
     c.fill_rect({0, 0, w, h}, Color::hex(0x1a1240));
-    c.fill_rect({0, 0, w, 0.62 * h}, Color::hex(0x241656));
+    c.fill_rect({0, 0, w, 0.62 * h}, kNightWall);
     c.fill_rect({0.58 * w, 0.08 * h, 0.3 * w, 0.28 * h}, Color::hex(0x0d1b3a));
     c.fill_circle({0.73 * w, 0.18 * h}, 16, Color::hex(0xf4e7b0));
-    c.fill_rect({0, 0.62 * h, w, 0.38 * h}, Color::hex(0x6b4128));
-    c.fill_rect({0, 0.62 * h, w, 14}, Color::hex(0x8a5a38));
+    c.fill_rect({0, 0.62 * h, w, 0.38 * h}, kNightDesk);
+    c.fill_rect({0, 0.62 * h, w, 14}, kNightDeskEdge);
 }
 
 void HabitatView::_arcade_alley(tk::Canvas& c, double w, double h) const {
-    c.fill_rect({0, 0, w, h}, Color::hex(0x241038));
-    for (int i = 0; i < 8; ++i) c.fill_rect({0, 28.0 * i, w, 14}, Color::hex(0x3a1858));
+    c.fill_rect({0, 0, w, h}, kArcadeWall);
+    for (int i = 0; i < 8; ++i) c.fill_rect({0, 28.0 * i, w, 14}, kArcadeStripe);
     c.fill_rect({18, 30, 70, 40}, Color::hex(0xff4f8b));
     c.fill_rect({w - 110, 48, 80, 28}, Color::hex(0x39e6c4));
     // The last tile is drawn whole even where it passes the right edge.
     const double y0 = 0.7 * h;
     bool light = true;
     for (double x = 0; x < w; x += 28) {
-        c.fill_rect({x, y0, 28, h - y0}, Color::hex(light ? 0x3a3260 : 0x2a2048));
+        c.fill_rect({x, y0, 28, h - y0}, light ? kArcadeTileLight : kArcadeTileDark);
         light = !light;
     }
 }
 
 void HabitatView::_code_garden(tk::Canvas& c, double w, double h, double ms) const {
-    c.fill_rect({0, 0, w, h}, Color::hex(0x102838));
-    c.fill_rect({0, 0.58 * h, w, 0.42 * h}, Color::hex(0x1d4a3a));
+    c.fill_rect({0, 0, w, h}, kGardenWall);
+    c.fill_rect({0, 0.58 * h, w, 0.42 * h}, kGardenFloor);
     for (int i = 0; i < 7; ++i) {
         const double x = 20.0 + 48 * i;
         c.line({x, 0}, {x + 10, 0.5 * h}, 3, Color::hex(0x2f8f62));
@@ -106,7 +131,7 @@ void HabitatView::_code_garden(tk::Canvas& c, double w, double h, double ms) con
 }
 
 void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) const {
-    c.fill_rect({0, 0, w, h}, Color::hex(0x070b18));
+    c.fill_rect({0, 0, w, h}, kServerWall);
     // A zero-sized view still has a divisor of 1.
     const double sx = std::max(1.0, w);
     const double sy = std::max(1.0, 0.7 * h);
@@ -121,7 +146,7 @@ void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) con
             c.fill_circle({x + 14, 0.26 * h + 28 * l}, 4, Color::hex(lit ? 0x5ee6b0 : 0x243048));
         }
     }
-    c.fill_rect({0, 0.82 * h, w, 0.18 * h}, Color::hex(0x12182a));
+    c.fill_rect({0, 0.82 * h, w, 0.18 * h}, kServerFloor);
 }
 
 // --- Decor ---------------------------------------------------------------------------------

@@ -3,7 +3,12 @@
 // from the save document. It repaints when the theme or the decor change, and every frame
 // for the themes that move (the garden's fireflies, the server lights).
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "toolkit/baseline_text.h"
+#include "toolkit/color.h"
 #include "toolkit/drawing_widget.h"
 
 namespace velloran {
@@ -13,6 +18,16 @@ class Services;
 // Pure decoration: ignores the pointer and changes nothing.
 class HabitatView : public tk::DrawingWidget {
 public:
+    static constexpr std::array<std::string_view, 4> kThemes = {"desk_night", "arcade_alley", "code_garden",
+                                                                "star_server"};
+    // The colours of the large areas a Zeradod stands against in a theme: the wall (with
+    // its stripes) and the desk or floor (with its edge or tiles).
+    struct Backdrop {
+        std::vector<tk::Color> wall;
+        std::vector<tk::Color> desk;
+    };
+    static Backdrop backdrop(std::string_view theme);
+
     explicit HabitatView(Services& services);
 
     // Draws the room into a w x h area with its top-left corner at the origin.

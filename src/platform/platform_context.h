@@ -24,6 +24,8 @@ struct PlatformContext {
     AppPaths paths;
     std::vector<std::string> args;  // the user's command-line arguments, without the program name
     Files& files = system_files();
+    // The desktop asks apps to keep animation down; the player's own choice overrides it.
+    bool desktop_reduces_motion = false;
 };
 
 }  // namespace velloran

@@ -74,7 +74,12 @@ bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
     const Json& stored = field(services_.save.data(), "settings");
-    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true)};
+    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true),
+                         get_bool(stored, "reduce_motion", platform_.desktop_reduces_motion)};
+}
+
+bool AudioManager::reduces_motion() const {
+    return get_bool(field(services_.save.data(), "settings"), "reduce_motion", platform_.desktop_reduces_motion);
 }
 
 void AudioManager::apply_settings() {
@@ -104,6 +109,11 @@ void AudioManager::set_music(bool on) {
 
 void AudioManager::set_sounds(bool on) {
     _store_setting("sfx", on);
+    services_.save.mark_dirty(true);
+}
+
+void AudioManager::set_reduce_motion(bool reduced) {
+    _store_setting("reduce_motion", reduced);
     services_.save.mark_dirty(true);
 }
 

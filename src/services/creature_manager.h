@@ -127,6 +127,17 @@ public:
     ActionResult infuse_dust_into(const std::string& creature_id);
     ActionResult unlock_with_tokens(const std::string& creature_id);
 
+    // How long each care action rests after it ran, by its cooldown key.
+    static constexpr double kFeedCooldown = 2.0;
+    static constexpr double kPetCooldown = 8.0;
+    static constexpr double kPlayCooldown = 8.0;
+    static constexpr double kBathCooldown = 6.0;
+    static constexpr double kMedicineCooldown = 3.0;
+    // The share of that cooldown still to run on the active creature: 1 right after the
+    // action, 0 once it may run again (and for a key that is not a cooldown). A clock set
+    // backward lengthens the wait, so the share is held at 1 until the wait is shorter.
+    double cooldown_left(std::string_view cooldown_key);
+
 private:
     // Catalog reads that never reload the file: the simulation runs every second and must
     // not re-open a missing catalog each step.

@@ -15,12 +15,6 @@ namespace velloran {
 
 namespace {
 
-constexpr double kFeedCooldown = 2.0;
-constexpr double kPetCooldown = 8.0;
-constexpr double kPlayCooldown = 8.0;
-constexpr double kBathCooldown = 6.0;
-constexpr double kMedicineCooldown = 3.0;
-
 void bump_counter(Json& instance, const char* key) { instance[key] = saturating_add(get_int(instance, key, 0), 1); }
 
 }  // namespace
@@ -34,6 +28,29 @@ bool CreatureManager::_arm(Json& instance, const char* cooldown_key, double seco
     }
     instance[cooldown_key] = now + seconds;
     return true;
+}
+
+double CreatureManager::cooldown_left(std::string_view cooldown_key) {
+    struct Rest {
+        std::string_view key;
+        double seconds;
+    };
+    static constexpr Rest kRests[] = {{"cd_feed", kFeedCooldown},
+                                      {"cd_pet", kPetCooldown},
+                                      {"cd_play", kPlayCooldown},
+                                      {"cd_bath", kBathCooldown},
+                                      {"cd_med", kMedicineCooldown}};
+    const Json* instance = active_instance();
+    if (instance == nullptr) {
+        return 0.0;
+    }
+    for (const Rest& rest : kRests) {
+        if (rest.key == cooldown_key) {
+            const double left = get_num(*instance, rest.key, 0.0) - platform_.clock.unix_time();
+            return std::clamp(left / rest.seconds, 0.0, 1.0);
+        }
+    }
+    return 0.0;
 }
 
 const Json& CreatureManager::_rates(const Json& instance) const {

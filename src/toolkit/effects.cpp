@@ -5,6 +5,7 @@
 
 #include "toolkit/bounds_canvas.h"
 #include "toolkit/canvas.h"
+#include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
 
@@ -82,9 +83,27 @@ void EffectsLayer::set_enabled(bool enabled) {
     if (!enabled_) clear();
 }
 
+void EffectsLayer::set_allowed(std::function<bool()> allowed) {
+    allowed_ = std::move(allowed);
+    if (allowed_) set_enabled(allowed_());
+}
+
 std::size_t EffectsLayer::particle_count() const {
     return static_cast<std::size_t>(
         std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life > 0.0; }));
+}
+
+std::size_t EffectsLayer::particle_count(ParticleShape shape) const {
+    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(), [shape](const Particle& p) {
+        return p.life > 0.0 && p.shape == shape;
+    }));
+}
+
+std::vector<std::string> EffectsLayer::running_texts() const {
+    std::vector<std::string> texts;
+    for (const FloatingText& t : texts_)
+        if (t.life > 0.0) texts.push_back(t.text);
+    return texts;
 }
 
 std::size_t EffectsLayer::text_count() const {
@@ -93,6 +112,7 @@ std::size_t EffectsLayer::text_count() const {
 }
 
 void EffectsLayer::process(double dt) {
+    if (allowed_ && allowed_() != enabled_) set_enabled(!enabled_);
     // Repainted every frame while anything flies (and once more where it last was).
     set_animating(is_active());
     for (Particle& p : particles_) {
@@ -113,6 +133,23 @@ void EffectsLayer::process(double dt) {
         t.age += dt;
         if (t.age >= t.life) t.life = 0.0;
     }
+}
+
+TextLayout* EffectsLayer::shaped(FloatingText& text) {
+    if (tree() == nullptr) return nullptr;
+    const TextContext* context = &tree()->text_context();
+    if (context != text_context_) {
+        // A new tree: every slot shapes again with its fonts.
+        for (FloatingText& slot : texts_) slot.layout.reset();
+        text_context_ = context;
+    }
+    if (!text.layout) {
+        text.layout = std::make_unique<TextLayout>(*context);
+        text.layout->set_font_weight(FontWeight::bold);
+    }
+    text.layout->set_text(text.text);
+    text.layout->set_font_size(text.size);
+    return text.layout.get();
 }
 
 void EffectsLayer::draw_particle(Canvas& canvas, const Particle& p, double fade) {
@@ -172,15 +209,19 @@ void EffectsLayer::draw_self(Canvas& canvas) {
         const double t = p.age / p.life;
         draw_particle(canvas, p, 1.0 - t * t);
     }
-    for (const FloatingText& text : texts_) {
+    for (FloatingText& text : texts_) {
         if (text.life <= 0.0) continue;
         const double t = text.age / text.life;
         // Fully visible for the first third, then fading while it keeps rising.
         const double fade = t < 0.35 ? 1.0 : std::max(0.0, 1.0 - (t - 0.35) / 0.65);
         const double eased = 1.0 - (1.0 - t) * (1.0 - t);
         const Vec2 at{text.start.x, text.start.y - text.rise * eased - text.size * 0.6};
-        canvas.text(text.text, at, text.size, text.color.with_alpha(text.color.a * fade), TextAlign::center,
-                    FontWeight::bold);
+        const Color color = text.color.with_alpha(text.color.a * fade);
+        if (TextLayout* layout = shaped(text)) {
+            canvas.text_layout(*layout, {at.x - layout->size().w * 0.5, at.y}, color);
+        } else {
+            canvas.text(text.text, at, text.size, color, TextAlign::center, FontWeight::bold);
+        }
     }
 }
 

@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "toolkit/color.h"
+#include "toolkit/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {
@@ -47,10 +51,17 @@ public:
     // A disabled layer starts nothing (reduced motion).
     void set_enabled(bool enabled);
     bool is_enabled() const { return enabled_; }
+    // Asked at every frame: the layer is enabled while it answers true (for example while
+    // the player has not asked for reduced motion). Null stops asking.
+    void set_allowed(std::function<bool()> allowed);
 
     bool is_active() const { return particle_count() > 0 || text_count() > 0; }
     std::size_t particle_count() const;
+    // Running particles of one shape.
+    std::size_t particle_count(ParticleShape shape) const;
     std::size_t text_count() const;
+    // The texts floating now, oldest slot first.
+    std::vector<std::string> running_texts() const;
 
     Rect paint_bounds() const override;
     std::string_view kind() const override { return "EffectsLayer"; }
@@ -73,6 +84,9 @@ private:
     };
     struct FloatingText {
         std::string text;
+        // Shaped once when the text starts, so a running number costs no shaping and no
+        // allocation per frame.
+        std::unique_ptr<TextLayout> layout;
         Vec2 start;
         double age = 0.0;
         double life = 0.0;  // 0 when the slot is free
@@ -84,6 +98,8 @@ private:
     // A small generator of its own keeps bursts varied without a platform dependency.
     double next_unit();
     static void draw_particle(Canvas& canvas, const Particle& particle, double fade);
+    // The slot's layout holding its text, made on first use inside a tree; null outside one.
+    TextLayout* shaped(FloatingText& text);
 
     std::array<Particle, kMaxParticles> particles_{};
     std::array<FloatingText, kMaxTexts> texts_{};
@@ -91,6 +107,8 @@ private:
     std::size_t next_text_ = 0;
     std::uint32_t seed_ = 0x9e3779b9u;
     bool enabled_ = true;
+    std::function<bool()> allowed_;
+    const TextContext* text_context_ = nullptr;
 };
 
 }  // namespace velloran::tk

@@ -121,6 +121,8 @@ TextLayout* Label::prepare() {
     return layout_.get();
 }
 
+Size Label::natural_size() { return prepare() != nullptr ? natural_ : Size{}; }
+
 Size Label::compute_min_size(double width) {
     TextLayout* layout = prepare();
     if (layout == nullptr) return {};

@@ -40,6 +40,8 @@ public:
     void set_v_align(VAlign align);
     VAlign v_align() const { return v_align_; }
 
+    // The text's size on one unbroken line; zero while the label is not in a tree.
+    Size natural_size();
     // Whether the text had to be cut to fit (as of the last layout).
     bool is_ellipsized();
     // Times the cached layout was re-shaped.

@@ -7,6 +7,7 @@
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/text_field.h"
+#include "ui/care_effects.h"
 #include "ui/ui_kit.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
@@ -119,9 +120,25 @@ void CollectionScreen::open_details(const std::string& creature_id) {
     auto& close = content.add_child(UIKit::button(services_.audio, "Close", UIKit::LILAC));
     close.on_action = [this] { close_details(); };
 
+    auto& effects = layer->add<tk::EffectsLayer>();
+    UIKit::fill(effects);
+    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    details_effects_ = effects.weak_as<tk::EffectsLayer>();
+    details_figure_ = figure.weak_as<CreatureVisual>();
+
     PopupLayer& added = add_child(std::move(layer));
     details_ = added.weak_as<PopupLayer>();
     details_id_ = creature_id;
+}
+
+void CollectionScreen::sparkle_details() {
+    tk::EffectsLayer* effects = details_effects_.get();
+    CreatureVisual* figure = details_figure_.get();
+    if (effects == nullptr || figure == nullptr) {
+        return;
+    }
+    const tk::Vec2 centre = effects->to_local(figure->global_rect().center());
+    effects->burst(care_burst(CareBurst::sparkles, centre, figure->figure_scale().y));
 }
 
 void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails& details) {
@@ -176,6 +193,9 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
     infuse.on_action = [this, id] {
         const ActionResult result = services_.creatures.infuse_dust_into(id);
         show_result(result, ResultDisplay::toast);
+        if (result.ok) {
+            sparkle_details();
+        }
         if (result.evolved) {
             show_evolutions();
         }

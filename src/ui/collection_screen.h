@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "creatures/creature_visual.h"
 #include "services/creature_manager.h"
+#include "toolkit/effects.h"
 #include "toolkit/containers.h"
 #include "toolkit/label.h"
 #include "ui/screen.h"
@@ -36,12 +38,17 @@ private:
     void build_missing_rows(tk::VBox& content, const CreatureDetails& details);
     void close_details();
     void show_evolutions();
+    // Sparkles from the details' figure after Spark Dust sank in.
+    void sparkle_details();
 
     tk::Label* summary_ = nullptr;
     tk::Grid* grid_ = nullptr;
     // The back action may close the details behind the screen's back.
     tk::WeakRef<PopupLayer> details_;
     std::string details_id_;
+    // Inside the open details: its figure and the layer its sparkles fly on.
+    tk::WeakRef<CreatureVisual> details_figure_;
+    tk::WeakRef<tk::EffectsLayer> details_effects_;
 };
 
 }  // namespace velloran::ui

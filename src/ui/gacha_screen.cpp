@@ -177,6 +177,7 @@ void GachaScreen::show_reveal() {
     card.set_pointer_filter(tk::PointerFilter::pass);
     card.set_name("reveal_card");
     auto& effects = card.add<tk::EffectsLayer>();
+    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
     auto& content = card.add_child(UIKit::vbox(10.0));
     content.add_child(result.duplicate ? UIKit::label("Duplicate", 28.0, UIKit::GOLD)
                                        : UIKit::label("New Zeradod", 28.0, UIKit::MINT));
@@ -201,6 +202,10 @@ void GachaScreen::show_reveal() {
     column.add<tk::Widget>().set_v_expand(true);
 
     overlay.arm_sparks(effects, figure_area_parent, rarity);
+    // With motion reduced the card stands at full size from its first frame.
+    if (services_.audio.reduces_motion()) {
+        overlay.skip_entrance();
+    }
     if (rarity == "legendary") {
         services_.audio.play("evolve");
     }

@@ -84,7 +84,7 @@ void HomeScreen::build() {
     tap_zone_->set_opacity(0.01);
     tap_zone_->set_size({kTapZone, kTapZone});
     // Not a kit button: petting by touch plays no "ui" sound.
-    tap_zone_->on_pressed = [this] { handle(services_.creatures.pet()); };
+    tap_zone_->on_pressed = [this] { care(CareBurst::hearts, [this] { return services_.creatures.pet(); }); };
 
     bubble_ = &room_->add_child(UIKit::panel());
     bubble_->set_name("speech_bubble");
@@ -95,6 +95,7 @@ void HomeScreen::build() {
 
     // Everything below the room scrolls.
     auto& scroll = column.add_child(UIKit::scroll());
+    scroll_ = &scroll;
     auto& body = scroll.add_child(UIKit::vbox(12.0));
 
     auto& name_row = body.add<tk::HBox>();
@@ -127,18 +128,33 @@ void HomeScreen::build() {
     auto& actions = body.add<tk::Grid>(3);
     actions.set_h_spacing(8.0);
     actions.set_v_spacing(8.0);
-    const auto action = [&](const char* caption, Color accent, std::function<void()> run) {
+    CreatureManager& creatures = services_.creatures;
+    const auto action = [&](const char* caption, Color accent, const char* cooldown, std::function<void()> run) {
         auto& button = actions.add_child(UIKit::button(audio, caption, accent));
         button.set_h_expand(true);
         button.on_action = std::move(run);
+        action_buttons_.push_back(&button);
+        CooldownLine* line = nullptr;
+        if (cooldown != nullptr) {
+            line = &button.add<CooldownLine>([&creatures, cooldown] { return creatures.cooldown_left(cooldown); },
+                                             accent);
+        }
+        cooldown_lines_.push_back(line);
     };
-    CreatureManager& creatures = services_.creatures;
-    action("Feed", UIKit::GOLD, [this] { feed(feed_choice()); });
-    action("Pet", UIKit::PINK, [this, &creatures] { handle(creatures.pet()); });
-    action("Play", UIKit::BLUE, [this, &creatures] { handle(creatures.play_with(toy_choice())); });
-    action("Bath", UIKit::MINT, [this, &creatures] { handle(creatures.bathe(bath_uses_soap())); });
-    action("Sleep", UIKit::LILAC, [this, &creatures] { handle(creatures.toggle_sleep()); });
-    action("Potion", UIKit::DANGER, [this, &creatures] { handle(creatures.give_medicine()); });
+    action("Feed", UIKit::GOLD, "cd_feed", [this] { feed(feed_choice()); });
+    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { care(CareBurst::hearts, [&] { return creatures.pet(); }); });
+    action("Play", UIKit::BLUE, "cd_play", [this, &creatures] {
+        care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
+    });
+    action("Bath", UIKit::MINT, "cd_bath", [this, &creatures] {
+        care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
+    });
+    action("Sleep", UIKit::LILAC, nullptr, [this, &creatures] {
+        care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
+    });
+    action("Potion", UIKit::DANGER, "cd_med", [this, &creatures] {
+        care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
+    });
 
     auto& tips = body.add_child(UIKit::panel());
     tips.set_name("tips");
@@ -147,6 +163,15 @@ void HomeScreen::build() {
     tip_label_ = &tip_box.add_child(UIKit::label(""));
     auto& got_it = tip_box.add_child(UIKit::button(audio, "Got it", UIKit::GOLD));
     got_it.on_action = [this] { services_.game.advance_tutorial(); };
+
+    // Over the room and the meters alike; popups, added later, cover it.
+    for (tk::EffectsLayer** layer : {&effects_, &numbers_}) {
+        *layer = &add<tk::EffectsLayer>();
+        UIKit::fill(**layer);
+        (*layer)->set_allowed([&audio] { return !audio.reduces_motion(); });
+    }
+    effects_->set_name("effects");
+    numbers_->set_name("numbers");
 }
 
 std::string HomeScreen::feed_choice() const {
@@ -178,7 +203,59 @@ void HomeScreen::feed(const std::string& food) {
         handle(ActionResult::refusal(kNoSnacks));
         return;
     }
-    handle(services_.creatures.feed(food));
+    care(CareBurst::crumbs, [&] { return services_.creatures.feed(food); });
+}
+
+std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
+    std::array<std::int64_t, 5> numbers{};
+    const Json* active = services_.creatures.active_instance();
+    for (std::size_t i = 0; i < kMeters.size(); ++i) {
+        numbers[i] = active != nullptr ? truncate_to_int(get_num(*active, kMeters[i].need, 0.0)) : 0;
+    }
+    return numbers;
+}
+
+void HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
+    const std::array<std::int64_t, 5> before = caption_numbers();
+    const ActionResult result = action();
+    handle(result);
+    if (result.ok) {
+        show_feedback(burst, before);
+    }
+}
+
+void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
+    if (services_.audio.reduces_motion()) {
+        return;
+    }
+    // From the figure, wherever its room sits on the screen: hearts, notes and sparkles from
+    // the head, crumbs from the mouth, bubbles from the whole body.
+    const double scale = figure_->figure_scale().y;
+    const tk::Vec2 centre = effects_->to_local(room_->global_rect().position() + figure_->anchor_pos());
+    const double lift = burst == CareBurst::crumbs ? 10.0 : burst == CareBurst::bubbles ? -10.0 : -40.0;
+    if (burst != CareBurst::none) {
+        effects_->burst(care_burst(burst, centre + tk::Vec2{0.0, lift * scale}, std::max(0.6, scale)));
+    }
+    const std::array<std::int64_t, 5> after = caption_numbers();
+    const tk::Rect visible = scroll_->global_rect();
+    for (std::size_t i = 0; i < kMeters.size(); ++i) {
+        const std::int64_t change = after[i] - before[i];
+        if (change == 0) {
+            continue;
+        }
+        tk::Label& caption = *meters_[i].caption;
+        const tk::Rect place = caption.global_rect();
+        // A caption scrolled out of sight gets no number.
+        if (place.y + place.h <= visible.y || place.y >= visible.y + visible.h) {
+            continue;
+        }
+        // U+2212, the minus sign, as wide as the plus.
+        const std::string text = (change > 0 ? "+" : "\u2212") + std::to_string(change > 0 ? change : -change);
+        // Just right of the caption's text, starting level with it.
+        const double text_w = caption.natural_size().w;
+        const tk::Vec2 at = numbers_->to_local({place.x + text_w + 26.0, place.y + place.h + 4.0});
+        numbers_->float_text(text, at, kMeters[i].color, 22.0, tk::EffectsLayer::kTextSeconds, 30.0);
+    }
 }
 
 void HomeScreen::handle(const ActionResult& result) {
@@ -239,16 +316,30 @@ void HomeScreen::refresh() {
     layout_room();
 }
 
-void HomeScreen::update_meters() {
+void HomeScreen::update_meters(double dt) {
     const Json* active = services_.creatures.active_instance();
     if (active == nullptr) {
         return;
     }
     meter_shown_.resize(kMeters.size(), -1);
+    const bool still = services_.audio.reduces_motion();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
         const double value = get_num(*active, kMeters[i].need, 0.0);
         const Meter& meter = meters_[i];
-        meter.bar->set_value(value);
+        BarEase& ease = bar_ease_[i];
+        if (!ease.started || still) {
+            ease = {value, value, kMeterEaseSeconds, true};
+        } else if (value != ease.to) {
+            ease.from = meter.bar->value();
+            ease.to = value;
+            ease.elapsed = 0.0;
+        } else {
+            ease.elapsed += dt;
+        }
+        const double k = std::min(1.0, ease.elapsed / kMeterEaseSeconds);
+        // Ease out: quick at first, settling on the value.
+        const double eased = 1.0 - (1.0 - k) * (1.0 - k);
+        meter.bar->set_value(ease.from + (ease.to - ease.from) * eased);
         meter.set_fill_color(value < 30.0 ? UIKit::DANGER : meter.color);
         const std::int64_t shown = truncate_to_int(value);
         if (shown != meter_shown_[i]) {
@@ -270,8 +361,8 @@ void HomeScreen::layout_room() {
     tap_zone_->set_position({anchor.x - 90.0, anchor.y - 120.0});
 }
 
-void HomeScreen::process(double) {
-    update_meters();
+void HomeScreen::process(double dt) {
+    update_meters(dt);
     if (first_frame_) {
         first_frame_ = false;
         call_deferred([this] { layout_room(); });

@@ -4,13 +4,17 @@
 // Built afresh each time it is shown; it welcomes the player back when it is built.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "services/action_result.h"
 #include "toolkit/button.h"
 #include "toolkit/containers.h"
+#include "toolkit/effects.h"
 #include "toolkit/label.h"
+#include "ui/care_effects.h"
 #include "ui/screen.h"
 #include "ui/ui_kit.h"
 
@@ -25,6 +29,8 @@ class HomeScreen : public Screen {
 public:
     static constexpr double kRoomHeight = 340.0;
     static constexpr double kTapZone = 180.0;
+    // How long a meter bar takes to reach a new value; its caption shows the value at once.
+    static constexpr double kMeterEaseSeconds = 0.25;
 
     explicit HomeScreen(Services& services);
     ~HomeScreen() override;
@@ -50,6 +56,14 @@ public:
     tk::Widget& room() const { return *room_; }
     CreatureVisual& figure() const { return *figure_; }
     const Meter& meter(std::size_t index) const { return meters_.at(index); }
+    // The care buttons in their order: Feed, Pet, Play, Bath, Sleep, Potion.
+    KitButton& action_button(std::size_t index) const { return *action_buttons_.at(index); }
+    // The cooldown line of a care button; null for "Sleep", which has no cooldown.
+    CooldownLine* cooldown_line(std::size_t index) const { return cooldown_lines_.at(index); }
+    // The care bursts, and the floating numbers beside the captions: two layers over
+    // everything but popups, so each repaints only around what it shows.
+    tk::EffectsLayer& effects() const { return *effects_; }
+    tk::EffectsLayer& numbers() const { return *numbers_; }
 
     std::string_view kind() const override { return "HomeScreen"; }
 
@@ -59,11 +73,16 @@ protected:
 
 private:
     void build();
-    void update_meters();
+    void update_meters(double dt);
     void layout_room();
     void welcome_back();
     void handle(const ActionResult& result);
     void feed(const std::string& food);
+    // Runs a care action and, when it works, shows its burst and a floating number beside
+    // every meter caption whose number changed; a refusal shows none of it.
+    void care(CareBurst burst, const std::function<ActionResult()>& action);
+    void show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before);
+    std::array<std::int64_t, 5> caption_numbers();
 
     tk::Widget* room_ = nullptr;
     CreatureVisual* figure_ = nullptr;
@@ -75,6 +94,19 @@ private:
     std::vector<Meter> meters_;
     // The whole number each caption shows, so a caption is formatted only when it changes.
     std::vector<std::int64_t> meter_shown_;
+    // Each bar's easing towards its need's value.
+    struct BarEase {
+        double from = 0.0;
+        double to = 0.0;
+        double elapsed = 0.0;
+        bool started = false;
+    };
+    std::array<BarEase, 5> bar_ease_{};
+    std::vector<KitButton*> action_buttons_;
+    std::vector<CooldownLine*> cooldown_lines_;
+    tk::EffectsLayer* effects_ = nullptr;
+    tk::EffectsLayer* numbers_ = nullptr;
+    tk::Widget* scroll_ = nullptr;
     tk::Widget* food_row_ = nullptr;
     tk::Widget* tips_panel_ = nullptr;
     tk::Label* tip_label_ = nullptr;

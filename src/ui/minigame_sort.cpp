@@ -58,6 +58,8 @@ MinigameSort::MinigameSort(Services& services)
     column.add<tk::Widget>().set_v_expand(true);
     effects_ = &add<tk::EffectsLayer>();
     UIKit::fill(*effects_);
+    // No crumbs or floating points while the player wants the screen still.
+    effects_->set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
     show_deal();
 }
 

@@ -88,6 +88,8 @@ MinigameTap::MinigameTap(Services& services)
     key_->on_action = [this] { hit(); };
     effects_ = &play_area_->add<tk::EffectsLayer>();
     UIKit::fill(*effects_);
+    // No crumbs or floating points while the player wants the screen still.
+    effects_->set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
     place_key();
 }
 

@@ -44,6 +44,8 @@ std::vector<ProfileScreen::Switch> ProfileScreen::switches() {
     return {
         {"Music", [&audio] { return audio.settings().music; }, [&audio](bool on) { audio.set_music(on); }},
         {"Sounds", [&audio] { return audio.settings().sfx; }, [&audio](bool on) { audio.set_sounds(on); }},
+        {"Motion", [&audio] { return !audio.reduces_motion(); }, [&audio](bool full) { audio.set_reduce_motion(!full); },
+         "Full", "Reduced"},
     };
 }
 
@@ -87,7 +89,7 @@ void ProfileScreen::refresh() {
                                game.stat("minigames"), game.stat("explorations"), game.stat("dailies_claimed")));
 
     for (const SwitchButton& entry : switch_buttons_) {
-        entry.button->set_text(entry.entry.caption + (entry.entry.read() ? ": On" : ": Off"));
+        entry.button->set_text(entry.entry.caption + ": " + (entry.entry.read() ? entry.entry.on_text : entry.entry.off_text));
     }
 
     const std::vector<AchievementProgress> achievements = game.achievement_progress();

@@ -15,12 +15,15 @@ namespace velloran::ui {
 
 class ProfileScreen : public Screen {
 public:
-    // One switch of the switch block: its caption before ": On" or ": Off", how to read
-    // it and how to set it. A new switch is one more entry of `switches`.
+    // One switch of the switch block: its caption before ": On" or ": Off" (or its own
+    // words for the two positions), how to read it and how to set it. A new switch is one
+    // more entry of `switches`.
     struct Switch {
         std::string caption;
         std::function<bool()> read;
         std::function<void(bool)> write;
+        std::string on_text = "On";
+        std::string off_text = "Off";
     };
 
     explicit ProfileScreen(Services& services);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/layout_scale.h"
 #include "app/star_field.h"
 #include "app/ui_map.h"
 #include "services/services.h"
@@ -71,6 +72,67 @@ TEST(ShellArithmetic, SafeAreaMargins) {
         EXPECT_EQ(m.top, c.expected.top);
         EXPECT_EQ(m.right, c.expected.right);
         EXPECT_EQ(m.bottom, c.expected.bottom);
+    }
+}
+
+TEST(ShellArithmetic, WideWindowsGrowToAColumnWhilePortraitKeepsTheBaseScale) {
+    struct Case {
+        tk::Size pixels;
+        double scale;
+        double column;
+    };
+    const Case cases[] = {
+        {{540, 960}, 0.75, 720},      {{1080, 1920}, 1.5, 720},  {{1080, 2400}, 1.5, 720},
+        {{720, 1024}, 0.8, 900},      {{1000, 560}, 560.0 / 720.0, 900},
+        {{2560, 1440}, 2.0, 900},     {{900, 1280}, 1.0, 900},   {{0, 0}, 1.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixels.w) + "x" + std::to_string(c.pixels.h));
+        EXPECT_NEAR(content_scale(c.pixels), c.scale, 1e-12);
+        const tk::Size units = visible_units(c.pixels);
+        EXPECT_NEAR(column_width(units), c.column, 1e-9);
+        if (c.pixels.w > 0) {
+            EXPECT_GE(units.h, 720.0 - 1e-9) << "a wide window keeps 720 units of height";
+        }
+    }
+    // Growing a window one pixel at a time never jumps in scale where it turns wide.
+    double last = content_scale({600, 1000});
+    for (double w = 601; w < 2000; ++w) {
+        const double scale = content_scale({w, 1000});
+        EXPECT_LT(std::abs(scale - last), 0.01) << w;
+        last = scale;
+    }
+}
+
+TEST(ShellWide, AWideWindowShowsTheFrameInACentredColumnAndAPortraitOneIsUnchanged) {
+    struct Case {
+        tk::Size pixels;
+        double column;
+    };
+    for (const Case& c : {Case{{540, 960}, 720}, Case{{1000, 560}, 900}, Case{{2560, 1440}, 900}}) {
+        SCOPED_TRACE(std::to_string(c.pixels.w));
+        testing::ScreenHarness harness;
+        harness.display.pixels = c.pixels;
+        harness.display.units = visible_units(c.pixels);
+        harness.display.safe = {0, 0, c.pixels.w, c.pixels.h};
+        harness.show("home");
+        harness.step();
+        AppShell& shell = harness.shell();
+        const tk::Size units = harness.display.units;
+        const tk::Rect frame = shell.frame().rect();
+        EXPECT_NEAR(frame.w, c.column, 1e-9);
+        EXPECT_NEAR(frame.x, std::floor((units.w - c.column) / 2), 1e-9);
+        EXPECT_EQ(frame.h, units.h);
+        EXPECT_EQ(shell.child(0).rect().w, units.w) << "the star field fills the window";
+        shell.toast_banner().set_visible(true);
+        harness.step();
+        EXPECT_NEAR(shell.toast_banner().rect().x, frame.x + 28, 1e-9);
+        EXPECT_NEAR(shell.toast_banner().rect().w, c.column - 56, 1e-9);
+        // The screen spans the column less the side margins.
+        EXPECT_NEAR(shell.screen_area().rect().w, c.column - 32, 1e-9);
+        if (c.column == 720) {
+            EXPECT_EQ(frame, (tk::Rect{0, 0, 720, 1280}));
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 //   round_glasses, scarf, mini_headset, pixel_crown.
 // habitat_themes.png: desk_night, arcade_alley / code_garden, star_server, each with all
 //   eight decor placed.
+// figures_rooms_a/b.png: one species a row (a: pipbit..sprocket, b: luma..aetheron) at
+//   stage 1 and the home screen's size, standing where the home screen puts it; columns
+//   desk_night, arcade_alley, code_garden, star_server.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,32 @@ TEST(ContactSheet, EveryThemeWithAllDecor) {
         view.set_size({720, 800});
     }
     render_sheet(stage, {1440, 1600}, 0.5, "habitat_themes.png");
+}
+
+TEST(ContactSheet, EverySpeciesInEveryRoom) {
+    constexpr tk::Size kRoom{360, 340};
+    for (int half = 0; half < 2; ++half) {
+        std::vector<std::unique_ptr<FigureGame>> games;
+        Stage stage;
+        for (std::size_t column = 0; column < HabitatView::kThemes.size(); ++column) {
+            games.push_back(std::make_unique<FigureGame>(sheet_catalog()));
+            games.back()->doc()["theme"] = std::string(HabitatView::kThemes[column]);
+            games.back()->doc()["placed_decor"] = Json::array();
+            for (int row = 0; row < 5; ++row) {
+                const tk::Vec2 corner{static_cast<double>(column) * kRoom.w, row * kRoom.h};
+                auto& room = stage.add<HabitatView>(games.back()->services());
+                room.set_position(corner);
+                room.set_size(kRoom);
+                auto& figure = stage.add<CreatureVisual>(games.back()->services());
+                figure.set_creature_id(kSpecies[half * 5 + row]);
+                figure.set_use_live(false);
+                figure.set_preview_stage(1);
+                figure.set_sprite_scale(1.45);
+                figure.place(corner + tk::Vec2{0.5 * kRoom.w, 0.62 * kRoom.h});
+            }
+        }
+        render_sheet(stage, {4 * kRoom.w, 5 * kRoom.h}, 0.75, half == 0 ? "figures_rooms_a.png" : "figures_rooms_b.png");
+    }
 }
 
 }  // namespace

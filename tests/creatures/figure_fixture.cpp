@@ -34,6 +34,15 @@ Json& FigureGame::own(const std::string& id, const Json& fields) {
 }
 
 Drawing figure_records(CreatureVisual& figure) {
+    const bool aids = figure.contrast_aids();
+    figure.set_contrast_aids(false);
+    Drawing drawing;
+    figure.draw_figure(drawing.canvas());
+    figure.set_contrast_aids(aids);
+    return drawing;
+}
+
+Drawing figure_records_with_aids(CreatureVisual& figure) {
     Drawing drawing;
     figure.draw_figure(drawing.canvas());
     return drawing;

@@ -66,8 +66,11 @@ public:
     tk::WidgetTree tree;
 };
 
-// What a figure draws in its own frame (origin at its centre, unscaled).
+// What a figure draws in its own frame (origin at its centre, unscaled), without the
+// contrast aids (rims and ear roots) laid behind it.
 Drawing figure_records(CreatureVisual& figure);
+// The same with the contrast aids as the figure has them.
+Drawing figure_records_with_aids(CreatureVisual& figure);
 
 // Colours compared channel by channel to 1e-9.
 bool same_color(tk::Color a, tk::Color b);

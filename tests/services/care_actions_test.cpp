@@ -169,6 +169,41 @@ TEST(CareCooldowns, ARunningCooldownSurvivesClosingTheGame) {
     EXPECT_TRUE(w.creatures().pet().ok);
 }
 
+TEST(CareCooldowns, TheShareLeftRunsFromOneToNothingOverEachActionsRest) {
+    struct Case {
+        const char* key;
+        std::function<ActionResult(CreatureManager&)> act;
+        double seconds;
+    };
+    const Case cases[] = {{"cd_feed", feed_kibble, 2.0}, {"cd_pet", pet, 8.0},  {"cd_play", play, 8.0},
+                          {"cd_bath", bath, 6.0},        {"cd_med", medicine, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CreatureWorld w;
+        Json& pip = w.adopt();
+        pip["health"] = 50.0;
+        w.doc()["inventory"] = Json{{"kibble", 1}, {"medicine", 1}};
+        EXPECT_EQ(w.creatures().cooldown_left(c.key), 0.0);
+        ASSERT_TRUE(c.act(w.creatures()).ok);
+        EXPECT_DOUBLE_EQ(w.creatures().cooldown_left(c.key), 1.0);
+        w.game.clock.advance(c.seconds / 2);
+        EXPECT_NEAR(w.creatures().cooldown_left(c.key), 0.5, 1e-9);
+        w.game.clock.advance(c.seconds / 2);
+        EXPECT_EQ(w.creatures().cooldown_left(c.key), 0.0);
+    }
+}
+
+TEST(CareCooldowns, TheShareLeftIsHeldInRangeAndIsNothingWithoutAnActiveZeradod) {
+    CreatureWorld w;
+    Json& pip = w.adopt();
+    // A clock set backward: the stored end lies further ahead than a whole rest.
+    pip["cd_pet"] = w.game.clock.now + 100.0;
+    EXPECT_EQ(w.creatures().cooldown_left("cd_pet"), 1.0);
+    EXPECT_EQ(w.creatures().cooldown_left("cd_sleep"), 0.0);
+    w.doc()["active_creature_id"] = "";
+    EXPECT_EQ(w.creatures().cooldown_left("cd_pet"), 0.0);
+}
+
 // ---- Successful actions ---------------------------------------------------------------
 
 TEST(CareActions, FeedTakesOneFoodAddsItsEffectsAndSpeaksItsLine) {

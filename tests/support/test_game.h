@@ -40,6 +40,8 @@ public:
     void frame(double seconds = 1.0 / 60.0);
 
     Services& services() { return *services_; }
+    // What the services were handed, for tests that play the desktop's part.
+    PlatformContext& platform() { return *platform_; }
     Json& doc() { return services_->save.data(); }
     const std::filesystem::path& user_dir() const { return user_dir_.path(); }
     std::filesystem::path save_path() const { return user_dir_.path() / "save_game.json"; }

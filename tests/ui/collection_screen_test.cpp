@@ -8,6 +8,7 @@
 
 #include "creatures/creature_visual.h"
 #include "page_fixture.h"
+#include "toolkit/effects.h"
 #include "toolkit/text_field.h"
 #include "ui/ui_kit.h"
 
@@ -113,6 +114,33 @@ TEST(CollectionScreen, AnInfusionWith19DustIsRefusedButTheZeradodStaysActive) {
     EXPECT_TRUE(p.shows("Active", "card:pipbit"));
     EXPECT_EQ(p.count_sound("error"), 0);
     EXPECT_EQ(album(p).details_id(), "pipbit");
+}
+
+// The sparkles flying in the open details, if any.
+std::size_t details_sparks(PageGame& p) {
+    std::size_t sparks = 0;
+    if (tk::Widget* details = p.harness.screen().find("details")) {
+        tk::for_each_visible(*details, [&](tk::Widget& w, const tk::Rect&) {
+            if (const auto* fx = dynamic_cast<const tk::EffectsLayer*>(&w)) {
+                sparks += fx->particle_count(tk::ParticleShape::spark);
+            }
+        });
+    }
+    return sparks;
+}
+
+TEST(CollectionScreen, SparkDustThatSinksInSparklesAndARefusalDoesNot) {
+    PageGame p;
+    own(p, "pipbit");
+    p.doc()["inventory"]["spark_dust"] = 39;
+    p.show("collection");
+    open(p, "pipbit");
+    ASSERT_TRUE(p.press("Infuse 20 dust", "details"));
+    EXPECT_GT(details_sparks(p), 0u);
+    p.harness.step(0.1, 12);
+    EXPECT_EQ(details_sparks(p), 0u);
+    ASSERT_TRUE(p.press("Infuse 20 dust", "details"));  // 19 left: refused
+    EXPECT_EQ(details_sparks(p), 0u);
 }
 
 TEST(CollectionScreen, AnInfusionThatGrowsOpensEveryQueuedNoticeOverTheDetails) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "page_fixture.h"
+#include "toolkit/effects.h"
 
 namespace velloran::ui {
 namespace {
@@ -154,6 +155,29 @@ TEST(GachaScreen, ATapWhileTheCardComesInFinishesItAndNextWorksAtOnce) {
     EXPECT_EQ(gacha(p).reveal_index(), 1u);
     ASSERT_NE(gacha(p).reveal(), nullptr);
     EXPECT_TRUE(gacha(p).reveal()->is_entering());
+}
+
+TEST(GachaScreen, WithMotionReducedACardStandsStillFromItsFirstFrameWithoutSparks) {
+    PageGame p;
+    p.doc()["gems"] = 320;
+    p.doc()["settings"]["reduce_motion"] = true;
+    p.show("gacha");
+    p.harness.driver.tap(p.harness.driver.center_of(*p.button(kPullFive)));
+    for (int card = 0; card < 2; ++card) {
+        RevealOverlay* reveal = gacha(p).reveal();
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_FALSE(reveal->is_entering());
+        EXPECT_EQ(reveal->entrance(), 1.0);
+        p.harness.step(1.0 / 60.0, 3);
+        tk::Widget* card_widget = reveal->find("reveal_card");
+        ASSERT_NE(card_widget, nullptr);
+        bool sparks = false;
+        tk::for_each_visible(*card_widget, [&](tk::Widget& w, const tk::Rect&) {
+            if (const auto* fx = dynamic_cast<const tk::EffectsLayer*>(&w)) sparks = sparks || fx->is_active();
+        });
+        EXPECT_FALSE(sparks);
+        p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
+    }
 }
 
 TEST(GachaScreen, LeavingDuringARevealDropsTheRestButThePullsAreSaved) {

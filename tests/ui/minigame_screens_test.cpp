@@ -81,6 +81,14 @@ TEST_F(RushTest, TapsHalfASecondApartScoreOneTwoThreeFour) {
     EXPECT_EQ(rush.effects().text_count(), 1u);
 }
 
+TEST_F(RushTest, HitsFloatNoPointsWhileMotionIsReduced) {
+    h.doc()["settings"]["reduce_motion"] = true;
+    MinigameTap& rush = start();
+    ASSERT_TRUE(h.press("TAP"));
+    EXPECT_EQ(rush.score_label().text(), "Score 1  x1");
+    EXPECT_FALSE(rush.effects().is_active());
+}
+
 TEST_F(RushTest, AGapOfSevenTenthsStartsTheComboAgain) {
     MinigameTap& rush = start();
     ASSERT_TRUE(h.press("TAP"));

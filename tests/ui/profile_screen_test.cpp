@@ -23,6 +23,31 @@ TEST(ProfileScreen, LevelCountersAndDefaultSwitches) {
     EXPECT_TRUE(p.shows("Mini-games 5   \u00b7   Explorations 3   \u00b7   Dailies 4"));
     EXPECT_NE(p.button("Music: On", "switches"), nullptr);
     EXPECT_NE(p.button("Sounds: On", "switches"), nullptr);
+    EXPECT_NE(p.button("Motion: Full", "switches"), nullptr);
+}
+
+TEST(ProfileScreen, MotionSwitchIsStoredAndSavedAtOnceAndFollowsTheDesktopUntilChosen) {
+    PageGame p;
+    p.show("profile");
+    std::filesystem::remove(p.game.save_path());
+    ASSERT_TRUE(p.press("Motion: Full", "switches"));
+    EXPECT_EQ(field(field(p.saved_file(), "settings"), "reduce_motion"), Json(true));
+    EXPECT_TRUE(p.services().audio.reduces_motion());
+    EXPECT_EQ(field(p.doc()["settings"], "music"), Json(true)) << "the other switches stay";
+    // Kept across a restart.
+    p.harness.restart();
+    EXPECT_TRUE(p.services().audio.reduces_motion());
+    p.show("profile");
+    ASSERT_TRUE(p.press("Motion: Reduced", "switches"));
+    EXPECT_EQ(field(p.doc()["settings"], "reduce_motion"), Json(false));
+    EXPECT_NE(p.button("Motion: Full", "switches"), nullptr);
+
+    // A desktop that asks for less motion is followed while the player has not chosen.
+    PageGame desk;
+    desk.game.platform().desktop_reduces_motion = true;
+    desk.doc()["settings"].erase("reduce_motion");
+    desk.show("profile");
+    EXPECT_NE(desk.button("Motion: Reduced", "switches"), nullptr);
 }
 
 TEST(ProfileScreen, EveryAchievementWithItsProgress) {
