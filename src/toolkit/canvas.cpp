@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -272,8 +273,37 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, box.surface, left, top);
-    cairo_paint(cr_);
+    // Past its corners and border an opaque box is its fill alone: a plain fill there costs
+    // far less than copying the picture, with the very same pixels. The picture gives the
+    // corners and, between them, the edges as deep as the border and the part of a pixel.
+    const double corner_x = std::ceil(std::max(m.xx * radius, m.xx * border_width)) + 1.0;
+    const double corner_y = std::ceil(std::max(m.yy * radius, m.yy * border_width)) + 1.0;
+    const double edge_x = std::min(corner_x, std::ceil(m.xx * border_width) + 2.0);
+    const double edge_y = std::min(corner_y, std::ceil(m.yy * border_width) + 2.0);
+    const double between_w = w - 2.0 * corner_x;
+    const double between_h = h - 2.0 * corner_y;
+    if (f.a >= 1.0 && between_w > 0.0 && between_h > 0.0) {
+        const double right = left + w;
+        const double bottom = top + h;
+        cairo_set_source_surface(cr_, box.surface, left, top);
+        for (const double y : {top, bottom - corner_y}) {
+            cairo_rectangle(cr_, left, y, corner_x, corner_y);
+            cairo_rectangle(cr_, right - corner_x, y, corner_x, corner_y);
+        }
+        cairo_rectangle(cr_, left + corner_x, top, between_w, edge_y);
+        cairo_rectangle(cr_, left + corner_x, bottom - edge_y, between_w, edge_y);
+        cairo_rectangle(cr_, left, top + corner_y, edge_x, between_h);
+        cairo_rectangle(cr_, right - edge_x, top + corner_y, edge_x, between_h);
+        cairo_fill(cr_);
+        cairo_set_source_rgba(cr_, f.r, f.g, f.b, 1.0);
+        cairo_rectangle(cr_, left + corner_x, top + edge_y, between_w, h - 2.0 * edge_y);
+        cairo_rectangle(cr_, left + edge_x, top + corner_y, corner_x - edge_x, between_h);
+        cairo_rectangle(cr_, right - corner_x, top + corner_y, corner_x - edge_x, between_h);
+        cairo_fill(cr_);
+    } else {
+        cairo_set_source_surface(cr_, box.surface, left, top);
+        cairo_paint(cr_);
+    }
     cairo_restore(cr_);
     return true;
 }

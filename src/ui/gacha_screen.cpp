@@ -240,7 +240,7 @@ void RevealOverlay::process(double dt) {
         burst.origin = centre;
         burst.color = UIKit::rarity_color(rarity_);
         burst.shape = tk::ParticleShape::spark;
-        burst.count = 10 + 4 * rank;
+        burst.count = 8 + 3 * rank;
         burst.speed = 180.0 + 50.0 * rank;
         burst.size = 5.0 + 1.5 * rank;
         burst.life = 0.6 + 0.1 * rank;
@@ -248,7 +248,7 @@ void RevealOverlay::process(double dt) {
         if (rank >= 3) {
             // Epic and legendary get a second, slower ring of dots.
             burst.shape = tk::ParticleShape::dot;
-            burst.count = 4 + 4 * (rank - 2);
+            burst.count = 2 + 3 * (rank - 2);
             burst.speed = 90.0;
             burst.life = 1.0;
             effects_->burst(burst);

@@ -421,6 +421,34 @@ TEST(BoxPictures, ABoxDrawnAgainIsCopiedFromItsPictureAndLooksTheSame) {
     EXPECT_EQ(cached.canvas->cached_box_count(), 3u);
 }
 
+TEST(BoxPictures, BoxesCopiedAgainMatchDrawingWhateverTheirFillAndBorder) {
+    // An opaque fill is filled plainly past its corners; a see-through one is copied whole.
+    const StyleBox looks[] = {
+        {Color::hex(0x241a4a), 12, 0, Color{0, 0, 0, 0}, {}},
+        {Color::hex(0x241a4a), 30, 0, Color{0, 0, 0, 0}, {}},
+        {Color::hex(0x241a4a), 4, 6, Color::hex(0xcbb7ff), {}},
+        {Color{0.9, 0.2, 0.4, 0.5}, 12, 2, Color::hex(0xffc857), {}},
+        {Color{0, 0, 0, 0}, 12, 2, Color::hex(0x5ee6b0), {}},
+    };
+    for (const StyleBox& look : looks) {
+        Image cached;
+        Image direct;
+        // Stripes behind show any pixel the copy gets wrong.
+        for (double x = 0; x < 140; x += 7) {
+            cached.canvas->fill_rect({x, 0, 3, 70}, Color::hex(0xff7ab2));
+            direct.canvas->fill_rect({x, 0, 3, 70}, Color::hex(0xff7ab2));
+        }
+        draw_style_box(*cached.canvas, look, {8.4, 6.2, 110, 52});
+        draw_style_box(*cached.canvas, look, {10.4, 8.2, 110, 52});
+        draw_style_box(*direct.canvas, look, {8.4, 6.2, 110, 52});
+        direct.canvas.reset();
+        direct.canvas = std::make_unique<CairoCanvas>(direct.cr);
+        draw_style_box(*direct.canvas, look, {10.4, 8.2, 110, 52});
+        EXPECT_EQ(cached.canvas->cached_box_count(), 1u) << look.corner_radius;
+        EXPECT_LE(cached.largest_difference(direct), 1) << look.corner_radius << " " << look.border_width;
+    }
+}
+
 }  // namespace
 }  // namespace velloran::tk
 
