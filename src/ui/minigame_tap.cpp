@@ -51,11 +51,7 @@ MinigameTap::MinigameTap(Services& services)
     auto& column = add_child(UIKit::vbox(12.0));
     UIKit::fill(column);
 
-    auto& header = column.add<tk::HBox>();
-    header.set_spacing(12.0);
-    auto& back = header.add_child(UIKit::button(audio, "Back", UIKit::LILAC));
-    back.set_min_size({140.0, 60.0});
-    back.on_action = [this] { services_.game.go("activities"); };
+    auto& header = UIKit::game_header(column, audio, [this] { services_.game.go("activities"); });
     time_label_ = &header.add_child(UIKit::label("20s", 30.0, UIKit::TEXT));
     time_label_->set_h_expand(true);
     time_label_->set_v_align(tk::VAlign::center);

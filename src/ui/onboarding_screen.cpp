@@ -11,23 +11,14 @@ namespace velloran::ui {
 
 namespace {
 
-// A figure in an area of its own, re-anchored whenever the area is resized.
-tk::Widget& add_figure_area(tk::Widget& parent, Services& services, const std::string& creature_id, tk::Size size,
-                            double scale, bool centre_horizontally, tk::Vec2 anchor) {
-    auto& area = parent.add<tk::Widget>();
-    area.set_min_size(size);
-    area.set_pointer_filter(tk::PointerFilter::pass);
-    area.set_clip_children(false);
-    auto& figure = area.add<CreatureVisual>(services);
+// A still preview of a creature at its first stage, in an area of its own.
+CreatureVisual& add_preview(tk::Widget& parent, Services& services, const std::string& creature_id,
+                            const UIKit::FigureArea& area) {
+    CreatureVisual& figure = UIKit::figure_area(parent, services, area);
     figure.set_creature_id(creature_id);
     figure.set_use_live(false);
     figure.set_preview_stage(1);
-    figure.set_sprite_scale(scale);
-    area.on_resized = [&figure, centre_horizontally, anchor](tk::Widget& self) {
-        figure.place({centre_horizontally ? self.rect().w / 2.0 : anchor.x, anchor.y});
-    };
-    figure.place(anchor);
-    return area;
+    return figure;
 }
 
 std::string def_text(const Json& definition, std::string_view key) {
@@ -79,7 +70,7 @@ void OnboardingScreen::build_intro(tk::Widget& column) {
     previews.set_alignment(tk::BoxAlign::center);
     previews.set_spacing(8.0);
     for (const char* id : {"pipbit", "luma", "aetheron"}) {
-        auto& area = add_figure_area(previews, services_, id, {140.0, 170.0}, 0.9, false, {70.0, 110.0});
+        tk::Widget& area = *add_preview(previews, services_, id, {170.0, 0.9, 110.0, 140.0}).parent();
         area.set_v_sizing(tk::Sizing::center);
     }
     auto& next = column.add_child(UIKit::button(services_.audio, "Meet them"));
@@ -115,7 +106,7 @@ void OnboardingScreen::build_picker(tk::Widget& column) {
         card.set_name("card:" + id);
         card.set_h_expand(true);
         auto& content = card.add_child(UIKit::vbox(6.0));
-        add_figure_area(content, services_, id, {0.0, 120.0}, 0.85, true, {0.0, 86.0});
+        add_preview(content, services_, id, {120.0, 0.85, 86.0});
         const std::string name = def_text(definition, "name");
         content.add_child(UIKit::label(name.empty() ? id : name, 22.0, UIKit::TEXT));
         const std::string rarity = field(definition, "rarity").is_null() ? "common" : get_text(definition, "rarity");

@@ -238,6 +238,15 @@ PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
 
 // ---- Pieces several screens share ----
 
+tk::HBox& UIKit::game_header(tk::Widget& parent, AudioManager& audio, std::function<void()> on_back) {
+    auto& header = parent.add<tk::HBox>();
+    header.set_spacing(12.0);
+    auto& back = header.add_child(button(audio, "Back", LILAC));
+    back.set_min_size({140.0, 60.0});
+    back.on_action = std::move(on_back);
+    return header;
+}
+
 tk::VBox& UIKit::card(tk::Widget& parent, const std::string& heading, std::string name) {
     auto card = panel();
     card->set_name(std::move(name));
@@ -280,17 +289,18 @@ void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
     }
 }
 
-CreatureVisual& UIKit::figure_area(tk::Widget& parent, Services& services, const FigureArea& spec) {
-    auto& area = parent.add<tk::Widget>();
-    area.set_min_size({0.0, spec.height});
-    area.set_h_expand(true);
-    area.set_pointer_filter(tk::PointerFilter::pass);
-    auto& figure = area.add<CreatureVisual>(services);
-    figure.set_sprite_scale(spec.scale);
+CreatureVisual& UIKit::figure_area(tk::Widget& parent, Services& services, const FigureArea& area) {
+    auto& box = parent.add<tk::Widget>();
+    box.set_min_size({area.width, area.height});
+    // Without a width of its own the area takes what the parent gives.
+    box.set_h_expand(area.width <= 0.0);
+    box.set_pointer_filter(tk::PointerFilter::pass);
+    auto& figure = box.add<CreatureVisual>(services);
+    figure.set_sprite_scale(area.scale);
     figure.set_pointer_filter(tk::PointerFilter::ignore);
-    const double anchor_y = spec.anchor_y;
-    area.on_resized = [&figure, anchor_y](tk::Widget& self) { figure.place({self.rect().w / 2.0, anchor_y}); };
-    figure.place({0.0, anchor_y});
+    const double anchor_y = area.anchor_y;
+    box.on_resized = [&figure, anchor_y](tk::Widget& self) { figure.place({self.rect().w / 2.0, anchor_y}); };
+    figure.place({area.width / 2.0, anchor_y});
     return figure;
 }
 

@@ -109,6 +109,9 @@ struct UIKit {
     // ---- Pieces several screens share ----
     // A panel added to `parent` with a heading in gold; gives the column below the heading.
     static tk::VBox& card(tk::Widget& parent, const std::string& heading, std::string name = {});
+    // A mini-game's header row added to `parent`, starting with its "Back" button; the
+    // caller adds the time and score after it.
+    static tk::HBox& game_header(tk::Widget& parent, AudioManager& audio, std::function<void()> on_back);
 
     // How a figure sits in an area of its own: the area's height, the figure's scale, and
     // how far below the area's top its centre goes (it stays centred across the width).
@@ -116,6 +119,8 @@ struct UIKit {
         double height = 120.0;
         double scale = 1.0;
         double anchor_y = 80.0;
+        // 0 takes the width the parent gives.
+        double width = 0.0;
     };
     // Adds the area to `parent` with a figure inside, re-anchored whenever the area is
     // resized; gives the figure for the caller to set up (creature, live, stage, silhouette).
