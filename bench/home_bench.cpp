@@ -5,8 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_shell.h"
-#include "frame_target.h"
+#include "shell_frames.h"
 #include "app/layout_scale.h"
 #include "services/services.h"
 #include "test_game.h"
@@ -21,27 +20,14 @@ namespace {
 
 using namespace velloran;
 
-using bench::BenchDisplay;
-using bench::FrameTarget;
-
-struct HomeScene {
+struct HomeScene : bench::ShellFrames {
     HomeScene() {
-        game.services().game.choose_starter("luma");
         Json& doc = game.doc();
         doc["inventory"]["soda"] = 2;
         doc["inventory"]["golden_chip"] = 1;
         doc["placed_decor"] = Json::array({"pixel_poster", "desk_lamp", "succulent", "snack_rug", "star_mobile"});
-        doc["offline_report"] = Json::object();
-        tree.set_root(std::make_unique<AppShell>(game.services(), display));
-        tree.set_viewport_size(display.visible_units());
+        build_shell();
         frame();
-    }
-    void frame() {
-        game.clock.advance(1.0 / 60.0);
-        game.frame(1.0 / 60.0);
-        tree.process_frame(1.0 / 60.0);
-        tree.draw(*target.canvas);
-        cairo_surface_flush(target.surface);
     }
     // A frame as the window paints it: widgets only (no live tick moves a meter), then only
     // what changed, at the figure's idle rate.
@@ -56,10 +42,6 @@ struct HomeScene {
         damaged_frame();
     }
 
-    testing::TestGame game;
-    BenchDisplay display;
-    tk::WidgetTree tree;
-    FrameTarget target;
     tk::FramePainter painter;
 };
 

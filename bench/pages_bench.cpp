@@ -4,8 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_shell.h"
-#include "frame_target.h"
+#include "shell_frames.h"
 #include "services/services.h"
 #include "test_game.h"
 #include "toolkit/widget_tree.h"
@@ -16,14 +15,9 @@ namespace {
 
 using namespace velloran;
 
-using bench::BenchDisplay;
-using bench::FrameTarget;
-
-struct PageScene {
-    explicit PageScene(const std::string& screen) : driver(tree) {
-        game.services().game.choose_starter("luma");
+struct PageScene : bench::ShellFrames {
+    explicit PageScene(const std::string& screen) {
         Json& doc = game.doc();
-        doc["offline_report"] = Json::object();
         doc["player_xp"] = 100000;
         doc["coins"] = 1'000'000'000;
         // Half the achievements done, the rest part of the way.
@@ -33,28 +27,9 @@ struct PageScene {
             doc["achievements"][get_text(definition, "id")] = Json{{"progress", done ? goal : goal / 2}, {"done", done}};
             done = !done;
         }
-        tree.set_root(std::make_unique<AppShell>(game.services(), display));
-        tree.set_viewport_size(display.visible_units());
-        game.services().game.go(screen);
-        frame();
-        frame();
+        build_shell();
+        show(screen);
     }
-    void step() {
-        game.clock.advance(1.0 / 60.0);
-        game.frame(1.0 / 60.0);
-        tree.process_frame(1.0 / 60.0);
-    }
-    void frame() {
-        step();
-        tree.draw(*target.canvas);
-        cairo_surface_flush(target.surface);
-    }
-
-    testing::TestGame game;
-    BenchDisplay display;
-    tk::WidgetTree tree;
-    testing::UiDriver driver;
-    FrameTarget target;
 };
 
 void BM_ShopDecorFrame(benchmark::State& state) {

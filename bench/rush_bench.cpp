@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app_shell.h"
-#include "frame_target.h"
+#include "shell_frames.h"
 #include "services/services.h"
 #include "test_game.h"
 #include "toolkit/widget_tree.h"
@@ -14,35 +13,19 @@ namespace {
 
 using namespace velloran;
 
-using bench::BenchDisplay;
-using bench::FrameTarget;
-
-constexpr double kFrame = 1.0 / 60.0;
 // A hit every 12 frames (0.2 s) keeps a combo going and four numbers in the air.
 constexpr int kFramesPerHit = 12;
 
-struct RushScene {
+struct RushScene : bench::ShellFrames {
     RushScene() {
-        game.services().game.choose_starter("luma");
-        game.doc()["offline_report"] = Json::object();
-        tree.set_root(std::make_unique<AppShell>(game.services(), display));
-        tree.set_viewport_size(display.visible_units());
+        build_shell();
         start();
     }
     // A fresh round, already drawn once.
     void start() {
-        game.services().game.go("tap");
-        frame();
-        frame();
+        show("tap");
         rush = dynamic_cast<ui::MinigameTap*>(tree.root().find("screen:tap"));
         frames = 0;
-    }
-    void frame() {
-        game.clock.advance(kFrame);
-        game.frame(kFrame);
-        tree.process_frame(kFrame);
-        tree.draw(*target.canvas);
-        cairo_surface_flush(target.surface);
     }
     void play_frame() {
         if (++frames % kFramesPerHit == 0) {
@@ -52,10 +35,6 @@ struct RushScene {
     }
     bool round_nearly_over() const { return rush == nullptr || rush->rules().time_left() < 1.0; }
 
-    testing::TestGame game;
-    BenchDisplay display;
-    tk::WidgetTree tree;
-    FrameTarget target;
     ui::MinigameTap* rush = nullptr;
     int frames = 0;
 };

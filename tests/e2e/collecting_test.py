@@ -12,25 +12,6 @@ import sys
 from e2e_support import Game, run_window_test, wait_for
 
 
-def inside(widget, box):
-    cx = widget["x"] + widget["w"] / 2
-    cy = widget["y"] + widget["h"] / 2
-    return box["x"] <= cx <= box["x"] + box["w"] and box["y"] <= cy <= box["y"] + box["h"]
-
-
-def find_in(game, container, text, kind="Button"):
-    def look():
-        widgets = game.ui_map()["widgets"]
-        boxes = [w for w in widgets if w["name"] == container]
-        if not boxes:
-            return None
-        for widget in widgets:
-            if widget["kind"] == kind and widget["text"] == text and inside(widget, boxes[0]):
-                return widget
-        return None
-    return wait_for(look, 10, f"{text} in {container}")
-
-
 def history_lines(game):
     return [w["text"] for w in game.ui_map()["widgets"] if w["kind"] == "Label" and "  ·  " in w["text"]
             and w["text"].split("  ·  ")[-1] in ("new", "duplicate", "Epic pity", "Legendary pity",
@@ -66,7 +47,7 @@ def play(binary, out_dir, display, work):
 
         game.click(game.find("Collect"))
         game.wait_screen("collection")
-        game.click(find_in(game, "card:pipbit", "Details"))
+        game.click(game.find_in("card:pipbit", "Details"))
         field = game.find(kind="TextField", name="nickname_field")
         game.click(field)
         subprocess.run(["xdotool", "type", "--delay", "80", "Bolt"], env=game.env, check=True)
@@ -75,9 +56,9 @@ def play(binary, out_dir, display, work):
         game.screenshot(os.path.join(out_dir, "collecting_3_details.png"))
         game.click(game.find("Close"))
         game.gone("Close")
-        game.click(find_in(game, "card:glitchkit", "Details"))
+        game.click(game.find_in("card:glitchkit", "Details"))
         game.click(game.find("Set active"))
-        find_in(game, "card:glitchkit", "Active", kind="Label")
+        game.find_in("card:glitchkit", "Active", kind="Label")
         game.click(game.find("Home"))
         game.wait_screen("home")
         game.find("Glitchkit", kind="Label")
@@ -111,7 +92,7 @@ def play(binary, out_dir, display, work):
         wait_for(lambda: len(history_lines(again)) == 6, 10, "six history lines after the restart")
         again.click(again.find("Collect"))
         again.wait_screen("collection")
-        again.click(find_in(again, "card:pipbit", "Details"))
+        again.click(again.find_in("card:pipbit", "Details"))
         wait_for(lambda: again.find(kind="TextField", name="nickname_field")["text"] == "Bolt", 10, "the saved name")
         code = again.close()
     finally:

@@ -87,6 +87,26 @@ class Game:
             return None
         return wait_for(look, timeout, f"{kind} {text or name}")
 
+    def find_in(self, container, text, kind="Button", timeout=10):
+        """The widget with that text inside the named widget (a shop row, a card)."""
+        def inside(widget, box):
+            cx = widget["x"] + widget["w"] / 2
+            cy = widget["y"] + widget["h"] / 2
+            return box["x"] <= cx <= box["x"] + box["w"] and box["y"] <= cy <= box["y"] + box["h"]
+
+        def look():
+            m = self.ui_map()
+            if not m:
+                return None
+            boxes = [w for w in m["widgets"] if w["name"] == container]
+            if not boxes:
+                return None
+            for widget in m["widgets"]:
+                if widget["kind"] == kind and widget["text"] == text and inside(widget, boxes[0]):
+                    return widget
+            return None
+        return wait_for(look, timeout, f"{text} in {container}")
+
     def find_window(self):
         if self.window is None:
             self.window = wait_for(lambda: subprocess.run(

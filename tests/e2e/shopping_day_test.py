@@ -12,26 +12,6 @@ import sys
 from e2e_support import Game, run_window_test, wait_for
 
 
-def inside(widget, box):
-    cx = widget["x"] + widget["w"] / 2
-    cy = widget["y"] + widget["h"] / 2
-    return box["x"] <= cx <= box["x"] + box["w"] and box["y"] <= cy <= box["y"] + box["h"]
-
-
-def find_in(game, container, text, kind="Button"):
-    """The widget with that text inside the named widget (a shop row, a card)."""
-    def look():
-        widgets = game.ui_map()["widgets"]
-        boxes = [w for w in widgets if w["name"] == container]
-        if not boxes:
-            return None
-        for widget in widgets:
-            if widget["kind"] == kind and widget["text"] == text and inside(widget, boxes[0]):
-                return widget
-        return None
-    return wait_for(look, 10, f"{text} in {container}")
-
-
 def room_colour(game, path):
     """A screenshot, and the mean colour of the room in it (its rectangle from the map): a
     theme repaints the whole room, while the figure's breathing hardly moves the mean."""
@@ -66,9 +46,9 @@ def play(binary, out_dir, display, work):
 
         game.click(game.find("Shop"))
         game.wait_screen("shop")
-        find_in(game, "item:kibble", "12 coins   Owned: 0", kind="Label")
-        game.click(find_in(game, "item:kibble", "Buy 5"))
-        find_in(game, "item:kibble", "12 coins   Owned: 5", kind="Label")
+        game.find_in("item:kibble", "12 coins   Owned: 0", kind="Label")
+        game.click(game.find_in("item:kibble", "Buy 5"))
+        game.find_in("item:kibble", "12 coins   Owned: 5", kind="Label")
         game.screenshot(os.path.join(out_dir, "shopping_1_kibble.png"))
 
         game.click(game.find("Home"))
@@ -80,19 +60,19 @@ def play(binary, out_dir, display, work):
 
         game.click(game.find("Play *"))
         game.wait_screen("activities")
-        game.click(find_in(game, "card:daily_gift", "Claim"))
+        game.click(game.find_in("card:daily_gift", "Claim"))
         game.find("Play")
-        find_in(game, "card:daily_gift", "Daily gift", kind="Label")
+        game.find_in("card:daily_gift", "Daily gift", kind="Label")
         game.screenshot(os.path.join(out_dir, "shopping_3_gift.png"))
 
         game.click(game.find("Shop"))
         game.wait_screen("shop")
         game.click(game.find("Themes"))
-        game.click(find_in(game, "item:code_garden", "Buy"))
-        find_in(game, "item:code_garden", "Using")
+        game.click(game.find_in("item:code_garden", "Buy"))
+        game.find_in("item:code_garden", "Using")
         game.click(game.find("Decor"))
-        game.click(find_in(game, "item:succulent", "Buy"))
-        find_in(game, "item:succulent", "Store")
+        game.click(game.find_in("item:succulent", "Buy"))
+        game.find_in("item:succulent", "Store")
         game.screenshot(os.path.join(out_dir, "shopping_4_decor.png"))
 
         game.click(game.find("Home"))
@@ -143,7 +123,7 @@ def play(binary, out_dir, display, work):
         again.find("Music: Off")
         again.click(again.find("Shop"))
         again.wait_screen("shop")
-        find_in(again, "item:kibble", "12 coins   Owned: 4", kind="Label")
+        again.find_in("item:kibble", "12 coins   Owned: 4", kind="Label")
         code = again.close()
     finally:
         again.kill()
