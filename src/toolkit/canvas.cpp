@@ -17,6 +17,13 @@ constexpr std::size_t kMaxCachedTexts = 512;
 constexpr long long kMaxBoxPixels = 1200 * 700;
 constexpr std::size_t kMaxBoxBytes = 48u << 20;
 constexpr std::size_t kMaxBoxes = 256;
+// Shapes worked out by coverage: beneath these sizes (device pixels) Cairo's exact area
+// coverage looks better, above them a shape is rare enough to leave to Cairo.
+constexpr double kMinCoverageRadius = 1.0;
+constexpr double kMaxCoverageRadius = 600.0;
+constexpr double kMinCoverageHalfWidth = 0.5;
+
+bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
 std::int64_t fixed(double v) { return static_cast<std::int64_t>(std::llround(v * 256.0)); }
 std::int64_t shade(double c) { return static_cast<std::int64_t>(std::llround(c * 4096.0)); }
@@ -90,6 +97,7 @@ void Canvas::clip_rect(const Rect& rect) {
     State& s = state_.back();
     const Rect bounds = s.transform.apply_bounds(rect);
     s.clip = s.clip ? s.clip->intersected(bounds) : bounds;
+    if (s.transform.xy != 0.0 || s.transform.yx != 0.0) s.clip_is_box = false;
     apply_clip(rect);
 }
 
@@ -111,6 +119,34 @@ CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
     // Curves are flattened to within a third of a pixel: no visible difference on a phone's
     // dense screen, and far fewer segments for every circle and rounded corner.
     cairo_set_tolerance(cr_, 0.3);
+    cairo_surface_t* target = cairo_get_target(cr_);
+    // A picture made of shapes (an SVG icon) keeps them as shapes: coverage is for pixels.
+    switch (cairo_surface_get_type(target)) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_RECORDING:
+    case CAIRO_SURFACE_TYPE_SCRIPT:
+        vector_target_ = true;
+        break;
+    default:
+        break;
+    }
+    double offset_x = 0.0;
+    double offset_y = 0.0;
+    double scale_x = 1.0;
+    double scale_y = 1.0;
+    cairo_surface_get_device_offset(target, &offset_x, &offset_y);
+    cairo_surface_get_device_scale(target, &scale_x, &scale_y);
+    const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (image && offset_x == 0.0 && offset_y == 0.0 && scale_x == 1.0 && scale_y == 1.0) {
+        const cairo_format_t format = cairo_image_surface_get_format(target);
+        if ((format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) &&
+            cairo_image_surface_get_data(target) != nullptr) {
+            image_ = PixelImage{cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target),
+                                cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+        }
+    }
 }
 
 CairoCanvas::~CairoCanvas() {
@@ -137,7 +173,10 @@ void CairoCanvas::set_color(Color c) {
 }
 
 void CairoCanvas::apply_push() { cairo_save(cr_); }
-void CairoCanvas::apply_pop() { cairo_restore(cr_); }
+void CairoCanvas::apply_pop() {
+    cairo_restore(cr_);
+    direct_known_ = false;
+}
 
 void CairoCanvas::apply_transform(const Affine& m) {
     cairo_matrix_t matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
@@ -147,6 +186,129 @@ void CairoCanvas::apply_transform(const Affine& m) {
 void CairoCanvas::apply_clip(const Rect& r) {
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
+    direct_known_ = false;
+}
+
+bool CairoCanvas::draws_to_pixels() { return direct() != nullptr; }
+
+void CairoCanvas::clip_to_path() {
+    cairo_clip(cr_);
+    forget_clip_bounds();
+    direct_known_ = false;
+}
+
+const CairoCanvas::Direct* CairoCanvas::direct() {
+    if (!image_) return nullptr;
+    if (!direct_known_) {
+        direct_known_ = true;
+        direct_usable_ = false;
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+        cairo_restore(cr_);
+        // A clip that is not whole pixels shades the pixels along its edges: Cairo does that.
+        if (list->status == CAIRO_STATUS_SUCCESS) {
+            direct_usable_ = true;
+            direct_.image = *image_;
+            direct_.clip.clear();
+            direct_.clip_extent = {};
+            for (int i = 0; i < list->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = list->rectangles[i];
+                if (!whole(r.x) || !whole(r.y) || !whole(r.width) || !whole(r.height)) {
+                    direct_usable_ = false;
+                    break;
+                }
+                const PixelBox box = PixelBox{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                                              static_cast<int>(std::lround(r.width)),
+                                              static_cast<int>(std::lround(r.height))}
+                                         .intersected(image_->bounds());
+                if (box.empty()) continue;
+                direct_.clip.push_back(box);
+                const PixelBox& e = direct_.clip_extent;
+                direct_.clip_extent = e.empty() ? box
+                                                : PixelBox{std::min(e.x, box.x), std::min(e.y, box.y),
+                                                           std::max(e.right(), box.right()) - std::min(e.x, box.x),
+                                                           std::max(e.bottom(), box.bottom()) - std::min(e.y, box.y)};
+            }
+        }
+        cairo_rectangle_list_destroy(list);
+        direct_.exact = direct_usable_;
+        // A clip that cuts through pixels: its whole pixels, as far as this canvas set it.
+        if (!direct_usable_ && clip_bounds() && clip_is_box() && base_.xy == 0.0 && base_.yx == 0.0) {
+            const Rect c = base_.apply_bounds(*clip_bounds());
+            const int left = static_cast<int>(std::ceil(c.x - 1e-6));
+            const int top = static_cast<int>(std::ceil(c.y - 1e-6));
+            const PixelBox inside = PixelBox{left, top, static_cast<int>(std::floor(c.right() + 1e-6)) - left,
+                                             static_cast<int>(std::floor(c.bottom() + 1e-6)) - top}
+                                        .intersected(image_->bounds());
+            direct_usable_ = true;
+            direct_.image = *image_;
+            direct_.clip.assign(1, inside);
+            direct_.clip_extent = inside;
+        }
+    }
+    return direct_usable_ ? &direct_ : nullptr;
+}
+
+PixelBox CairoCanvas::reachable_pixels() {
+    const Direct* d = direct();
+    if (d != nullptr && d->exact) return d->clip_extent;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_restore(cr_);
+    // A target without bounds (a recording) has endless extents.
+    constexpr double kFar = 1 << 20;
+    const int x = static_cast<int>(std::floor(std::clamp(x1, -kFar, kFar)));
+    const int y = static_cast<int>(std::floor(std::clamp(y1, -kFar, kFar)));
+    return {x, y, static_cast<int>(std::ceil(std::clamp(x2, -kFar, kFar))) - x,
+            static_cast<int>(std::ceil(std::clamp(y2, -kFar, kFar))) - y};
+}
+
+Affine CairoCanvas::device_transform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+std::optional<double> CairoCanvas::even_scale(const Affine& m) {
+    const double s = std::hypot(m.xx, m.yx);
+    if (s <= 0.0 || std::abs(m.xx - m.yy) > 1e-9 * s || std::abs(m.xy + m.yx) > 1e-9 * s) return std::nullopt;
+    return s;
+}
+
+void CairoCanvas::paint_mask(Color color) {
+    const Color f = faded(color);
+    const PixelBox& box = mask_.box();
+    if (f.a <= 0.0 || box.empty()) return;
+    const Direct* d = direct();
+    if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box)) {
+        const std::uint32_t pixel = premultiplied_pixel(f);
+        cairo_surface_t* target = cairo_get_target(cr_);
+        cairo_surface_flush(target);
+        for (const PixelBox& clip : d->clip) blend_masked(d->image, box.intersected(clip), mask_, pixel);
+        cairo_surface_mark_dirty_rectangle(target, box.x, box.y, box.w, box.h);
+        return;
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+    unsigned char* cells = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    if (cells == nullptr) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    for (int y = 0; y < box.h; ++y) std::copy_n(mask_.row(y), box.w, cells + static_cast<std::ptrdiff_t>(y) * stride);
+    cairo_surface_mark_dirty(mask);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+    cairo_mask_surface(cr_, mask, box.x, box.y);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
 }
 
 void CairoCanvas::clear(Color color) {
@@ -158,6 +320,46 @@ void CairoCanvas::clear(Color color) {
 }
 
 void CairoCanvas::fill_rect(const Rect& r, Color color) {
+    // A see-through rectangle (a dim layer over the screen) costs Cairo a blend of every
+    // pixel; laid on directly, the whole pixels inside it cost a fraction of that. The
+    // strips of part pixels along its edges, if any, are left to Cairo.
+    const Color f = faded(color);
+    const Affine m = device_transform();
+    if (f.a < 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0) {
+        const double x0 = m.xx * r.x + m.x0;
+        const double y0 = m.yy * r.y + m.y0;
+        const double x1 = m.xx * r.right() + m.x0;
+        const double y1 = m.yy * r.bottom() + m.y0;
+        const double left = std::ceil(x0 - 1e-6);
+        const double top = std::ceil(y0 - 1e-6);
+        const double right = std::floor(x1 + 1e-6);
+        const double bottom = std::floor(y1 + 1e-6);
+        const Direct* d = right > left && bottom > top ? direct() : nullptr;
+        const PixelBox box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                           static_cast<int>(bottom - top)};
+        if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box)) {
+            if (f.a <= 0.0) return;
+            const std::uint32_t pixel = premultiplied_pixel(f);
+            cairo_surface_t* target = cairo_get_target(cr_);
+            cairo_surface_flush(target);
+            for (const PixelBox& clip : d->clip) blend_box(d->image, box.intersected(clip), pixel);
+            const PixelBox dirty = box.intersected(d->image.bounds());
+            if (!dirty.empty()) cairo_surface_mark_dirty_rectangle(target, dirty.x, dirty.y, dirty.w, dirty.h);
+            const auto strip = [&](double x, double y, double w, double h) {
+                if (w > 1e-6 && h > 1e-6) cairo_rectangle(cr_, x, y, w, h);
+            };
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            strip(x0, y0, x1 - x0, top - y0);
+            strip(x0, bottom, x1 - x0, y1 - bottom);
+            strip(x0, top, left - x0, bottom - top);
+            strip(right, top, x1 - right, bottom - top);
+            cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+            cairo_fill(cr_);
+            cairo_restore(cr_);
+            return;
+        }
+    }
     set_color(color);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_fill(cr_);
@@ -165,6 +367,17 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
 
 void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
     if (radius <= 0.0) return;
+    const Affine m = device_transform();
+    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+        const double r = radius * *scale;
+        if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
+            const Vec2 centre = m.apply(c);
+            mask_.reset(reach_box({&centre, 1}, r).intersected(reachable_pixels()));
+            mask_.add_disc(centre, r);
+            paint_mask(color);
+            return;
+        }
+    }
     set_color(color);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, c.x, c.y, radius, 0.0, 2.0 * std::numbers::pi);
@@ -188,6 +401,20 @@ void CairoCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
 
 void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     if (points.size() < 2 || width <= 0.0) return;
+    const Affine m = device_transform();
+    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+        const double half = 0.5 * width * *scale;
+        if (half >= kMinCoverageHalfWidth && half <= kMaxCoverageRadius) {
+            // A stroke with round caps and joins is the union of round-capped segments.
+            device_points_.clear();
+            for (const Vec2& p : points) device_points_.push_back(m.apply(p));
+            mask_.reset(reach_box(device_points_, half).intersected(reachable_pixels()));
+            for (std::size_t i = 1; i < device_points_.size(); ++i) mask_.add_capsule(device_points_[i - 1], device_points_[i], half);
+            if (closure == PathClosure::closed) mask_.add_capsule(device_points_.back(), device_points_.front(), half);
+            paint_mask(color);
+            return;
+        }
+    }
     set_color(color);
     cairo_set_line_width(cr_, width);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -248,7 +475,10 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
                       shade(b.b) * 8192 + shade(b.a)}};
     auto it = box_cache_.find(key);
     if (it == box_cache_.end()) {
-        // Seen once: drawn as usual. Only a box that comes back is worth a picture.
+        // Seen once: drawn as usual. Only a box that comes back is worth a picture. A box
+        // that grows or fades is a new one every frame: when those fill the cache, they go
+        // and the pictures stay.
+        if (box_cache_.size() >= kMaxBoxes) std::erase_if(box_cache_, [](const auto& e) { return e.second.surface == nullptr; });
         if (box_cache_.size() >= kMaxBoxes) drop_box_cache();
         box_cache_.emplace(key, CachedBox{});
         return false;
@@ -311,6 +541,10 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
 void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
     if (r.w <= 0.0 || r.h <= 0.0) return;
     // Square boxes are plain rectangles: cheaper to fill than to copy.
+    if (radius <= 0.0 && (border_width <= 0.0 || border.a <= 0.0)) {
+        fill_rect(r, fill);
+        return;
+    }
     if (radius > 0.0 && draw_cached_box(r, radius, fill, border_width, border)) return;
     box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "toolkit/color.h"
+#include "toolkit/coverage.h"
 #include "toolkit/geometry.h"
+#include "toolkit/pixel_blend.h"
 #include "toolkit/text_layout.h"
 
 using cairo_t = struct _cairo;
@@ -69,6 +71,8 @@ public:
     double alpha() const { return state_.back().alpha; }
     // Clip in the canvas's starting coordinates, if any clip is active.
     const std::optional<Rect>& clip_bounds() const { return state_.back().clip; }
+    // True while the clip is exactly clip_bounds(): every clip so far was set unturned.
+    bool clip_is_box() const { return state_.back().clip_is_box; }
     // True when a local rectangle cannot show anything under the current clip.
     bool is_clipped_out(const Rect& local) const;
     int depth() const { return static_cast<int>(state_.size()) - 1; }
@@ -87,12 +91,16 @@ protected:
     virtual void apply_clip(const Rect& local) { (void)local; }
 
     Color faded(Color c) const { return c.with_alpha(c.a * alpha()); }
+    // The backend was clipped in a way the stack cannot follow: clip_bounds() is no longer
+    // the clip itself, only a bound on it.
+    void forget_clip_bounds() { state_.back().clip_is_box = false; }
 
 private:
     struct State {
         Affine transform;
         double alpha = 1.0;
         std::optional<Rect> clip;
+        bool clip_is_box = true;
     };
     void add_transform(const Affine& local);
     std::vector<State> state_;
@@ -113,6 +121,8 @@ private:
 // Draws onto a cairo context with antialiasing; caches shaped text between frames, and
 // keeps rounded boxes drawn more than once at the same size and look (button and panel
 // backgrounds) as pictures, so later frames copy them instead of rasterising them again.
+// Circles, strokes and see-through rectangles, the bulk of a frame, are worked out here as
+// pixel coverage and, on an image whose clip is whole pixels, laid onto its pixels directly.
 class CairoCanvas final : public Canvas {
 public:
     explicit CairoCanvas(cairo_t* cr);
@@ -128,6 +138,11 @@ public:
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
     std::size_t cached_box_count() const { return box_cache_.size(); }
+    // Whether shapes go straight onto the target's pixels under the present clip.
+    bool draws_to_pixels();
+    // Clips to the path built on the context by hand (until the next pop): the way to clip
+    // the context directly, so the canvas knows its clip changed.
+    void clip_to_path();
 
 protected:
     void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) override;
@@ -162,6 +177,27 @@ private:
     bool draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
     void drop_box_cache();
 
+    // The target's pixels and the clip as whole-pixel boxes, when both allow drawing
+    // straight into them; null otherwise. Worked out again after the clip changes.
+    struct Direct {
+        PixelImage image;
+        // The whole pixels the clip lets through.
+        std::vector<PixelBox> clip;
+        PixelBox clip_extent;
+        // False when the clip also shades part pixels around `clip`, which only Cairo
+        // draws: a shape then goes straight onto the pixels only when it lies inside `clip`.
+        bool exact = true;
+    };
+    const Direct* direct();
+    // The device pixels drawing can reach: the clip's extent where it is known.
+    PixelBox reachable_pixels();
+    // The context's transform, device pixels per unit.
+    Affine device_transform() const;
+    // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
+    static std::optional<double> even_scale(const Affine& m);
+    // Lays the colour onto the target as far as `mask_` covers it.
+    void paint_mask(Color color);
+
     cairo_t* cr_;
     // The context's transform when the canvas began (device pixels per starting unit).
     Affine base_;
@@ -169,6 +205,13 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
     std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;
     std::size_t box_cache_bytes_ = 0;
+    bool vector_target_ = false;
+    std::optional<PixelImage> image_;
+    Direct direct_;
+    bool direct_known_ = false;
+    bool direct_usable_ = false;
+    CoverageMask mask_;
+    std::vector<Vec2> device_points_;
 };
 
 // The points Canvas::arc strokes through, first at start_angle, last at end_angle.

@@ -145,7 +145,7 @@ bool DrawingWidget::draw_from_cache(Canvas& canvas) {
     if (edges) {
         CanvasScope scope(canvas);
         // The strips are already the current path: clip to them and draw.
-        cairo_clip(cr);
+        cairo_canvas->clip_to_path();
         draw(canvas);
     } else {
         cairo_new_path(cr);

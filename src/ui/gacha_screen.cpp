@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kEmptyHistory = "No pulls yet. Your starter did not cost gems.";
 constexpr const char* kGemHint = "\nPlay activities, claim the daily gift, or finish the challenge.";
 constexpr const char* kHistorySeparator = "  ·  ";
+// The reveal's dim layer, and the backdrop's colour beneath it.
+constexpr double kDimAlpha = 0.72;
+constexpr Color kBackdrop = UIKit::BG.darkened(kDimAlpha);
 
 std::string header_text(const GachaStanding& standing) {
     char buffer[192];
@@ -61,7 +64,8 @@ double ease_out(double t) {
     return 1.0 - u * u * u;
 }
 
-// The reveal's card: grows from 85 % to full size about its centre while fading up.
+// The reveal's card: grows from 85 % to full size about its centre while it fades up out
+// of the dimmed backdrop.
 class RevealCard final : public tk::Panel {
 public:
     explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) {}
@@ -75,7 +79,23 @@ protected:
         }
         const double s = 0.85 + 0.15 * e;
         canvas.scale_about({s, s}, {rect().w / 2.0, rect().h / 2.0});
-        canvas.multiply_alpha(std::max(0.05, e));
+    }
+    void draw_self(tk::Canvas& canvas) override {
+        const double e = overlay_.entrance();
+        if (e >= 1.0) {
+            tk::Panel::draw_self(canvas);
+            return;
+        }
+        // The card itself turns from the backdrop's colour to its own, always opaque: a
+        // see-through card this size would cost a blend of a third of the screen a frame.
+        // What it holds fades up as usual.
+        tk::StyleBox box = style();
+        const double k = std::max(0.05, e);
+        const Color& from = kBackdrop;
+        box.fill = Color{from.r + (box.fill.r - from.r) * k, from.g + (box.fill.g - from.g) * k,
+                         from.b + (box.fill.b - from.b) * k, box.fill.a};
+        tk::draw_style_box(canvas, box, local_rect());
+        canvas.multiply_alpha(k);
     }
 
 private:
@@ -214,7 +234,7 @@ void GachaScreen::show_reveal() {
 // ---- The reveal ------------------------------------------------------------------------
 
 RevealOverlay::RevealOverlay() {
-    set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.72}, 0.0, 0.0, UIKit::TRANSPARENT, {}});
+    set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, kDimAlpha}, 0.0, 0.0, UIKit::TRANSPARENT, {}});
     set_pointer_filter(tk::PointerFilter::stop);  // nothing beneath can be pressed
     UIKit::fill(*this);
 }

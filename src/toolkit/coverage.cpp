@@ -1,0 +1,154 @@
+#include "toolkit/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velloran::tk {
+
+PixelBox PixelBox::intersected(const PixelBox& other) const {
+    const int l = std::max(x, other.x);
+    const int t = std::max(y, other.y);
+    const int r = std::min(right(), other.right());
+    const int b = std::min(bottom(), other.bottom());
+    if (r <= l || b <= t) return {l, t, 0, 0};
+    return {l, t, r - l, b - t};
+}
+
+PixelBox reach_box(std::span<const Vec2> points, double reach) {
+    if (points.empty()) return {};
+    double l = std::numeric_limits<double>::infinity();
+    double t = l;
+    double r = -l;
+    double b = -l;
+    for (const Vec2& p : points) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    // Half a pixel more: a pixel whose centre is that far out still gets some coverage.
+    reach += 0.5;
+    const int x = static_cast<int>(std::floor(l - reach));
+    const int y = static_cast<int>(std::floor(t - reach));
+    return {x, y, static_cast<int>(std::ceil(r + reach)) - x, static_cast<int>(std::ceil(b + reach)) - y};
+}
+
+void CoverageMask::reset(const PixelBox& box) {
+    box_ = box.empty() ? PixelBox{box.x, box.y, 0, 0} : box;
+    stride_ = (box_.w + 3) & ~3;
+    cells_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(0, box_.h)), 0);
+}
+
+template <typename Cover>
+void CoverageMask::raise_span(int y, int from, int to, Cover cover) {
+    from = std::max(from, box_.x);
+    to = std::min(to, box_.right());
+    std::uint8_t* cells = cells_of_row(y - box_.y) - box_.x;
+    for (int x = from; x < to; ++x) cells[x] = std::max(cells[x], cover(x));
+}
+
+void CoverageMask::add_disc(Vec2 c, double radius) {
+    if (radius <= 0.0 || box_.empty()) return;
+    const double outer = radius + 0.5;
+    const double inner = radius - 0.5;
+    const int top = std::max(box_.y, static_cast<int>(std::floor(c.y - outer)));
+    const int bottom = std::min(box_.bottom(), static_cast<int>(std::ceil(c.y + outer)));
+    for (int y = top; y < bottom; ++y) {
+        const double dy = y + 0.5 - c.y;
+        const double dy2 = dy * dy;
+        if (dy2 >= outer * outer) continue;
+        // Pixel x has its centre at x + 0.5: those within `reach` of the centre's column
+        // may be touched, those within `solid` are covered whole.
+        const double reach = std::sqrt(outer * outer - dy2);
+        const int from = static_cast<int>(std::floor(c.x - reach - 0.5)) + 1;
+        const int to = static_cast<int>(std::ceil(c.x + reach - 0.5));
+        int solid_from = to;
+        int solid_to = to;
+        if (inner > 0.0 && dy2 < inner * inner) {
+            const double solid = std::sqrt(inner * inner - dy2);
+            solid_from = std::max(from, static_cast<int>(std::ceil(c.x - solid - 0.5)));
+            solid_to = std::max(solid_from, static_cast<int>(std::floor(c.x + solid - 0.5)) + 1);
+        }
+        const auto edge = [&](int x) {
+            const double dx = x + 0.5 - c.x;
+            return edge_coverage(radius - std::sqrt(dx * dx + dy2));
+        };
+        raise_span(y, from, solid_from, edge);
+        raise_span(y, solid_from, solid_to, [](int) { return std::uint8_t{255}; });
+        raise_span(y, solid_to, to, edge);
+    }
+}
+
+void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
+    if (half_width <= 0.0 || box_.empty()) return;
+    const Vec2 d = b - a;
+    const double length2 = d.x * d.x + d.y * d.y;
+    if (length2 < 1e-12) {
+        add_disc(a, half_width);
+        return;
+    }
+    const double reach = half_width + 0.5;
+    const double length = std::sqrt(length2);
+    // The unit normal: the band around the segment is |n . (p - a)| <= reach.
+    const Vec2 n{-d.y / length, d.x / length};
+    const int top = std::max(box_.y, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+    const int bottom = std::min(box_.bottom(), static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+    for (int y = top; y < bottom; ++y) {
+        const double py = y + 0.5;
+        // The row meets the capsule, a convex shape, in one interval: the hull of where it
+        // meets the two end discs and the band between them.
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -lo;
+        for (const Vec2& end : {a, b}) {
+            const double ey = py - end.y;
+            if (ey * ey < reach * reach) {
+                const double half = std::sqrt(reach * reach - ey * ey);
+                lo = std::min(lo, end.x - half);
+                hi = std::max(hi, end.x + half);
+            }
+        }
+        if (std::abs(n.x) > 1e-9 && std::abs(d.x) > 1e-9) {
+            // Band: n.x * x in [-reach, reach] - n.y * (py - a.y) + n.x * a.x.
+            const double base = n.x * a.x - n.y * (py - a.y);
+            double band_lo = (base - reach) / n.x;
+            double band_hi = (base + reach) / n.x;
+            if (band_lo > band_hi) std::swap(band_lo, band_hi);
+            // Between the ends: d . (p - a) in [0, length2].
+            const double along = a.x * d.x - d.y * (py - a.y);
+            double seg_lo = along / d.x;
+            double seg_hi = (along + length2) / d.x;
+            if (seg_lo > seg_hi) std::swap(seg_lo, seg_hi);
+            const double l = std::max(band_lo, seg_lo);
+            const double h = std::min(band_hi, seg_hi);
+            if (l < h) {
+                lo = std::min(lo, l);
+                hi = std::max(hi, h);
+            }
+        } else if (std::abs(n.x) <= 1e-9) {
+            // A horizontal segment: the band is the rows near it, between the ends.
+            if (std::abs(py - a.y) < reach) {
+                lo = std::min(lo, std::min(a.x, b.x));
+                hi = std::max(hi, std::max(a.x, b.x));
+            }
+        } else {
+            // A vertical segment: between the ends, the columns near it.
+            if (py >= std::min(a.y, b.y) && py <= std::max(a.y, b.y)) {
+                lo = std::min(lo, a.x - reach);
+                hi = std::max(hi, a.x + reach);
+            }
+        }
+        if (!(lo < hi)) continue;
+        const int from = static_cast<int>(std::floor(lo - 0.5)) + 1;
+        const int to = static_cast<int>(std::ceil(hi - 0.5));
+        raise_span(y, from, to, [&](int x) {
+            const Vec2 p{x + 0.5 - a.x, py - a.y};
+            const double t = std::clamp((p.x * d.x + p.y * d.y) / length2, 0.0, 1.0);
+            const double ex = p.x - t * d.x;
+            const double ey = p.y - t * d.y;
+            return edge_coverage(half_width - std::sqrt(ex * ex + ey * ey));
+        });
+    }
+}
+
+}  // namespace velloran::tk

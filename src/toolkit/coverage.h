@@ -1,0 +1,67 @@
+#pragma once
+// Antialiased coverage of discs and round-capped strokes, worked out in device pixels. Each
+// pixel's coverage comes from its centre's distance to the shape's edge, which for shapes
+// wider than a pixel looks the same as exact area coverage and costs far less.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "toolkit/geometry.h"
+
+namespace velloran::tk {
+
+// A rectangle of whole device pixels.
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    PixelBox intersected(const PixelBox& other) const;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// The pixels a disc or a stroke of `reach` around these points may touch.
+PixelBox reach_box(std::span<const Vec2> points, double reach);
+
+// One byte of coverage (0 to 255) per pixel of a box; shapes added to it combine as a union.
+class CoverageMask {
+public:
+    // Starts an empty mask over `box`: shapes are kept only where they fall inside it.
+    void reset(const PixelBox& box);
+    void add_disc(Vec2 centre, double radius);
+    // The round-capped segment from a to b, `half_width` either side of it.
+    void add_capsule(Vec2 a, Vec2 b, double half_width);
+
+    const PixelBox& box() const { return box_; }
+    // Bytes from one row to the next: a multiple of four, as an A8 image wants.
+    int stride() const { return stride_; }
+    // Row y of the box, counted from its top.
+    const std::uint8_t* row(int y) const { return cells_.data() + static_cast<std::size_t>(y) * stride_; }
+    // Coverage at a device pixel inside the box.
+    std::uint8_t at(int x, int y) const { return row(y - box_.y)[x - box_.x]; }
+
+private:
+    std::uint8_t* cells_of_row(int y) { return cells_.data() + static_cast<std::size_t>(y) * stride_; }
+    // Raises the coverage of pixels [from, to) of row y (device) to what `cover` gives.
+    template <typename Cover>
+    void raise_span(int y, int from, int to, Cover cover);
+
+    PixelBox box_;
+    int stride_ = 0;
+    std::vector<std::uint8_t> cells_;
+};
+
+// Coverage of a pixel whose centre is `distance` inside an edge (negative outside).
+inline std::uint8_t edge_coverage(double distance) {
+    const double c = distance + 0.5;
+    if (c <= 0.0) return 0;
+    if (c >= 1.0) return 255;
+    return static_cast<std::uint8_t>(c * 255.0 + 0.5);
+}
+
+}  // namespace velloran::tk

@@ -1,0 +1,33 @@
+#pragma once
+// A solid colour laid straight onto the pixels of a 32-bit image, with the arithmetic Cairo's
+// own compositing uses (premultiplied "over", products rounded the same way), so a shape
+// drawn either way comes out the same. Far cheaper than a Cairo call for the many small
+// shapes of a frame and for see-through layers over the whole screen.
+
+#include <cstdint>
+
+#include "toolkit/color.h"
+#include "toolkit/coverage.h"
+
+namespace velloran::tk {
+
+// The pixels of a premultiplied 32-bit image (Cairo's ARGB32 or RGB24, native byte order).
+struct PixelImage {
+    std::uint8_t* data = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+
+    PixelBox bounds() const { return {0, 0, width, height}; }
+};
+
+// A colour as one premultiplied pixel, rounded the way Cairo turns a colour into pixels.
+std::uint32_t premultiplied_pixel(Color color);
+
+// Lays `pixel` over every pixel of `box` (which must lie inside the image).
+void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel);
+// Lays `pixel` over the pixels of `box` as much as the mask covers each (the box must lie
+// inside both the image and the mask).
+void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageMask& mask, std::uint32_t pixel);
+
+}  // namespace velloran::tk

@@ -1,0 +1,255 @@
+// Shapes worked out as pixel coverage and laid straight onto an image: their coverage is
+// right, and a frame drawn that way equals the same frame drawn through Cairo alone.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "toolkit/canvas.h"
+#include "toolkit/coverage.h"
+#include "toolkit/pixel_blend.h"
+
+namespace velloran::tk {
+namespace {
+
+double covered_area(const CoverageMask& mask) {
+    double sum = 0.0;
+    const PixelBox& b = mask.box();
+    for (int y = b.y; y < b.bottom(); ++y)
+        for (int x = b.x; x < b.right(); ++x) sum += mask.at(x, y) / 255.0;
+    return sum;
+}
+
+TEST(CoverageMask, DiscsCoverTheirAreaWholeInsideAndNothingOutside) {
+    struct Case {
+        Vec2 centre;
+        double radius;
+    };
+    for (const Case& c : {Case{{20.0, 20.0}, 1.2}, Case{{20.3, 19.7}, 4.5}, Case{{31.5, 30.25}, 17.0},
+                          Case{{50.1, 49.9}, 40.0}}) {
+        CoverageMask mask;
+        mask.reset({0, 0, 100, 100});
+        mask.add_disc(c.centre, c.radius);
+        const double area = std::numbers::pi * c.radius * c.radius;
+        EXPECT_NEAR(covered_area(mask), area, std::max(0.5, area * 0.01)) << c.radius;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const double d = std::hypot(x + 0.5 - c.centre.x, y + 0.5 - c.centre.y);
+                if (d <= c.radius - 0.5) EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
+                if (d >= c.radius + 0.5) EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CoverageMask, StrokesCoverTheirBandAndRoundEnds) {
+    struct Case {
+        Vec2 a;
+        Vec2 b;
+        double half_width;
+    };
+    // Level, upright, slanted and steep segments.
+    for (const Case& c : {Case{{10.2, 30.0}, {70.6, 30.0}, 3.0}, Case{{40.0, 8.3}, {40.0, 61.9}, 2.5},
+                          Case{{12.0, 14.0}, {78.0, 60.0}, 4.0}, Case{{50.0, 5.0}, {55.0, 85.0}, 1.5}}) {
+        CoverageMask mask;
+        mask.reset({0, 0, 100, 100});
+        mask.add_capsule(c.a, c.b, c.half_width);
+        const double length = std::hypot(c.b.x - c.a.x, c.b.y - c.a.y);
+        const double area = 2.0 * c.half_width * length + std::numbers::pi * c.half_width * c.half_width;
+        EXPECT_NEAR(covered_area(mask), area, area * 0.01);
+        // The middle of the segment is covered, a point beside it is not.
+        const Vec2 mid{(c.a.x + c.b.x) / 2.0, (c.a.y + c.b.y) / 2.0};
+        EXPECT_EQ(mask.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), 255);
+        const Vec2 n{-(c.b.y - c.a.y) / length, (c.b.x - c.a.x) / length};
+        const Vec2 beside{mid.x + n.x * (c.half_width + 2.0), mid.y + n.y * (c.half_width + 2.0)};
+        EXPECT_EQ(mask.at(static_cast<int>(beside.x), static_cast<int>(beside.y)), 0);
+    }
+    // A segment of no length is a disc; shapes over each other keep the larger coverage.
+    CoverageMask dot;
+    CoverageMask disc;
+    dot.reset({0, 0, 40, 40});
+    disc.reset({0, 0, 40, 40});
+    dot.add_capsule({20.3, 20.6}, {20.3, 20.6}, 6.0);
+    disc.add_disc({20.3, 20.6}, 6.0);
+    disc.add_disc({20.3, 20.6}, 2.0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) EXPECT_EQ(dot.at(x, y), disc.at(x, y)) << x << "," << y;
+}
+
+TEST(CoverageMask, KeepsOnlyWhatFallsInsideItsBox) {
+    CoverageMask whole;
+    CoverageMask part;
+    whole.reset({0, 0, 60, 60});
+    part.reset({25, 10, 20, 30});
+    for (CoverageMask* m : {&whole, &part}) {
+        m->add_disc({30.4, 30.2}, 18.0);
+        m->add_capsule({-50.0, 20.0}, {200.0, 24.0}, 3.0);
+        m->add_disc({500.0, 500.0}, 20.0);  // nowhere near: nothing happens
+    }
+    for (int y = 10; y < 40; ++y)
+        for (int x = 25; x < 45; ++x) EXPECT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+}
+
+// An image filled with a pattern of colours and alphas, so every blend is exercised.
+struct PatternImage {
+    explicit PatternImage(int w, int h, cairo_format_t format = CAIRO_FORMAT_ARGB32)
+        : surface(cairo_image_surface_create(format, w, h)) {
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = format == CAIRO_FORMAT_ARGB32 ? (x * 37 + y * 11) % 256 : 255;
+                const std::uint32_t r = (x * 13 + y * 7) % 256 * a / 255;
+                const std::uint32_t g = (x * 5 + y * 29) % 256 * a / 255;
+                const std::uint32_t b = (x * 3 + y * 17) % 256 * a / 255;
+                const std::uint32_t pixel = a << 24 | r << 16 | g << 8 | b;
+                std::memcpy(data + y * stride + 4 * x, &pixel, 4);
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    ~PatternImage() { cairo_surface_destroy(surface); }
+    PatternImage(const PatternImage&) = delete;
+    PatternImage& operator=(const PatternImage&) = delete;
+
+    PixelImage pixels() const {
+        return {cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    }
+    // The largest difference of one channel from another image of the same size.
+    int difference(const PatternImage& other) const {
+        cairo_surface_flush(surface);
+        cairo_surface_flush(other.surface);
+        const PixelImage a = pixels();
+        const PixelImage b = other.pixels();
+        int largest = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int i = 0; i < a.width * 4; ++i)
+                largest = std::max(largest, std::abs(a.data[y * a.stride + i] - b.data[y * b.stride + i]));
+        return largest;
+    }
+
+    cairo_surface_t* surface;
+};
+
+TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
+    const Color colours[] = {Color::hex(0x000000, 0.72), Color::hex(0x5ee6b0, 0.4), Color::hex(0xff3366, 0.999),
+                             Color::hex(0x241a4a, 1.0), Color{0.3, 0.6, 0.9, 0.05}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        for (const Color& c : colours) {
+            // A whole box.
+            PatternImage ours(64, 48, format);
+            PatternImage cairos(64, 48, format);
+            blend_box(ours.pixels(), {3, 5, 50, 30}, premultiplied_pixel(c));
+            cairo_surface_mark_dirty(ours.surface);
+            cairo_t* cr = cairo_create(cairos.surface);
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+            cairo_rectangle(cr, 3, 5, 50, 30);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            EXPECT_EQ(ours.difference(cairos), 0) << c.a;
+
+            // Through a mask with every shade of coverage.
+            CoverageMask mask;
+            mask.reset({2, 1, 60, 40});
+            mask.add_disc({30.5, 20.25}, 17.3);
+            mask.add_capsule({4.0, 36.0}, {58.0, 3.0}, 2.2);
+            PatternImage masked_ours(64, 48, format);
+            PatternImage masked_cairos(64, 48, format);
+            blend_masked(masked_ours.pixels(), mask.box(), mask, premultiplied_pixel(c));
+            cairo_surface_mark_dirty(masked_ours.surface);
+            cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 60, 40);
+            for (int y = 0; y < 40; ++y)
+                std::copy_n(mask.row(y), 60,
+                            cairo_image_surface_get_data(a8) + y * cairo_image_surface_get_stride(a8));
+            cairo_surface_mark_dirty(a8);
+            cr = cairo_create(masked_cairos.surface);
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+            cairo_mask_surface(cr, a8, 2, 1);
+            cairo_destroy(cr);
+            cairo_surface_destroy(a8);
+            EXPECT_EQ(masked_ours.difference(masked_cairos), 0) << c.a;
+        }
+    }
+}
+
+// One frame's worth of the shapes that take the short way, drawn at a scale and under a clip.
+void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) {
+    canvas.push();
+    clip(canvas);
+    canvas.fill_rect({0, 0, 200, 150}, Color::hex(0x140e2e));
+    canvas.fill_rect({10.25, 12.5, 120.0, 80.33}, Color::hex(0x000000, 0.62));
+    canvas.fill_circle({60.3, 50.2}, 30.0, Color::hex(0x5ee6b0));
+    canvas.fill_circle({60.3, 50.2}, 12.0, Color::hex(0xffffff, 0.5));
+    canvas.fill_circle({150.0, 20.0}, 0.3, Color::hex(0xffffff));  // a speck: left to Cairo
+    const Vec2 zigzag[] = {{100, 100}, {130, 70}, {160, 110}, {190, 60}};
+    canvas.polyline(zigzag, 6.0, Color::hex(0xffd166, 0.8));
+    const Vec2 square[] = {{20, 100}, {60, 100}, {60, 140}, {20, 140}};
+    canvas.polyline(square, 3.0, Color::hex(0xc5d0e0), PathClosure::closed);
+    canvas.multiply_alpha(0.5);
+    canvas.fill_circle({100.0, 75.0}, 20.0, Color::hex(0xd59bff));
+    canvas.rotate_about(0.4, {100, 75});
+    canvas.fill_circle({140.0, 75.0}, 9.0, Color::hex(0x7ec8ff));
+    canvas.pop();
+}
+
+TEST(CairoCanvas, ShapesOnPixelsEqualTheSameShapesThroughCairo) {
+    struct Case {
+        const char* what;
+        std::function<void(Canvas&)> clip;
+        bool straight;  // whether the image canvas may draw onto its pixels at all
+    };
+    const Case cases[] = {
+        {"no clip", [](Canvas&) {}, true},
+        {"a clip on whole pixels", [](Canvas& c) { c.clip_rect({20, 10, 140, 100}); }, true},
+        {"a clip through pixels", [](Canvas& c) { c.clip_rect({15.3, 20.6, 150.2, 90.7}); }, true},
+        {"a turned clip", [](Canvas& c) {
+             c.rotate_about(0.2, {100, 75});
+             c.clip_rect({30, 30, 120, 80});
+             c.rotate_about(-0.2, {100, 75});
+         }, false},
+    };
+    for (const Case& c : cases) {
+        // The same drawing onto an image, once with the short way open and once without.
+        PatternImage direct(300, 225);
+        PatternImage through_cairo(300, 225);
+        cairo_t* cr = cairo_create(direct.surface);
+        cairo_scale(cr, 1.5, 1.5);
+        {
+            CairoCanvas canvas(cr);
+            canvas.push();
+            c.clip(canvas);
+            EXPECT_EQ(canvas.draws_to_pixels(), c.straight) << c.what;
+            canvas.pop();
+            draw_shapes(canvas, c.clip);
+        }
+        cairo_destroy(cr);
+
+        // A window onto the image is no image itself: that canvas leaves every shape to Cairo.
+        cairo_surface_t* window = cairo_surface_create_for_rectangle(through_cairo.surface, 0, 0, 300, 225);
+        cr = cairo_create(window);
+        cairo_scale(cr, 1.5, 1.5);
+        {
+            CairoCanvas canvas(cr);
+            EXPECT_FALSE(canvas.draws_to_pixels());
+            draw_shapes(canvas, c.clip);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(window);
+
+        // The part pixels along a clip or a rectangle's edge are Cairo's either way.
+        EXPECT_EQ(direct.difference(through_cairo), 0) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace velloran::tk
