@@ -22,6 +22,7 @@ constexpr std::size_t kMaxBoxes = 256;
 constexpr double kMinCoverageRadius = 1.0;
 constexpr double kMaxCoverageRadius = 600.0;
 constexpr double kMinCoverageHalfWidth = 0.5;
+constexpr long long kMaxCoveragePolygonPixels = 1'000'000;
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
@@ -286,7 +287,7 @@ void CairoCanvas::paint_mask(Color color) {
     const PixelBox& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
     const Direct* d = direct();
-    if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box)) {
+    if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box.intersected(d->image.bounds()))) {
         const std::uint32_t pixel = premultiplied_pixel(f);
         cairo_surface_t* target = cairo_get_target(cr_);
         cairo_surface_flush(target);
@@ -372,7 +373,21 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
-            mask_.reset(reach_box({&centre, 1}, r).intersected(reachable_pixels()));
+            const PixelBox reach = reach_box({&centre, 1}, r);
+            const Direct* d = direct();
+            if (d != nullptr && (d->exact || reach.intersected(d->clip_extent) == reach.intersected(d->image.bounds()))) {
+                // Straight onto the pixels, row by row: no mask needed for one disc.
+                const Color f = faded(color);
+                if (f.a <= 0.0) return;
+                const std::uint32_t pixel = premultiplied_pixel(f);
+                cairo_surface_t* target = cairo_get_target(cr_);
+                cairo_surface_flush(target);
+                for (const PixelBox& clip : d->clip) blend_disc(d->image, reach.intersected(clip), centre, r, pixel);
+                const PixelBox dirty = reach.intersected(d->image.bounds());
+                if (!dirty.empty()) cairo_surface_mark_dirty_rectangle(target, dirty.x, dirty.y, dirty.w, dirty.h);
+                return;
+            }
+            mask_.reset(reach.intersected(reachable_pixels()));
             mask_.add_disc(centre, r);
             paint_mask(color);
             return;
@@ -386,6 +401,19 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
 
 void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
+    const Affine m = device_transform();
+    if (!vector_target_) {
+        device_points_.clear();
+        for (const Vec2& p : points) device_points_.push_back(m.apply(p));
+        const PixelBox box = reach_box(device_points_, 0.0);
+        if (!box.empty() && static_cast<long long>(box.w) * box.h <= kMaxCoveragePolygonPixels &&
+            !box.intersected(reachable_pixels()).empty()) {
+            mask_.reset(box);
+            mask_.add_polygon(device_points_);
+            paint_mask(color);
+            return;
+        }
+    }
     set_color(color);
     cairo_move_to(cr_, points[0].x, points[0].y);
     for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
@@ -582,7 +610,87 @@ Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight
     return cached_text(text, size, weight).size();
 }
 
+namespace {
+
+// What a text looked like in device pixels at one scale and fraction of a pixel: its coverage
+// over `box`, counted from the whole pixel the text's origin falls in.
+struct TextPicture {
+    int version = -1;
+    double scale_x = 0.0;
+    double scale_y = 0.0;
+    double fraction_x = 0.0;
+    double fraction_y = 0.0;
+    PixelBox box;
+    cairo_surface_t* mask = nullptr;
+
+    TextPicture() = default;
+    TextPicture(const TextPicture&) = delete;
+    TextPicture& operator=(const TextPicture&) = delete;
+    ~TextPicture() {
+        if (mask != nullptr) cairo_surface_destroy(mask);
+    }
+};
+
+// A text picture beyond this many pixels is drawn by Pango each time instead.
+constexpr long long kMaxTextPicturePixels = 2'000'000;
+
+}  // namespace
+
+bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
+    const Affine m = device_transform();
+    if (vector_target_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    PangoLayout* pl = layout.pango();
+    const double x = m.xx * position.x + m.x0;
+    const double y = m.yy * position.y + m.y0;
+    const double left = std::floor(x);
+    const double top = std::floor(y);
+    auto picture = std::static_pointer_cast<TextPicture>(layout.backend_picture());
+    const bool same = picture != nullptr && picture->version == layout.rebuild_count() && picture->scale_x == m.xx &&
+                      picture->scale_y == m.yy && picture->fraction_x == x - left && picture->fraction_y == y - top;
+    if (!same) {
+        // Text that keeps moving within a pixel or changing size gets a new picture each
+        // frame: still no dearer than drawing it.
+        PangoRectangle ink;
+        pango_layout_get_extents(pl, &ink, nullptr);
+        const double k = 1.0 / PANGO_SCALE;
+        const int x0 = static_cast<int>(std::floor(m.xx * ink.x * k + (x - left))) - 1;
+        const int y0 = static_cast<int>(std::floor(m.yy * ink.y * k + (y - top))) - 1;
+        const int x1 = static_cast<int>(std::ceil(m.xx * (ink.x + ink.width) * k + (x - left))) + 1;
+        const int y1 = static_cast<int>(std::ceil(m.yy * (ink.y + ink.height) * k + (y - top))) + 1;
+        if (static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxTextPicturePixels) return false;
+        auto made = std::make_shared<TextPicture>();
+        made->version = layout.rebuild_count();
+        made->scale_x = m.xx;
+        made->scale_y = m.yy;
+        made->fraction_x = x - left;
+        made->fraction_y = y - top;
+        made->box = {x0, y0, x1 - x0, y1 - y0};
+        made->mask = cairo_image_surface_create(CAIRO_FORMAT_A8, made->box.w, made->box.h);
+        cairo_t* cr = cairo_create(made->mask);
+        cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, (x - left) - x0, (y - top) - y0};
+        cairo_set_matrix(cr, &local);
+        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
+        cairo_move_to(cr, 0.0, 0.0);
+        pango_cairo_show_layout(cr, pl);
+        cairo_destroy(cr);
+        cairo_surface_flush(made->mask);
+        if (cairo_surface_status(made->mask) != CAIRO_STATUS_SUCCESS) return false;
+        picture = made;
+        layout.backend_picture() = made;
+    }
+    const Color f = faded(color);
+    if (f.a <= 0.0) return true;
+    // Pixman lays a mask of many part pixels, like text, on faster than a pixel loop does.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+    cairo_mask_surface(cr_, picture->mask, left + picture->box.x, top + picture->box.y);
+    cairo_restore(cr_);
+    return true;
+}
+
 void CairoCanvas::text_layout(TextLayout& layout, Vec2 position, Color color) {
+    if (draw_text_picture(layout, position, color)) return;
     PangoLayout* pl = layout.pango();
     set_color(color);
     cairo_move_to(cr_, position.x, position.y);

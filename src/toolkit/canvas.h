@@ -197,6 +197,9 @@ private:
     static std::optional<double> even_scale(const Affine& m);
     // Lays the colour onto the target as far as `mask_` covers it.
     void paint_mask(Color color);
+    // Lays a picture of the layout's text onto the target, made or reused; false when the
+    // text must be drawn by Pango instead.
+    bool draw_text_picture(TextLayout& layout, Vec2 position, Color color);
 
     cairo_t* cr_;
     // The context's transform when the canvas began (device pixels per starting unit).

@@ -48,35 +48,48 @@ void CoverageMask::raise_span(int y, int from, int to, Cover cover) {
     for (int x = from; x < to; ++x) cells[x] = std::max(cells[x], cover(x));
 }
 
-void CoverageMask::add_disc(Vec2 c, double radius) {
-    if (radius <= 0.0 || box_.empty()) return;
+DiscRows disc_rows(Vec2 c, double radius) {
+    const double outer = radius + 0.5;
+    return {static_cast<int>(std::floor(c.y - outer)), static_cast<int>(std::ceil(c.y + outer))};
+}
+
+DiscRow disc_row(Vec2 c, double radius, int y) {
     const double outer = radius + 0.5;
     const double inner = radius - 0.5;
-    const int top = std::max(box_.y, static_cast<int>(std::floor(c.y - outer)));
-    const int bottom = std::min(box_.bottom(), static_cast<int>(std::ceil(c.y + outer)));
-    for (int y = top; y < bottom; ++y) {
-        const double dy = y + 0.5 - c.y;
-        const double dy2 = dy * dy;
-        if (dy2 >= outer * outer) continue;
-        // Pixel x has its centre at x + 0.5: those within `reach` of the centre's column
-        // may be touched, those within `solid` are covered whole.
-        const double reach = std::sqrt(outer * outer - dy2);
-        const int from = static_cast<int>(std::floor(c.x - reach - 0.5)) + 1;
-        const int to = static_cast<int>(std::ceil(c.x + reach - 0.5));
-        int solid_from = to;
-        int solid_to = to;
-        if (inner > 0.0 && dy2 < inner * inner) {
-            const double solid = std::sqrt(inner * inner - dy2);
-            solid_from = std::max(from, static_cast<int>(std::ceil(c.x - solid - 0.5)));
-            solid_to = std::max(solid_from, static_cast<int>(std::floor(c.x + solid - 0.5)) + 1);
-        }
-        const auto edge = [&](int x) {
-            const double dx = x + 0.5 - c.x;
-            return edge_coverage(radius - std::sqrt(dx * dx + dy2));
-        };
-        raise_span(y, from, solid_from, edge);
-        raise_span(y, solid_from, solid_to, [](int) { return std::uint8_t{255}; });
-        raise_span(y, solid_to, to, edge);
+    const double dy = y + 0.5 - c.y;
+    const double dy2 = dy * dy;
+    if (radius <= 0.0 || dy2 >= outer * outer) return {};
+    // Pixel x has its centre at x + 0.5: those within `reach` of the centre's column may be
+    // touched, those within `solid` are covered whole.
+    const double reach = std::sqrt(outer * outer - dy2);
+    DiscRow row;
+    row.from = static_cast<int>(std::floor(c.x - reach - 0.5)) + 1;
+    row.to = std::max(row.from, static_cast<int>(std::ceil(c.x + reach - 0.5)));
+    row.solid_from = row.to;
+    row.solid_to = row.to;
+    if (inner > 0.0 && dy2 < inner * inner) {
+        const double solid = std::sqrt(inner * inner - dy2);
+        row.solid_from = std::clamp(static_cast<int>(std::ceil(c.x - solid - 0.5)), row.from, row.to);
+        row.solid_to = std::clamp(static_cast<int>(std::floor(c.x + solid - 0.5)) + 1, row.solid_from, row.to);
+    }
+    return row;
+}
+
+std::uint8_t disc_cover(Vec2 c, double radius, int x, int y) {
+    const double dx = x + 0.5 - c.x;
+    const double dy = y + 0.5 - c.y;
+    return edge_coverage(radius - std::sqrt(dx * dx + dy * dy));
+}
+
+void CoverageMask::add_disc(Vec2 c, double radius) {
+    if (radius <= 0.0 || box_.empty()) return;
+    const DiscRows rows = disc_rows(c, radius);
+    for (int y = std::max(box_.y, rows.top); y < std::min(box_.bottom(), rows.bottom); ++y) {
+        const DiscRow row = disc_row(c, radius, y);
+        const auto edge = [&](int x) { return disc_cover(c, radius, x, y); };
+        raise_span(y, row.from, row.solid_from, edge);
+        raise_span(y, row.solid_from, row.solid_to, [](int) { return std::uint8_t{255}; });
+        raise_span(y, row.solid_to, row.to, edge);
     }
 }
 
@@ -148,6 +161,83 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
             const double ey = p.y - t * d.y;
             return edge_coverage(half_width - std::sqrt(ex * ex + ey * ey));
         });
+    }
+}
+
+void CoverageMask::add_polygon(std::span<const Vec2> points) {
+    if (points.size() < 3 || box_.empty()) return;
+    const int w = box_.w;
+    const int h = box_.h;
+    // Each edge leaves, in the pixels it crosses, the signed area it sweeps to its right;
+    // summed along a row, that is the area of each pixel inside the outline.
+    const std::size_t row_cells = static_cast<std::size_t>(w) + 2;
+    area_.assign(row_cells * static_cast<std::size_t>(h), 0.0f);
+    const auto add = [&](std::size_t row, int x, double v) {
+        area_[row + static_cast<std::size_t>(std::clamp(x, 0, w + 1))] += static_cast<float>(v);
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vec2 p0 = points[i] - Vec2{static_cast<double>(box_.x), static_cast<double>(box_.y)};
+        Vec2 p1 = points[(i + 1) % points.size()] - Vec2{static_cast<double>(box_.x), static_cast<double>(box_.y)};
+        if (p0.y == p1.y) continue;
+        double dir = 1.0;
+        if (p0.y > p1.y) {
+            std::swap(p0, p1);
+            dir = -1.0;
+        }
+        const double dxdy = (p1.x - p0.x) / (p1.y - p0.y);
+        double x = p0.x;
+        double y0 = p0.y;
+        if (y0 < 0.0) {
+            x -= y0 * dxdy;
+            y0 = 0.0;
+        }
+        const double y1 = std::min(p1.y, static_cast<double>(h));
+        for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < h && y < y1; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * row_cells;
+            const double dy = std::min(y + 1.0, y1) - std::max(static_cast<double>(y), y0);
+            const double x_next = x + dxdy * dy;
+            const double d = dy * dir;
+            const double lo = std::min(x, x_next);
+            const double hi = std::max(x, x_next);
+            const double lo_floor = std::floor(lo);
+            const int lo_i = static_cast<int>(lo_floor);
+            const double hi_ceil = std::ceil(hi);
+            const int hi_i = static_cast<int>(hi_ceil);
+            if (hi_i <= lo_i + 1) {
+                // Within one pixel: its part left of the edge, the rest in the next one.
+                const double mid = 0.5 * (x + x_next) - lo_floor;
+                add(row, lo_i, d - d * mid);
+                add(row, lo_i + 1, d * mid);
+            } else {
+                const double s = 1.0 / (hi - lo);
+                const double lo_f = lo - lo_floor;
+                const double a0 = 0.5 * s * (1.0 - lo_f) * (1.0 - lo_f);
+                const double hi_f = hi - hi_ceil + 1.0;
+                const double am = 0.5 * s * hi_f * hi_f;
+                add(row, lo_i, d * a0);
+                if (hi_i == lo_i + 2) {
+                    add(row, lo_i + 1, d * (1.0 - a0 - am));
+                } else {
+                    const double a1 = s * (1.5 - lo_f);
+                    add(row, lo_i + 1, d * (a1 - a0));
+                    for (int xi = lo_i + 2; xi < hi_i - 1; ++xi) add(row, xi, d * s);
+                    const double a2 = a1 + (hi_i - lo_i - 3) * s;
+                    add(row, hi_i - 1, d * (1.0 - a2 - am));
+                }
+                add(row, hi_i, d * am);
+            }
+            x = x_next;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const float* sums = area_.data() + static_cast<std::size_t>(y) * row_cells;
+        std::uint8_t* cells = cells_of_row(y);
+        float sum = 0.0f;
+        for (int x = 0; x < w; ++x) {
+            sum += sums[x];
+            const float a = std::min(1.0f, std::abs(sum));
+            cells[x] = std::max(cells[x], static_cast<std::uint8_t>(a * 255.0f + 0.5f));
+        }
     }
 }
 

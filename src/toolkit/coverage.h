@@ -28,6 +28,25 @@ struct PixelBox {
 // The pixels a disc or a stroke of `reach` around these points may touch.
 PixelBox reach_box(std::span<const Vec2> points, double reach);
 
+// Where one row of pixels meets a disc: pixels [from, to) are touched, [solid_from,
+// solid_to) of them covered whole (an empty range when none is).
+struct DiscRow {
+    int from = 0;
+    int solid_from = 0;
+    int solid_to = 0;
+    int to = 0;
+};
+// The disc's rows: the pixel rows [top, bottom) it may touch.
+struct DiscRows {
+    int top = 0;
+    int bottom = 0;
+};
+DiscRows disc_rows(Vec2 centre, double radius);
+// Row y of the disc; from == to where the row misses it.
+DiscRow disc_row(Vec2 centre, double radius, int y);
+// Coverage of pixel (x, y) by the disc.
+std::uint8_t disc_cover(Vec2 centre, double radius, int x, int y);
+
 // One byte of coverage (0 to 255) per pixel of a box; shapes added to it combine as a union.
 class CoverageMask {
 public:
@@ -36,6 +55,9 @@ public:
     void add_disc(Vec2 centre, double radius);
     // The round-capped segment from a to b, `half_width` either side of it.
     void add_capsule(Vec2 a, Vec2 b, double half_width);
+    // A polygon (nonzero winding, edges need not cross) with the exact area of each pixel it
+    // covers; it must lie inside the box (reach_box(points, 0) gives one that holds it).
+    void add_polygon(std::span<const Vec2> points);
 
     const PixelBox& box() const { return box_; }
     // Bytes from one row to the next: a multiple of four, as an A8 image wants.
@@ -54,6 +76,7 @@ private:
     PixelBox box_;
     int stride_ = 0;
     std::vector<std::uint8_t> cells_;
+    std::vector<float> area_;  // a polygon's signed area per pixel, summed along each row
 };
 
 // Coverage of a pixel whose centre is `distance` inside an edge (negative outside).

@@ -127,15 +127,47 @@ void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel
     }
 }
 
-void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageMask& mask, std::uint32_t pixel) {
+void blend_disc(const PixelImage& image, const PixelBox& box, Vec2 centre, double radius, std::uint32_t pixel) {
+    if (box.empty() || radius <= 0.0) return;
+    const Bytes src = bytes_of(pixel);
+    const std::uint8_t sa = src.b[src.alpha_index];
+    std::uint8_t pattern[16];
+    for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
+    const DiscRows rows = disc_rows(centre, radius);
+    for (int y = std::max(box.y, rows.top); y < std::min(box.bottom(), rows.bottom); ++y) {
+        const DiscRow row = disc_row(centre, radius, y);
+        std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
+        const auto edge = [&](int from, int to) {
+            for (int x = std::max(from, box.x); x < std::min(to, box.right()); ++x) {
+                const std::uint8_t m = disc_cover(centre, radius, x, y);
+                if (m != 0) over_one(line + 4 * x, m, src, sa);
+            }
+        };
+        edge(row.from, row.solid_from);
+        const int solid_from = std::max(row.solid_from, box.x);
+        const int solid_to = std::min(row.solid_to, box.right());
+        if (solid_to > solid_from) {
+            if (sa == 255) {
+                auto* p = reinterpret_cast<std::uint32_t*>(line) + solid_from;
+                std::fill(p, p + (solid_to - solid_from), pixel);
+            } else {
+                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, static_cast<std::uint8_t>(255 - sa));
+            }
+        }
+        edge(row.solid_to, row.to);
+    }
+}
+
+void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageView& cover, std::uint32_t pixel) {
     if (box.empty()) return;
     const Bytes src = bytes_of(pixel);
     std::uint8_t pattern[16];
     for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
-    const PixelBox& m = mask.box();
+    const PixelBox& m = cover.box;
     for (int y = box.y; y < box.bottom(); ++y) {
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(y) * image.stride + 4 * box.x;
-        over_masked_row(row, box.w, mask.row(y - m.y) + (box.x - m.x), src, pattern);
+        const std::uint8_t* cells = cover.cells + static_cast<std::ptrdiff_t>(y - m.y) * cover.stride + (box.x - m.x);
+        over_masked_row(row, box.w, cells, src, pattern);
     }
 }
 

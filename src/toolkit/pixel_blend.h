@@ -26,8 +26,21 @@ std::uint32_t premultiplied_pixel(Color color);
 
 // Lays `pixel` over every pixel of `box` (which must lie inside the image).
 void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel);
-// Lays `pixel` over the pixels of `box` as much as the mask covers each (the box must lie
-// inside both the image and the mask).
-void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageMask& mask, std::uint32_t pixel);
+// Lays `pixel` over the disc's pixels inside `box` (which must lie inside the image), as
+// much as the disc covers each: the coverage CoverageMask::add_disc gives.
+void blend_disc(const PixelImage& image, const PixelBox& box, Vec2 centre, double radius, std::uint32_t pixel);
+// Coverage bytes over a box of device pixels, `stride` bytes a row.
+struct CoverageView {
+    const std::uint8_t* cells = nullptr;
+    int stride = 0;
+    PixelBox box;
+};
+
+// Lays `pixel` over the pixels of `box` as much as the coverage covers each (the box must
+// lie inside both the image and the coverage).
+void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageView& cover, std::uint32_t pixel);
+inline void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageMask& mask, std::uint32_t pixel) {
+    blend_masked(image, box, CoverageView{mask.row(0), mask.stride(), mask.box()}, pixel);
+}
 
 }  // namespace velloran::tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,9 @@ public:
 
     // How many times inputs were pushed to Pango (each push re-shapes the text).
     int rebuild_count() const { return rebuild_count_; }
+    // Room for a drawing backend to keep what it rendered of this text from one frame to the
+    // next; the backend reads and replaces it (rebuild_count() tells it the text changed).
+    std::shared_ptr<void>& backend_picture() { return backend_picture_; }
 
 private:
     void sync();
@@ -93,6 +97,7 @@ private:
     bool size_valid_ = false;
     Size size_;
     int rebuild_count_ = 0;
+    std::shared_ptr<void> backend_picture_;
 };
 
 }  // namespace velloran::tk

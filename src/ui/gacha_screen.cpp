@@ -64,21 +64,19 @@ double ease_out(double t) {
     return 1.0 - u * u * u;
 }
 
-// The reveal's card: grows from 85 % to full size about its centre while it fades up out
-// of the dimmed backdrop.
+// The reveal's card: grows from 85 % to full size about its centre out of the dimmed
+// backdrop, while what it holds fades up in place.
 class RevealCard final : public tk::Panel {
 public:
-    explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) {}
+    explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) { set_animating(overlay.is_entering()); }
     std::string_view kind() const override { return "Panel"; }
 
 protected:
-    void apply_draw_transform(tk::Canvas& canvas) override {
-        const double e = overlay_.entrance();
-        if (e >= 1.0) {
-            return;
+    void process(double) override {
+        if (is_animating() && !overlay_.is_entering()) {
+            set_animating(false);
+            invalidate();
         }
-        const double s = 0.85 + 0.15 * e;
-        canvas.scale_about({s, s}, {rect().w / 2.0, rect().h / 2.0});
     }
     void draw_self(tk::Canvas& canvas) override {
         const double e = overlay_.entrance();
@@ -86,15 +84,18 @@ protected:
             tk::Panel::draw_self(canvas);
             return;
         }
-        // The card itself turns from the backdrop's colour to its own, always opaque: a
-        // see-through card this size would cost a blend of a third of the screen a frame.
-        // What it holds fades up as usual.
+        // The card turns from the backdrop's colour to its own, always opaque, and its
+        // contents are not scaled: a see-through card, or text at a new size every frame,
+        // would cost a blend of a third of the screen or new text pictures each frame.
+        const double s = 0.85 + 0.15 * e;
+        const tk::Rect r = local_rect();
+        const tk::Rect grown{r.w * (1.0 - s) / 2.0, r.h * (1.0 - s) / 2.0, r.w * s, r.h * s};
         tk::StyleBox box = style();
         const double k = std::max(0.05, e);
         const Color& from = kBackdrop;
         box.fill = Color{from.r + (box.fill.r - from.r) * k, from.g + (box.fill.g - from.g) * k,
                          from.b + (box.fill.b - from.b) * k, box.fill.a};
-        tk::draw_style_box(canvas, box, local_rect());
+        tk::draw_style_box(canvas, box, grown);
         canvas.multiply_alpha(k);
     }
 

@@ -85,6 +85,38 @@ TEST(CoverageMask, StrokesCoverTheirBandAndRoundEnds) {
         for (int x = 0; x < 40; ++x) EXPECT_EQ(dot.at(x, y), disc.at(x, y)) << x << "," << y;
 }
 
+TEST(CoverageMask, PolygonsCoverTheirAreaInBothWindings) {
+    // A four-pointed star like a spark, a slanted quad like an ear, and a square the other
+    // way round: nonzero winding fills each whole.
+    std::vector<Vec2> star_points;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 0.3 + i * std::numbers::pi / 4.0;
+        const double r = i % 2 == 0 ? 30.0 : 8.0;
+        star_points.push_back({50.2 + std::cos(a) * r, 49.7 + std::sin(a) * r});
+    }
+    const std::vector<Vec2> star = star_points;
+    const std::vector<Vec2> ear{{20.3, 80.0}, {35.1, 20.6}, {44.8, 23.2}, {38.0, 84.5}};
+    const std::vector<Vec2> square{{10.5, 10.5}, {10.5, 60.5}, {60.5, 60.5}, {60.5, 10.5}};
+    for (const auto* shape : {&star, &ear, &square}) {
+        double area = 0.0;
+        for (std::size_t i = 0; i < shape->size(); ++i) {
+            const Vec2 a = (*shape)[i];
+            const Vec2 b = (*shape)[(i + 1) % shape->size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        area = std::abs(area) / 2.0;
+        CoverageMask mask;
+        mask.reset(reach_box(*shape, 0.0));
+        mask.add_polygon(*shape);
+        EXPECT_NEAR(covered_area(mask), area, area * 0.005);
+    }
+    CoverageMask mask;
+    mask.reset(reach_box(square, 0.0));
+    mask.add_polygon(square);
+    EXPECT_EQ(mask.at(30, 30), 255);
+    EXPECT_EQ(mask.at(10, 30), 128);  // half of the pixel lies inside the left edge
+}
+
 TEST(CoverageMask, KeepsOnlyWhatFallsInsideItsBox) {
     CoverageMask whole;
     CoverageMask part;
@@ -191,6 +223,8 @@ void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) 
     canvas.fill_circle({60.3, 50.2}, 30.0, Color::hex(0x5ee6b0));
     canvas.fill_circle({60.3, 50.2}, 12.0, Color::hex(0xffffff, 0.5));
     canvas.fill_circle({150.0, 20.0}, 0.3, Color::hex(0xffffff));  // a speck: left to Cairo
+    const Vec2 spark[] = {{170, 120}, {176, 128}, {190, 130}, {176, 132}, {170, 146}, {164, 132}, {150, 130}, {164, 128}};
+    canvas.fill_polygon(spark, Color::hex(0xffd166, 0.9));
     const Vec2 zigzag[] = {{100, 100}, {130, 70}, {160, 110}, {190, 60}};
     canvas.polyline(zigzag, 6.0, Color::hex(0xffd166, 0.8));
     const Vec2 square[] = {{20, 100}, {60, 100}, {60, 140}, {20, 140}};
