@@ -26,6 +26,18 @@ constexpr long long kMaxCoveragePolygonPixels = 1'000'000;
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
+// Runs `lay` on the part of `box` inside each clip box, with the target told its pixels
+// were written: Cairo keeps no copy of them to go stale.
+template <typename Lay>
+void lay_on_pixels(cairo_t* cr, const PixelImage& image, const std::vector<PixelRect>& clip, const PixelRect& box,
+                   Lay lay) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    for (const PixelRect& c : clip) lay(box.intersected(c));
+    const PixelRect dirty = box.intersected(image.bounds());
+    if (!dirty.empty()) cairo_surface_mark_dirty_rectangle(target, dirty.x, dirty.y, dirty.w, dirty.h);
+}
+
 std::int64_t fixed(double v) { return static_cast<std::int64_t>(std::llround(v * 256.0)); }
 std::int64_t shade(double c) { return static_cast<std::int64_t>(std::llround(c * 4096.0)); }
 
@@ -219,15 +231,15 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
                     direct_usable_ = false;
                     break;
                 }
-                const PixelBox box = PixelBox{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                const PixelRect box = PixelRect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                                               static_cast<int>(std::lround(r.width)),
                                               static_cast<int>(std::lround(r.height))}
                                          .intersected(image_->bounds());
                 if (box.empty()) continue;
                 direct_.clip.push_back(box);
-                const PixelBox& e = direct_.clip_extent;
+                const PixelRect& e = direct_.clip_extent;
                 direct_.clip_extent = e.empty() ? box
-                                                : PixelBox{std::min(e.x, box.x), std::min(e.y, box.y),
+                                                : PixelRect{std::min(e.x, box.x), std::min(e.y, box.y),
                                                            std::max(e.right(), box.right()) - std::min(e.x, box.x),
                                                            std::max(e.bottom(), box.bottom()) - std::min(e.y, box.y)};
             }
@@ -239,7 +251,7 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
             const Rect c = base_.apply_bounds(*clip_bounds());
             const int left = static_cast<int>(std::ceil(c.x - 1e-6));
             const int top = static_cast<int>(std::ceil(c.y - 1e-6));
-            const PixelBox inside = PixelBox{left, top, static_cast<int>(std::floor(c.right() + 1e-6)) - left,
+            const PixelRect inside = PixelRect{left, top, static_cast<int>(std::floor(c.right() + 1e-6)) - left,
                                              static_cast<int>(std::floor(c.bottom() + 1e-6)) - top}
                                         .intersected(image_->bounds());
             direct_usable_ = true;
@@ -251,7 +263,7 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
     return direct_usable_ ? &direct_ : nullptr;
 }
 
-PixelBox CairoCanvas::reachable_pixels() {
+PixelRect CairoCanvas::reachable_pixels() {
     const Direct* d = direct();
     if (d != nullptr && d->exact) return d->clip_extent;
     double x1 = 0.0;
@@ -284,15 +296,13 @@ std::optional<double> CairoCanvas::even_scale(const Affine& m) {
 
 void CairoCanvas::paint_mask(Color color) {
     const Color f = faded(color);
-    const PixelBox& box = mask_.box();
+    const PixelRect& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
     const Direct* d = direct();
-    if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box.intersected(d->image.bounds()))) {
+    if (d != nullptr && d->takes(box)) {
         const std::uint32_t pixel = premultiplied_pixel(f);
-        cairo_surface_t* target = cairo_get_target(cr_);
-        cairo_surface_flush(target);
-        for (const PixelBox& clip : d->clip) blend_masked(d->image, box.intersected(clip), mask_, pixel);
-        cairo_surface_mark_dirty_rectangle(target, box.x, box.y, box.w, box.h);
+        lay_on_pixels(cr_, d->image, d->clip, box,
+                      [&](const PixelRect& part) { blend_masked(d->image, part, mask_, pixel); });
         return;
     }
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
@@ -336,16 +346,13 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
         const double right = std::floor(x1 + 1e-6);
         const double bottom = std::floor(y1 + 1e-6);
         const Direct* d = right > left && bottom > top ? direct() : nullptr;
-        const PixelBox box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+        const PixelRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                            static_cast<int>(bottom - top)};
-        if (d != nullptr && (d->exact || box.intersected(d->clip_extent) == box)) {
+        if (d != nullptr && d->takes(box)) {
             if (f.a <= 0.0) return;
             const std::uint32_t pixel = premultiplied_pixel(f);
-            cairo_surface_t* target = cairo_get_target(cr_);
-            cairo_surface_flush(target);
-            for (const PixelBox& clip : d->clip) blend_box(d->image, box.intersected(clip), pixel);
-            const PixelBox dirty = box.intersected(d->image.bounds());
-            if (!dirty.empty()) cairo_surface_mark_dirty_rectangle(target, dirty.x, dirty.y, dirty.w, dirty.h);
+            lay_on_pixels(cr_, d->image, d->clip, box,
+                          [&](const PixelRect& part) { blend_box(d->image, part, pixel); });
             const auto strip = [&](double x, double y, double w, double h) {
                 if (w > 1e-6 && h > 1e-6) cairo_rectangle(cr_, x, y, w, h);
             };
@@ -373,18 +380,15 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
-            const PixelBox reach = reach_box({&centre, 1}, r);
+            const PixelRect reach = reach_box({&centre, 1}, r);
             const Direct* d = direct();
-            if (d != nullptr && (d->exact || reach.intersected(d->clip_extent) == reach.intersected(d->image.bounds()))) {
+            if (d != nullptr && d->takes(reach)) {
                 // Straight onto the pixels, row by row: no mask needed for one disc.
                 const Color f = faded(color);
                 if (f.a <= 0.0) return;
                 const std::uint32_t pixel = premultiplied_pixel(f);
-                cairo_surface_t* target = cairo_get_target(cr_);
-                cairo_surface_flush(target);
-                for (const PixelBox& clip : d->clip) blend_disc(d->image, reach.intersected(clip), centre, r, pixel);
-                const PixelBox dirty = reach.intersected(d->image.bounds());
-                if (!dirty.empty()) cairo_surface_mark_dirty_rectangle(target, dirty.x, dirty.y, dirty.w, dirty.h);
+                lay_on_pixels(cr_, d->image, d->clip, reach,
+                              [&](const PixelRect& part) { blend_disc(d->image, part, centre, r, pixel); });
                 return;
             }
             mask_.reset(reach.intersected(reachable_pixels()));
@@ -405,7 +409,7 @@ void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
     if (!vector_target_) {
         device_points_.clear();
         for (const Vec2& p : points) device_points_.push_back(m.apply(p));
-        const PixelBox box = reach_box(device_points_, 0.0);
+        const PixelRect box = reach_box(device_points_, 0.0);
         if (!box.empty() && static_cast<long long>(box.w) * box.h <= kMaxCoveragePolygonPixels &&
             !box.intersected(reachable_pixels()).empty()) {
             mask_.reset(box);
@@ -437,7 +441,8 @@ void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color 
             device_points_.clear();
             for (const Vec2& p : points) device_points_.push_back(m.apply(p));
             mask_.reset(reach_box(device_points_, half).intersected(reachable_pixels()));
-            for (std::size_t i = 1; i < device_points_.size(); ++i) mask_.add_capsule(device_points_[i - 1], device_points_[i], half);
+            for (std::size_t i = 1; i < device_points_.size(); ++i)
+                mask_.add_capsule(device_points_[i - 1], device_points_[i], half);
             if (closure == PathClosure::closed) mask_.add_capsule(device_points_.back(), device_points_.front(), half);
             paint_mask(color);
             return;
@@ -506,7 +511,8 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
         // Seen once: drawn as usual. Only a box that comes back is worth a picture. A box
         // that grows or fades is a new one every frame: when those fill the cache, they go
         // and the pictures stay.
-        if (box_cache_.size() >= kMaxBoxes) std::erase_if(box_cache_, [](const auto& e) { return e.second.surface == nullptr; });
+        if (box_cache_.size() >= kMaxBoxes)
+            std::erase_if(box_cache_, [](const auto& entry) { return entry.second.surface == nullptr; });
         if (box_cache_.size() >= kMaxBoxes) drop_box_cache();
         box_cache_.emplace(key, CachedBox{});
         return false;
@@ -620,7 +626,7 @@ struct TextPicture {
     double scale_y = 0.0;
     double fraction_x = 0.0;
     double fraction_y = 0.0;
-    PixelBox box;
+    PixelRect box;
     cairo_surface_t* mask = nullptr;
 
     TextPicture() = default;

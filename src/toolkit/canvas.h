@@ -182,15 +182,20 @@ private:
     struct Direct {
         PixelImage image;
         // The whole pixels the clip lets through.
-        std::vector<PixelBox> clip;
-        PixelBox clip_extent;
+        std::vector<PixelRect> clip;
+        PixelRect clip_extent;
         // False when the clip also shades part pixels around `clip`, which only Cairo
         // draws: a shape then goes straight onto the pixels only when it lies inside `clip`.
         bool exact = true;
+
+        // Whether a shape within `box` may go straight onto the pixels.
+        bool takes(const PixelRect& box) const {
+            return exact || box.intersected(clip_extent) == box.intersected(image.bounds());
+        }
     };
     const Direct* direct();
     // The device pixels drawing can reach: the clip's extent where it is known.
-    PixelBox reachable_pixels();
+    PixelRect reachable_pixels();
     // The context's transform, device pixels per unit.
     Affine device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).

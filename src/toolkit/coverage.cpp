@@ -6,16 +6,7 @@
 
 namespace velloran::tk {
 
-PixelBox PixelBox::intersected(const PixelBox& other) const {
-    const int l = std::max(x, other.x);
-    const int t = std::max(y, other.y);
-    const int r = std::min(right(), other.right());
-    const int b = std::min(bottom(), other.bottom());
-    if (r <= l || b <= t) return {l, t, 0, 0};
-    return {l, t, r - l, b - t};
-}
-
-PixelBox reach_box(std::span<const Vec2> points, double reach) {
+PixelRect reach_box(std::span<const Vec2> points, double reach) {
     if (points.empty()) return {};
     double l = std::numeric_limits<double>::infinity();
     double t = l;
@@ -34,8 +25,8 @@ PixelBox reach_box(std::span<const Vec2> points, double reach) {
     return {x, y, static_cast<int>(std::ceil(r + reach)) - x, static_cast<int>(std::ceil(b + reach)) - y};
 }
 
-void CoverageMask::reset(const PixelBox& box) {
-    box_ = box.empty() ? PixelBox{box.x, box.y, 0, 0} : box;
+void CoverageMask::reset(const PixelRect& box) {
+    box_ = box.empty() ? PixelRect{box.x, box.y, 0, 0} : box;
     stride_ = (box_.w + 3) & ~3;
     cells_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(0, box_.h)), 0);
 }

@@ -7,26 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/damage.h"
 #include "toolkit/geometry.h"
 
 namespace velloran::tk {
 
-// A rectangle of whole device pixels.
-struct PixelBox {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-
-    bool empty() const { return w <= 0 || h <= 0; }
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-    PixelBox intersected(const PixelBox& other) const;
-    friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
-
 // The pixels a disc or a stroke of `reach` around these points may touch.
-PixelBox reach_box(std::span<const Vec2> points, double reach);
+PixelRect reach_box(std::span<const Vec2> points, double reach);
 
 // Where one row of pixels meets a disc: pixels [from, to) are touched, [solid_from,
 // solid_to) of them covered whole (an empty range when none is).
@@ -51,7 +38,7 @@ std::uint8_t disc_cover(Vec2 centre, double radius, int x, int y);
 class CoverageMask {
 public:
     // Starts an empty mask over `box`: shapes are kept only where they fall inside it.
-    void reset(const PixelBox& box);
+    void reset(const PixelRect& box);
     void add_disc(Vec2 centre, double radius);
     // The round-capped segment from a to b, `half_width` either side of it.
     void add_capsule(Vec2 a, Vec2 b, double half_width);
@@ -59,7 +46,7 @@ public:
     // covers; it must lie inside the box (reach_box(points, 0) gives one that holds it).
     void add_polygon(std::span<const Vec2> points);
 
-    const PixelBox& box() const { return box_; }
+    const PixelRect& box() const { return box_; }
     // Bytes from one row to the next: a multiple of four, as an A8 image wants.
     int stride() const { return stride_; }
     // Row y of the box, counted from its top.
@@ -73,7 +60,7 @@ private:
     template <typename Cover>
     void raise_span(int y, int from, int to, Cover cover);
 
-    PixelBox box_;
+    PixelRect box_;
     int stride_ = 0;
     std::vector<std::uint8_t> cells_;
     std::vector<float> area_;  // a polygon's signed area per pixel, summed along each row

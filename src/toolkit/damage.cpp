@@ -6,6 +6,15 @@
 
 namespace velloran::tk {
 
+PixelRect PixelRect::intersected(const PixelRect& other) const {
+    const int l = std::max(x, other.x);
+    const int t = std::max(y, other.y);
+    const int r = std::min(right(), other.right());
+    const int b = std::min(bottom(), other.bottom());
+    if (r <= l || b <= t) return {l, t, 0, 0};
+    return {l, t, r - l, b - t};
+}
+
 namespace {
 
 // Beyond this many pieces merging them pairwise costs more than painting their bounds.

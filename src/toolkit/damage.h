@@ -15,6 +15,10 @@ struct PixelRect {
     int h = 0;
 
     long long area() const { return static_cast<long long>(w) * h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    PixelRect intersected(const PixelRect& other) const;
     friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

@@ -106,7 +106,7 @@ std::uint32_t premultiplied_pixel(Color color) {
     return channel(a) << 24 | channel(color.r * a) << 16 | channel(color.g * a) << 8 | channel(color.b * a);
 }
 
-void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel) {
+void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixel) {
     if (box.empty()) return;
     const Bytes src = bytes_of(pixel);
     const std::uint8_t sa = src.b[src.alpha_index];
@@ -114,7 +114,8 @@ void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel
     const int bytes = box.w * 4;
     if (sa == 255) {
         for (int y = box.y; y < box.bottom(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.stride) + box.x;
+            std::uint8_t* bytes_row = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
+            auto* row = reinterpret_cast<std::uint32_t*>(bytes_row) + box.x;
             std::fill(row, row + box.w, pixel);
         }
         return;
@@ -127,7 +128,7 @@ void blend_box(const PixelImage& image, const PixelBox& box, std::uint32_t pixel
     }
 }
 
-void blend_disc(const PixelImage& image, const PixelBox& box, Vec2 centre, double radius, std::uint32_t pixel) {
+void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel) {
     if (box.empty() || radius <= 0.0) return;
     const Bytes src = bytes_of(pixel);
     const std::uint8_t sa = src.b[src.alpha_index];
@@ -151,19 +152,20 @@ void blend_disc(const PixelImage& image, const PixelBox& box, Vec2 centre, doubl
                 auto* p = reinterpret_cast<std::uint32_t*>(line) + solid_from;
                 std::fill(p, p + (solid_to - solid_from), pixel);
             } else {
-                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, static_cast<std::uint8_t>(255 - sa));
+                const auto keep = static_cast<std::uint8_t>(255 - sa);
+                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, keep);
             }
         }
         edge(row.solid_to, row.to);
     }
 }
 
-void blend_masked(const PixelImage& image, const PixelBox& box, const CoverageView& cover, std::uint32_t pixel) {
+void blend_masked(const PixelImage& image, const PixelRect& box, const CoverageView& cover, std::uint32_t pixel) {
     if (box.empty()) return;
     const Bytes src = bytes_of(pixel);
     std::uint8_t pattern[16];
     for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
-    const PixelBox& m = cover.box;
+    const PixelRect& m = cover.box;
     for (int y = box.y; y < box.bottom(); ++y) {
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(y) * image.stride + 4 * box.x;
         const std::uint8_t* cells = cover.cells + static_cast<std::ptrdiff_t>(y - m.y) * cover.stride + (box.x - m.x);

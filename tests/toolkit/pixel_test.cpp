@@ -23,7 +23,7 @@ namespace {
 
 double covered_area(const CoverageMask& mask) {
     double sum = 0.0;
-    const PixelBox& b = mask.box();
+    const PixelRect& b = mask.box();
     for (int y = b.y; y < b.bottom(); ++y)
         for (int x = b.x; x < b.right(); ++x) sum += mask.at(x, y) / 255.0;
     return sum;
@@ -223,7 +223,8 @@ void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) 
     canvas.fill_circle({60.3, 50.2}, 30.0, Color::hex(0x5ee6b0));
     canvas.fill_circle({60.3, 50.2}, 12.0, Color::hex(0xffffff, 0.5));
     canvas.fill_circle({150.0, 20.0}, 0.3, Color::hex(0xffffff));  // a speck: left to Cairo
-    const Vec2 spark[] = {{170, 120}, {176, 128}, {190, 130}, {176, 132}, {170, 146}, {164, 132}, {150, 130}, {164, 128}};
+    const Vec2 spark[] = {{170, 120}, {176, 128}, {190, 130}, {176, 132},
+                          {170, 146}, {164, 132}, {150, 130}, {164, 128}};
     canvas.fill_polygon(spark, Color::hex(0xffd166, 0.9));
     const Vec2 zigzag[] = {{100, 100}, {130, 70}, {160, 110}, {190, 60}};
     canvas.polyline(zigzag, 6.0, Color::hex(0xffd166, 0.8));
