@@ -3,6 +3,7 @@
 // per pixel size into an image and reused, since it never changes.
 
 #include <array>
+#include <span>
 
 #include "app/app_shell.h"
 #include "toolkit/drawing_widget.h"
@@ -17,8 +18,9 @@ public:
     ~StarField() override;
 
     // Draws the background directly (used on the first frame of a size, and on canvases
-    // that are not images).
-    void paint(tk::Canvas& canvas, tk::Size size) const;
+    // that are not images). Its fill leaves out `covers`, which widgets drawn later paint
+    // over whole.
+    void paint(tk::Canvas& canvas, tk::Size size, std::span<const tk::Rect> covers = {}) const;
     int cache_builds() const { return cache_builds_; }
 
     std::string_view kind() const override { return "StarField"; }

@@ -50,6 +50,7 @@ public:
     Rect paint_bounds() const override;
 
     std::string_view kind() const override { return "Button"; }
+    std::optional<Rect> opaque_core() const override { return style_box_core(current_style(), local_rect()); }
     WidgetInfo describe() const override { return {"Button", text_}; }
 
 protected:

@@ -341,4 +341,9 @@ StyleBox Panel::style() const { return style_ ? *style_ : theme_value(&Theme::pa
 
 void Panel::draw_self(Canvas& canvas) { draw_style_box(canvas, style(), local_rect()); }
 
+std::optional<Rect> Panel::opaque_core() const {
+    if (is_opaque()) return local_rect();
+    return style_box_core(style(), local_rect());
+}
+
 }  // namespace velloran::tk

@@ -152,6 +152,7 @@ public:
     StyleBox style() const;
 
     std::string_view kind() const override { return "Panel"; }
+    std::optional<Rect> opaque_core() const override;
 
 protected:
     void draw_self(Canvas& canvas) override;

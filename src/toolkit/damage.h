@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "toolkit/geometry.h"
@@ -43,6 +44,10 @@ private:
     std::vector<Rect> rects_;
     bool everything_ = false;
 };
+
+// The parts of `area` outside every hole, as rectangles that do not overlap: bands between
+// the holes' top and bottom edges, cut where holes cross them.
+std::vector<Rect> rects_outside(const Rect& area, std::span<const Rect> holes);
 
 // Merges rectangles that overlap or lie close enough that one covering both paints little
 // more than the two, then the least wasteful pairs until at most `max_rects` remain.

@@ -1,5 +1,7 @@
 #include "toolkit/style.h"
 
+#include <algorithm>
+
 #include "toolkit/canvas.h"
 
 namespace velloran::tk {
@@ -7,6 +9,14 @@ namespace velloran::tk {
 void draw_style_box(Canvas& canvas, const StyleBox& style, const Rect& rect) {
     if (style.fill.a <= 0.0 && (style.border_width <= 0.0 || style.border_color.a <= 0.0)) return;
     canvas.rounded_rect(rect, style.corner_radius, style.fill, style.border_width, style.border_color);
+}
+
+std::optional<Rect> style_box_core(const StyleBox& style, const Rect& rect) {
+    if (style.fill.a < 1.0) return std::nullopt;
+    const double r = std::max(0.0, style.corner_radius);
+    const Rect core{rect.x + r, rect.y + r, rect.w - 2.0 * r, rect.h - 2.0 * r};
+    if (core.is_empty()) return std::nullopt;
+    return core;
 }
 
 ButtonStyles defaults::button_styles() {

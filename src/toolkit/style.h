@@ -25,6 +25,9 @@ struct StyleBox {
 };
 
 void draw_style_box(Canvas& canvas, const StyleBox& style, const Rect& rect);
+// The part of `rect` such a box covers with opaque pixels: inside its rounded corners, when
+// its fill is opaque.
+std::optional<Rect> style_box_core(const StyleBox& style, const Rect& rect);
 
 // Per-state looks of a button; missing states fall back to normal.
 struct ButtonStyles {

@@ -418,6 +418,11 @@ Widget* Widget::hit_test(Vec2 point) {
     return nullptr;
 }
 
+std::optional<Rect> Widget::opaque_core() const {
+    if (!opaque_) return std::nullopt;
+    return local_rect();
+}
+
 void Widget::draw_self(Canvas&) {}
 void Widget::draw_over_children(Canvas&) {}
 void Widget::apply_draw_transform(Canvas&) {}

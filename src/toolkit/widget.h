@@ -216,6 +216,11 @@ public:
     // neither scaled nor turned): a repaint that falls inside it skips what lies beneath.
     void set_opaque(bool opaque) { opaque_ = opaque; }
     bool is_opaque() const { return opaque_; }
+    // The part of its rect the widget's own drawing always covers with opaque pixels when it
+    // is drawn unscaled, unturned and at full opacity, in its own coordinates: a background
+    // need not be painted beneath it. The whole rect when set_opaque, else none unless the
+    // widget knows better (a box of an opaque colour: all but its rounded corners).
+    virtual std::optional<Rect> opaque_core() const;
     // Room around the rect that the drawing may cover (a figure that overflows its box).
     void set_paint_margin(Insets margin);
     const Insets& paint_margin() const { return paint_margin_; }

@@ -196,6 +196,41 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     return rects;
 }
 
+std::vector<Rect> WidgetTree::opaque_covers_after(const Widget& first) {
+    layout_if_needed();
+    std::vector<Rect> covers;
+    BoundsProbe probe;
+    bool after = false;
+    collect_covers(*root_, first, probe, after, covers);
+    return covers;
+}
+
+void WidgetTree::collect_covers(Widget& w, const Widget& first, Canvas& probe, bool& after,
+                                std::vector<Rect>& covers) {
+    if (&w == &first) {
+        // Drawn from here on: its own children come after its drawing.
+        after = true;
+    }
+    if (!w.visible_ || w.opacity_ <= 0.0) return;
+    CanvasScope scope(probe);
+    probe.translate(w.rect_.position());
+    if (w.opacity_ < 1.0) probe.multiply_alpha(w.opacity_);
+    w.apply_draw_transform(probe);
+    const Affine& m = probe.transform();
+    const bool plain = m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && probe.alpha() >= 1.0;
+    // A faded or scaled widget fades or scales everything inside it too.
+    if (!plain) return;
+    if (after && &w != &first) {
+        if (const auto core = w.opaque_core()) {
+            Rect r = m.apply_bounds(*core);
+            if (const auto& clip = probe.clip_bounds()) r = r.intersected(*clip);
+            if (!r.is_empty()) covers.push_back(r);
+        }
+    }
+    if (w.clip_children_) probe.clip_rect(w.local_rect());
+    for (const auto& c : w.children_) collect_covers(*c, first, probe, after, covers);
+}
+
 Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {
     // A see-through or hidden widget hides nothing, nor does anything inside it.
     if (!w.visible_ || w.opacity_ < 1.0) return nullptr;

@@ -56,6 +56,10 @@ public:
     std::vector<PixelRect> paint_changes(Canvas& canvas, const PaintTarget& target);
     // Everything is painted again by the next paint_changes (a new or lost picture).
     void invalidate_all();
+    // Rectangles (tree units) that widgets drawn after `first` cover with opaque pixels: a
+    // background drawn by `first` may leave them out. Only widgets placed without scale,
+    // turn or fade count, each cut to the clips it is drawn under.
+    std::vector<Rect> opaque_covers_after(const Widget& first);
     // Finds what moved or changed since the last paint and adds it to the damage (done by
     // paint_changes; public so tests can look at the damage without painting).
     void collect_damage();
@@ -116,6 +120,8 @@ private:
     // The topmost opaque widget whose whole pixels cover `area` (a repaint in pixels).
     Widget* find_occluder(Widget& widget, const PixelRect& area, double scale) const;
     void forget_painted(Widget& widget);
+    // Walks the tree in drawing order for opaque_covers_after.
+    void collect_covers(Widget& widget, const Widget& first, Canvas& probe, bool& after, std::vector<Rect>& covers);
 
     TextContext text_context_;
     std::unique_ptr<Widget> root_;

@@ -70,9 +70,20 @@ class RevealCard final : public tk::Panel {
 public:
     explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) { set_animating(overlay.is_entering()); }
     std::string_view kind() const override { return "Panel"; }
+    // What fades up: everything on the card but its sparks.
+    void set_content(tk::Widget& content) {
+        content_ = &content;
+        content_->set_opacity(fade());
+    }
+    // While it grows the card covers less than its rect.
+    std::optional<tk::Rect> opaque_core() const override {
+        if (overlay_.is_entering()) return std::nullopt;
+        return tk::Panel::opaque_core();
+    }
 
 protected:
     void process(double) override {
+        if (content_ != nullptr) content_->set_opacity(fade());
         if (is_animating() && !overlay_.is_entering()) {
             set_animating(false);
             invalidate();
@@ -91,16 +102,18 @@ protected:
         const tk::Rect r = local_rect();
         const tk::Rect grown{r.w * (1.0 - s) / 2.0, r.h * (1.0 - s) / 2.0, r.w * s, r.h * s};
         tk::StyleBox box = style();
-        const double k = std::max(0.05, e);
+        const double k = fade();
         const Color& from = kBackdrop;
         box.fill = Color{from.r + (box.fill.r - from.r) * k, from.g + (box.fill.g - from.g) * k,
                          from.b + (box.fill.b - from.b) * k, box.fill.a};
         tk::draw_style_box(canvas, box, grown);
-        canvas.multiply_alpha(k);
     }
 
 private:
+    double fade() const { return overlay_.is_entering() ? std::max(0.05, overlay_.entrance()) : 1.0; }
+
     const RevealOverlay& overlay_;
+    tk::Widget* content_ = nullptr;
 };
 
 }  // namespace
@@ -200,6 +213,7 @@ void GachaScreen::show_reveal() {
     auto& effects = card.add<tk::EffectsLayer>();
     effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
     auto& content = card.add_child(UIKit::vbox(10.0));
+    card.set_content(content);
     content.add_child(result.duplicate ? UIKit::label("Duplicate", 28.0, UIKit::GOLD)
                                        : UIKit::label("New Zeradod", 28.0, UIKit::MINT));
     auto& figure_area_parent = content.add<tk::VBox>();

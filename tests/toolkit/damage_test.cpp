@@ -66,6 +66,66 @@ TEST(DamageRegion, MergesNeighboursButNotFarCorners) {
     }
 }
 
+TEST(RectsOutside, CoverTheAreaLeftByTheHolesOnceEach) {
+    struct Case {
+        Rect area;
+        std::vector<Rect> holes;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 80}, {}},
+        {{0, 0, 100, 80}, {{10, 10, 30, 20}}},
+        {{0, 0, 100, 80}, {{10, 10, 30, 20}, {20, 20, 40, 40}, {90, -5, 30, 100}}},  // overlapping, sticking out
+        {{0, 0, 100, 80}, {{-10, -10, 200, 200}}},                                  // all of it
+        {{0, 0, 100, 80}, {{30, 10, 20, 60}, {60, 10, 20, 60}, {0, 75, 100, 5}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Rect> pieces = rects_outside(c.area, c.holes);
+        // Every whole unit of the area lies in exactly one piece unless a hole holds it.
+        for (double y = c.area.y + 0.5; y < c.area.bottom(); y += 1.0) {
+            for (double x = c.area.x + 0.5; x < c.area.right(); x += 1.0) {
+                bool in_hole = false;
+                for (const Rect& h : c.holes) in_hole = in_hole || h.contains({x, y});
+                int in_pieces = 0;
+                for (const Rect& p : pieces) in_pieces += p.contains({x, y}) ? 1 : 0;
+                EXPECT_EQ(in_pieces, in_hole ? 0 : 1) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(OpaqueCovers, OnlyOpaqueBoxesDrawnLaterUnscaledAndUnfadedCountCutToTheirClips) {
+    WidgetTree tree;
+    tree.set_viewport_size({400, 400});
+    const auto place = [](Widget& w, const Rect& r) {
+        w.set_position(r.position());
+        w.set_size(r.size());
+    };
+    auto& early = tree.root().add<Panel>();
+    early.set_style(StyleBox::filled(Color::hex(0x222222)));
+    place(early, {0, 0, 50, 50});
+    auto& background = tree.root().add<Widget>();
+    place(background, {0, 0, 400, 400});
+    auto& card = tree.root().add<Panel>();
+    card.set_style(StyleBox::filled(Color::hex(0x241a4a), 10.0));
+    place(card, {20, 20, 100, 60});
+    auto& glass = tree.root().add<Panel>();
+    glass.set_style(StyleBox::filled(Color::hex(0x241a4a, 0.5)));
+    place(glass, {200, 20, 100, 60});
+    auto& faded = tree.root().add<Panel>();
+    faded.set_style(StyleBox::filled(Color::hex(0x241a4a)));
+    place(faded, {200, 200, 100, 60});
+    faded.set_opacity(0.9);
+    auto& window = tree.root().add<Widget>();
+    place(window, {0, 300, 400, 50});
+    window.set_clip_children(true);
+    auto& cut = window.add<Panel>();
+    cut.set_style(StyleBox::filled(Color::hex(0x241a4a)));
+    place(cut, {10, 30, 80, 60});
+    const std::vector<Rect> covers = tree.opaque_covers_after(background);
+    // The card inside its rounded corners, and the boxed widget cut to its window's clip.
+    EXPECT_EQ(covers, (std::vector<Rect>{{30, 30, 80, 40}, {10, 330, 80, 20}}));
+}
+
 // --- What a change damages -------------------------------------------------------------
 
 class DamageTest : public ::testing::Test {
