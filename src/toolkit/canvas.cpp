@@ -298,13 +298,7 @@ void CairoCanvas::paint_mask(Color color) {
     const Color f = faded(color);
     const PixelRect& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
-    const Direct* d = direct();
-    if (d != nullptr && d->takes(box)) {
-        const std::uint32_t pixel = premultiplied_pixel(f);
-        lay_on_pixels(cr_, d->image, d->clip, box,
-                      [&](const PixelRect& part) { blend_masked(d->image, part, mask_, pixel); });
-        return;
-    }
+
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
     unsigned char* cells = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
@@ -637,8 +631,10 @@ struct TextPicture {
     }
 };
 
-// A text picture beyond this many pixels is drawn by Pango each time instead.
-constexpr long long kMaxTextPicturePixels = 2'000'000;
+// A picture is laid on pixel by pixel over its whole box, Pango's drawing glyph by glyph:
+// a block of text bigger than this (a paragraph with much room between its letters) is
+// cheaper drawn by Pango each time.
+constexpr long long kMaxTextPicturePixels = 60'000;
 
 }  // namespace
 

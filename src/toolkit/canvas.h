@@ -121,8 +121,9 @@ private:
 // Draws onto a cairo context with antialiasing; caches shaped text between frames, and
 // keeps rounded boxes drawn more than once at the same size and look (button and panel
 // backgrounds) as pictures, so later frames copy them instead of rasterising them again.
-// Circles, strokes and see-through rectangles, the bulk of a frame, are worked out here as
-// pixel coverage and, on an image whose clip is whole pixels, laid onto its pixels directly.
+// Circles, strokes, polygons and see-through rectangles, the bulk of a frame, are worked out
+// here as pixel coverage; on an image whose clip is whole pixels, discs and see-through
+// rectangles are laid onto its pixels directly.
 class CairoCanvas final : public Canvas {
 public:
     explicit CairoCanvas(cairo_t* cr);
@@ -200,7 +201,8 @@ private:
     Affine device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
     static std::optional<double> even_scale(const Affine& m);
-    // Lays the colour onto the target as far as `mask_` covers it.
+    // Lays the colour onto the target as far as `mask_` covers it (through Pixman, which
+    // does masks of many part pixels faster than a pixel loop).
     void paint_mask(Color color);
     // Lays a picture of the layout's text onto the target, made or reused; false when the
     // text must be drawn by Pango instead.

@@ -61,44 +61,6 @@ inline void over_one(std::uint8_t* p, std::uint8_t m, const Bytes& src, std::uin
     for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(times(src.b[c], m) + times(p[c], keep));
 }
 
-void over_masked_row(std::uint8_t* row, int pixels, const std::uint8_t* cover, const Bytes& src,
-                     const std::uint8_t* pattern) {
-    const std::uint8_t sa = src.b[src.alpha_index];
-    std::uint32_t solid;
-    std::memcpy(&solid, src.b, 4);
-    // Most of a shape's mask is runs of nothing and of everything: eight at a time.
-    constexpr std::uint64_t kNone = 0;
-    constexpr std::uint64_t kAll = ~std::uint64_t{0};
-    int x = 0;
-    while (x < pixels) {
-        if (x + 8 <= pixels) {
-            std::uint64_t eight;
-            std::memcpy(&eight, cover + x, 8);
-            if (eight == kNone) {
-                x += 8;
-                continue;
-            }
-            if (eight == kAll) {
-                std::uint8_t* p = row + 4 * x;
-                if (sa == 255) {
-                    for (int i = 0; i < 8; ++i) std::memcpy(p + 4 * i, &solid, 4);
-                } else {
-                    over_row(p, 32, pattern, static_cast<std::uint8_t>(255 - sa));
-                }
-                x += 8;
-                continue;
-            }
-        }
-        const std::uint8_t m = cover[x];
-        if (m == 255 && sa == 255) {
-            std::memcpy(row + 4 * x, &solid, 4);
-        } else if (m != 0) {
-            over_one(row + 4 * x, m, src, sa);
-        }
-        ++x;
-    }
-}
-
 }  // namespace
 
 std::uint32_t premultiplied_pixel(Color color) {
@@ -157,19 +119,6 @@ void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, doub
             }
         }
         edge(row.solid_to, row.to);
-    }
-}
-
-void blend_masked(const PixelImage& image, const PixelRect& box, const CoverageView& cover, std::uint32_t pixel) {
-    if (box.empty()) return;
-    const Bytes src = bytes_of(pixel);
-    std::uint8_t pattern[16];
-    for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
-    const PixelRect& m = cover.box;
-    for (int y = box.y; y < box.bottom(); ++y) {
-        std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(y) * image.stride + 4 * box.x;
-        const std::uint8_t* cells = cover.cells + static_cast<std::ptrdiff_t>(y - m.y) * cover.stride + (box.x - m.x);
-        over_masked_row(row, box.w, cells, src, pattern);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A solid colour laid straight onto the pixels of a 32-bit image, with the arithmetic Cairo's
 // own compositing uses (premultiplied "over", products rounded the same way), so a shape
-// drawn either way comes out the same. Far cheaper than a Cairo call for the many small
-// shapes of a frame and for see-through layers over the whole screen.
+// drawn either way comes out the same. Cheaper than a Cairo call for the many discs of a
+// frame and for see-through layers over the whole screen; shapes that are mostly part
+// pixels (text, thin strokes) Pixman lays on faster through a mask.
 
 #include <cstdint>
 
@@ -29,18 +30,4 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
 // Lays `pixel` over the disc's pixels inside `box` (which must lie inside the image), as
 // much as the disc covers each: the coverage CoverageMask::add_disc gives.
 void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel);
-// Coverage bytes over a box of device pixels, `stride` bytes a row.
-struct CoverageView {
-    const std::uint8_t* cells = nullptr;
-    int stride = 0;
-    PixelRect box;
-};
-
-// Lays `pixel` over the pixels of `box` as much as the coverage covers each (the box must
-// lie inside both the image and the coverage).
-void blend_masked(const PixelImage& image, const PixelRect& box, const CoverageView& cover, std::uint32_t pixel);
-inline void blend_masked(const PixelImage& image, const PixelRect& box, const CoverageMask& mask, std::uint32_t pixel) {
-    blend_masked(image, box, CoverageView{mask.row(0), mask.stride(), mask.box()}, pixel);
-}
-
 }  // namespace velloran::tk

@@ -190,14 +190,13 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             cairo_destroy(cr);
             EXPECT_EQ(ours.difference(cairos), 0) << c.a;
 
-            // Through a mask with every shade of coverage.
+            // A disc, straight and through Cairo with the same coverage: every shade of it.
             CoverageMask mask;
             mask.reset({2, 1, 60, 40});
             mask.add_disc({30.5, 20.25}, 17.3);
-            mask.add_capsule({4.0, 36.0}, {58.0, 3.0}, 2.2);
             PatternImage masked_ours(64, 48, format);
             PatternImage masked_cairos(64, 48, format);
-            blend_masked(masked_ours.pixels(), mask.box(), mask, premultiplied_pixel(c));
+            blend_disc(masked_ours.pixels(), mask.box(), {30.5, 20.25}, 17.3, premultiplied_pixel(c));
             cairo_surface_mark_dirty(masked_ours.surface);
             cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 60, 40);
             for (int y = 0; y < 40; ++y)
