@@ -298,21 +298,15 @@ void CairoCanvas::paint_mask(Color color) {
     const Color f = faded(color);
     const PixelRect& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
-
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
-    unsigned char* cells = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    if (cells == nullptr) {
-        cairo_surface_destroy(mask);
-        return;
-    }
-    for (int y = 0; y < box.h; ++y) std::copy_n(mask_.row(y), box.w, cells + static_cast<std::ptrdiff_t>(y) * stride);
-    cairo_surface_mark_dirty(mask);
+    // Only raster targets get here, and they are done with the mask when the call returns.
+    cairo_surface_t* mask =
+        cairo_image_surface_create_for_data(mask_.cells(), CAIRO_FORMAT_A8, box.w, box.h, mask_.stride());
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
     cairo_mask_surface(cr_, mask, box.x, box.y);
     cairo_restore(cr_);
+    cairo_surface_finish(mask);
     cairo_surface_destroy(mask);
 }
 

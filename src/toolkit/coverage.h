@@ -51,6 +51,8 @@ public:
     int stride() const { return stride_; }
     // Row y of the box, counted from its top.
     const std::uint8_t* row(int y) const { return cells_.data() + static_cast<std::size_t>(y) * stride_; }
+    // The rows one after another, for an A8 image over them.
+    std::uint8_t* cells() { return cells_.data(); }
     // Coverage at a device pixel inside the box.
     std::uint8_t at(int x, int y) const { return row(y - box_.y)[x - box_.x]; }
 
