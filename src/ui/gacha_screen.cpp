@@ -64,8 +64,8 @@ double ease_out(double t) {
     return 1.0 - u * u * u;
 }
 
-// The reveal's card: grows from 85 % to full size about its centre out of the dimmed
-// backdrop, while what it holds fades up in place.
+// The reveal's card: grows from 85 % to full size about its centre, turning from the dimmed
+// backdrop's colour to its own, while what it holds fades up.
 class RevealCard final : public tk::Panel {
 public:
     explicit RevealCard(const RevealOverlay& overlay) : overlay_(overlay) { set_animating(overlay.is_entering()); }
@@ -74,11 +74,6 @@ public:
     void set_content(tk::Widget& content) {
         content_ = &content;
         content_->set_opacity(fade());
-    }
-    // While it grows the card covers less than its rect.
-    std::optional<tk::Rect> opaque_core() const override {
-        if (overlay_.is_entering()) return std::nullopt;
-        return tk::Panel::opaque_core();
     }
 
 protected:
@@ -89,24 +84,23 @@ protected:
             invalidate();
         }
     }
-    void draw_self(tk::Canvas& canvas) override {
+    void apply_draw_transform(tk::Canvas& canvas) override {
         const double e = overlay_.entrance();
         if (e >= 1.0) {
-            tk::Panel::draw_self(canvas);
             return;
         }
-        // The card turns from the backdrop's colour to its own, always opaque, and its
-        // contents are not scaled: a see-through card, or text at a new size every frame,
-        // would cost a blend of a third of the screen or new text pictures each frame.
         const double s = 0.85 + 0.15 * e;
-        const tk::Rect r = local_rect();
-        const tk::Rect grown{r.w * (1.0 - s) / 2.0, r.h * (1.0 - s) / 2.0, r.w * s, r.h * s};
+        canvas.scale_about({s, s}, {rect().w / 2.0, rect().h / 2.0});
+    }
+    void draw_self(tk::Canvas& canvas) override {
+        // The card is always opaque: a see-through card this size would cost a blend of a
+        // third of the screen every frame of its entrance.
         tk::StyleBox box = style();
         const double k = fade();
         const Color& from = kBackdrop;
         box.fill = Color{from.r + (box.fill.r - from.r) * k, from.g + (box.fill.g - from.g) * k,
                          from.b + (box.fill.b - from.b) * k, box.fill.a};
-        tk::draw_style_box(canvas, box, grown);
+        tk::draw_style_box(canvas, box, local_rect());
     }
 
 private:
