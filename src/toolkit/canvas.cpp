@@ -615,7 +615,10 @@ struct TextPicture {
     double fraction_x = 0.0;
     double fraction_y = 0.0;
     PixelRect box;
+    // Null while the text is on the move: drawn by Pango until it keeps still.
     cairo_surface_t* mask = nullptr;
+    // Pictures thrown away in a row because the text moved or grew.
+    int moves = 0;
 
     TextPicture() = default;
     TextPicture(const TextPicture&) = delete;
@@ -643,9 +646,19 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
     auto picture = std::static_pointer_cast<TextPicture>(layout.backend_picture());
     const bool same = picture != nullptr && picture->version == layout.rebuild_count() && picture->scale_x == m.xx &&
                       picture->scale_y == m.yy && picture->fraction_x == x - left && picture->fraction_y == y - top;
-    if (!same) {
-        // Text that keeps moving within a pixel or changing size gets a new picture each
-        // frame: still no dearer than drawing it.
+    if (!same || picture->mask == nullptr) {
+        const int moves = picture != nullptr && picture->version == layout.rebuild_count() ? picture->moves + !same : 0;
+        auto made = std::make_shared<TextPicture>();
+        made->version = layout.rebuild_count();
+        made->scale_x = m.xx;
+        made->scale_y = m.yy;
+        made->fraction_x = x - left;
+        made->fraction_y = y - top;
+        made->moves = same ? 0 : moves;
+        layout.backend_picture() = made;
+        // Text that moves or grows every frame (a card coming in) would need a new picture
+        // each time: Pango draws it until it has kept still for a frame.
+        if (made->moves >= 2) return false;
         PangoRectangle ink;
         pango_layout_get_extents(pl, &ink, nullptr);
         const double k = 1.0 / PANGO_SCALE;
@@ -654,12 +667,6 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
         const int x1 = static_cast<int>(std::ceil(m.xx * (ink.x + ink.width) * k + (x - left))) + 1;
         const int y1 = static_cast<int>(std::ceil(m.yy * (ink.y + ink.height) * k + (y - top))) + 1;
         if (static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxTextPicturePixels) return false;
-        auto made = std::make_shared<TextPicture>();
-        made->version = layout.rebuild_count();
-        made->scale_x = m.xx;
-        made->scale_y = m.yy;
-        made->fraction_x = x - left;
-        made->fraction_y = y - top;
         made->box = {x0, y0, x1 - x0, y1 - y0};
         made->mask = cairo_image_surface_create(CAIRO_FORMAT_A8, made->box.w, made->box.h);
         cairo_t* cr = cairo_create(made->mask);
@@ -670,9 +677,12 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
         pango_cairo_show_layout(cr, pl);
         cairo_destroy(cr);
         cairo_surface_flush(made->mask);
-        if (cairo_surface_status(made->mask) != CAIRO_STATUS_SUCCESS) return false;
+        if (cairo_surface_status(made->mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(made->mask);
+            made->mask = nullptr;
+            return false;
+        }
         picture = made;
-        layout.backend_picture() = made;
     }
     const Color f = faded(color);
     if (f.a <= 0.0) return true;
