@@ -617,6 +617,13 @@ struct TextPicture {
     PixelRect box;
     // Null while the text is on the move: drawn by Pango until it keeps still.
     cairo_surface_t* mask = nullptr;
+    // The mask line by line, each cut to its ink: the gaps between lines and beside short
+    // lines need no laying on.
+    struct Line {
+        PixelRect box;  // within `box`
+        cairo_surface_t* mask = nullptr;
+    };
+    std::vector<Line> lines;
     // Pictures thrown away in a row because the text moved or grew.
     int moves = 0;
 
@@ -624,14 +631,13 @@ struct TextPicture {
     TextPicture(const TextPicture&) = delete;
     TextPicture& operator=(const TextPicture&) = delete;
     ~TextPicture() {
+        for (Line& line : lines) cairo_surface_destroy(line.mask);
         if (mask != nullptr) cairo_surface_destroy(mask);
     }
 };
 
-// A picture is laid on pixel by pixel over its whole box, Pango's drawing glyph by glyph:
-// a block of text bigger than this (a paragraph with much room between its letters) is
-// cheaper drawn by Pango each time.
-constexpr long long kMaxTextPicturePixels = 60'000;
+// Text bigger than this is drawn by Pango each time rather than kept as a picture.
+constexpr long long kMaxTextPicturePixels = 2'000'000;
 
 }  // namespace
 
@@ -682,6 +688,22 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
             made->mask = nullptr;
             return false;
         }
+        PangoLayoutIter* iter = pango_layout_get_iter(pl);
+        do {
+            PangoRectangle line_ink;
+            pango_layout_iter_get_line_extents(iter, &line_ink, nullptr);
+            if (line_ink.width <= 0 || line_ink.height <= 0) continue;
+            const int lx0 = static_cast<int>(std::floor(m.xx * line_ink.x * k + (x - left))) - 1;
+            const int ly0 = static_cast<int>(std::floor(m.yy * line_ink.y * k + (y - top))) - 1;
+            const int lx1 = static_cast<int>(std::ceil(m.xx * (line_ink.x + line_ink.width) * k + (x - left))) + 1;
+            const int ly1 = static_cast<int>(std::ceil(m.yy * (line_ink.y + line_ink.height) * k + (y - top))) + 1;
+            const PixelRect line =
+                PixelRect{lx0 - x0, ly0 - y0, lx1 - lx0, ly1 - ly0}.intersected({0, 0, made->box.w, made->box.h});
+            if (line.empty()) continue;
+            made->lines.push_back(
+                {line, cairo_surface_create_for_rectangle(made->mask, line.x, line.y, line.w, line.h)});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
         picture = made;
     }
     const Color f = faded(color);
@@ -690,7 +712,9 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
-    cairo_mask_surface(cr_, picture->mask, left + picture->box.x, top + picture->box.y);
+    for (const TextPicture::Line& line : picture->lines) {
+        cairo_mask_surface(cr_, line.mask, left + picture->box.x + line.box.x, top + picture->box.y + line.box.y);
+    }
     cairo_restore(cr_);
     return true;
 }
