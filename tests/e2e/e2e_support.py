@@ -149,6 +149,19 @@ class Game:
             self.process.kill()
 
 
+def check_exit(code, what="the game"):
+    """Fails the test unless a closed game exited cleanly."""
+    if code != 0:
+        raise SystemExit(f"{what} exited with {code}")
+
+
+def read_save(code, save_path):
+    """The save a closed game left behind, once it is known to have exited cleanly."""
+    check_exit(code)
+    with open(save_path) as f:
+        return json.load(f)
+
+
 def run_window_test(body):
     """Runs body(binary, out_dir, display, work_dir) on a private display and scratch
     folder, from the command line `test.py VELLORAN_BINARY OUTPUT_DIR`; skips when the X

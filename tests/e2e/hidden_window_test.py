@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from e2e_support import Game, run_window_test
+from e2e_support import Game, check_exit, run_window_test
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -50,8 +50,7 @@ def play(binary, out_dir, display, work):
         code = game.close()
     finally:
         game.kill()
-    if code != 0:
-        raise SystemExit(f"the game exited with {code}")
+    check_exit(code)
     # Four seconds away cost at most a few ticks of a few milliseconds each.
     if hidden_cpu > 0.1:
         raise SystemExit(f"the hidden window used {hidden_cpu:.2f} s of CPU in 4 s")

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from e2e_support import Game, run_window_test, wait_for
+from e2e_support import Game, read_save, run_window_test, wait_for
 
 WINDOW_HEIGHT = 960
 # The navigation bar sits below this line on the activities screen.
@@ -156,11 +156,7 @@ def play(binary, out_dir, display, work):
         code = game.close()
     finally:
         game.kill()
-    if code != 0:
-        raise SystemExit(f"the game exited with {code}")
-
-    with open(save_path) as f:
-        saved = json.load(f)
+    saved = read_save(code, save_path)
     expected_coins = coins + amount(sort_summary, "coins") + amount(crawl_summary, "coins")
     expected_gems = gems + amount(sort_summary, "gems") + amount(crawl_summary, "gems")
     problems = []

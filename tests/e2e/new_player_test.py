@@ -4,11 +4,10 @@ fresh data directory, onboarding, choose a creature, feed it, pet it by tapping 
 the window; then the save must hold the starter kit and the feed, and a second start must
 come back to the home screen."""
 
-import json
 import os
 import sys
 
-from e2e_support import Game, run_window_test
+from e2e_support import Game, check_exit, read_save, run_window_test
 
 
 def first_visible(game, text, window_height):
@@ -51,11 +50,7 @@ def play(binary, out_dir, display, work):
         code = game.close()
     finally:
         game.kill()
-    if code != 0:
-        raise SystemExit(f"the game exited with {code}")
-
-    with open(os.path.join(data_dir, "save_game.json")) as f:
-        saved = json.load(f)
+    saved = read_save(code, os.path.join(data_dir, "save_game.json"))
     active = saved["active_creature_id"]
     creature = saved["creatures"][active]
     problems = []
@@ -82,8 +77,7 @@ def play(binary, out_dir, display, work):
         code = again.close()
     finally:
         again.kill()
-    if code != 0:
-        raise SystemExit(f"the second start exited with {code}")
+    check_exit(code, "the second start")
     print("new player test passed")
 
 

@@ -9,7 +9,7 @@ import os
 import subprocess
 import sys
 
-from e2e_support import Game, run_window_test, wait_for
+from e2e_support import Game, check_exit, read_save, run_window_test, wait_for
 
 
 def room_colour(game, path):
@@ -89,11 +89,7 @@ def play(binary, out_dir, display, work):
         code = game.close()
     finally:
         game.kill()
-    if code != 0:
-        raise SystemExit(f"the game exited with {code}")
-
-    with open(save_path) as f:
-        saved = json.load(f)
+    saved = read_save(code, save_path)
     problems = []
     if saved["inventory"].get("kibble") != 4:
         problems.append(f"inventory {saved['inventory']}")
@@ -127,8 +123,7 @@ def play(binary, out_dir, display, work):
         code = again.close()
     finally:
         again.kill()
-    if code != 0:
-        raise SystemExit(f"the second start exited with {code}")
+    check_exit(code, "the second start")
     print("shopping day test passed")
 
 

@@ -7,7 +7,7 @@ import json
 import os
 import sys
 
-from e2e_support import Game, run_window_test
+from e2e_support import Game, read_save, run_window_test
 
 
 def play(binary, out_dir, display, work):
@@ -28,10 +28,7 @@ def play(binary, out_dir, display, work):
         code = game.close()
     finally:
         game.kill()
-    if code != 0:
-        raise SystemExit(f"the game exited with {code}")
-    with open(save_path) as f:
-        saved = json.load(f)
+    saved = read_save(code, save_path)
     if os.path.getmtime(save_path) < before_close or saved.get("coins") != 77 or not saved.get("onboarded"):
         raise SystemExit("the save was not written on close")
     print("window test passed")
