@@ -237,11 +237,7 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
                                          .intersected(image_->bounds());
                 if (box.empty()) continue;
                 direct_.clip.push_back(box);
-                const PixelRect& e = direct_.clip_extent;
-                direct_.clip_extent = e.empty() ? box
-                                                : PixelRect{std::min(e.x, box.x), std::min(e.y, box.y),
-                                                           std::max(e.right(), box.right()) - std::min(e.x, box.x),
-                                                           std::max(e.bottom(), box.bottom()) - std::min(e.y, box.y)};
+                direct_.clip_extent = direct_.clip_extent.empty() ? box : direct_.clip_extent.united(box);
             }
         }
         cairo_rectangle_list_destroy(list);

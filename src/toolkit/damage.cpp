@@ -48,20 +48,20 @@ std::vector<Rect> rects_outside(const Rect& area, std::span<const Rect> holes) {
     return out;
 }
 
+PixelRect PixelRect::united(const PixelRect& b) const {
+    const int l = std::min(x, b.x);
+    const int t = std::min(y, b.y);
+    const int r = std::max(x + w, b.x + b.w);
+    const int bt = std::max(y + h, b.y + b.h);
+    return {l, t, r - l, bt - t};
+}
+
 namespace {
 
 // Beyond this many pieces merging them pairwise costs more than painting their bounds.
 constexpr std::size_t kMaxPieces = 256;
 // Two pieces merge when the rectangle over both is at most this much larger than the two.
 constexpr double kMergeSlack = 1.25;
-
-PixelRect bounds_of(const PixelRect& a, const PixelRect& b) {
-    const int l = std::min(a.x, b.x);
-    const int t = std::min(a.y, b.y);
-    const int r = std::max(a.x + a.w, b.x + b.w);
-    const int bt = std::max(a.y + a.h, b.y + b.h);
-    return {l, t, r - l, bt - t};
-}
 
 long long overlap_area(const PixelRect& a, const PixelRect& b) {
     const long long w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -71,7 +71,7 @@ long long overlap_area(const PixelRect& a, const PixelRect& b) {
 
 // Pixels the merged rectangle paints that neither piece needed.
 long long waste(const PixelRect& a, const PixelRect& b) {
-    return bounds_of(a, b).area() - (a.area() + b.area() - overlap_area(a, b));
+    return a.united(b).area() - (a.area() + b.area() - overlap_area(a, b));
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ std::vector<PixelRect> merge_pixel_rects(std::vector<PixelRect> rects, std::size
     max_rects = std::max<std::size_t>(max_rects, 1);
     if (rects.size() > kMaxPieces) {
         PixelRect all = rects.front();
-        for (const PixelRect& r : rects) all = bounds_of(all, r);
+        for (const PixelRect& r : rects) all = all.united(r);
         return {all};
     }
     // Cheap merges first: pieces that overlap or sit so close that one rectangle costs
@@ -119,7 +119,7 @@ std::vector<PixelRect> merge_pixel_rects(std::vector<PixelRect> rects, std::size
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const PixelRect u = bounds_of(rects[i], rects[j]);
+                const PixelRect u = rects[i].united(rects[j]);
                 const bool contained = u == rects[i] || u == rects[j];
                 if (contained || static_cast<double>(u.area()) <= kMergeSlack * (rects[i].area() + rects[j].area())) {
                     rects[i] = u;
@@ -145,7 +145,7 @@ std::vector<PixelRect> merge_pixel_rects(std::vector<PixelRect> rects, std::size
                 }
             }
         }
-        rects[best_i] = bounds_of(rects[best_i], rects[best_j]);
+        rects[best_i] = rects[best_i].united(rects[best_j]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best_j));
     }
     return rects;

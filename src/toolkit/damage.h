@@ -20,6 +20,8 @@ struct PixelRect {
     int right() const { return x + w; }
     int bottom() const { return y + h; }
     PixelRect intersected(const PixelRect& other) const;
+    // The smallest rectangle holding both.
+    PixelRect united(const PixelRect& other) const;
     friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
