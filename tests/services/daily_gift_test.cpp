@@ -14,10 +14,7 @@ using testing::ProgressionGame;
 
 // Seven days: day N pays N coins, day 7 adds 10 gems.
 Json seven_days() {
-    Json days = Json::array();
-    for (int day = 1; day <= 7; ++day) {
-        days.push_back(Json{{"coins", day}});
-    }
+    Json days = testing::seven_coin_days();
     days[6]["gems"] = 10;
     return days;
 }

@@ -96,6 +96,15 @@ struct ProgressionGame {
     Connection events_listener;
 };
 
+// Seven days of gifts: day N pays N coins.
+inline Json seven_coin_days() {
+    Json days = Json::array();
+    for (int day = 1; day <= 7; ++day) {
+        days.push_back(Json{{"coins", day}});
+    }
+    return days;
+}
+
 // A progression file holding only the given lists (missing ones are left out).
 inline Json progression_data(Json daily, Json challenges, Json achievements) {
     return Json{{"daily", std::move(daily)}, {"challenges", std::move(challenges)},

@@ -9,15 +9,7 @@ namespace {
 
 using testing::progression_data;
 using testing::ProgressionGame;
-
-// Seven days: day N pays N coins.
-Json seven_days() {
-    Json days = Json::array();
-    for (int day = 1; day <= 7; ++day) {
-        days.push_back(Json{{"coins", day}});
-    }
-    return days;
-}
+using testing::seven_coin_days;
 
 TEST(GiftPreview, ShowsWhatTodaysClaimGives) {
     struct Case {
@@ -33,7 +25,7 @@ TEST(GiftPreview, ShowsWhatTodaysClaimGives) {
         {"2027-01-16", 4, 1},  // a claim dated after today
     };
     for (const auto& c : cases) {
-        ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()));
+        ProgressionGame p(progression_data(seven_coin_days(), Json::array(), Json::array()));
         p.doc()["daily"] = Json{{"streak", c.streak}, {"last_claim", c.last_claim}, {"cycle_index", 0}};
         EXPECT_EQ(p.flow().daily_streak(), c.streak);
         const Json preview = p.flow().daily_gift_preview();
@@ -53,7 +45,7 @@ TEST(GiftPreview, NothingToShowWithoutARecord) {
 }
 
 TEST(MinigamePlays, OnlyTodaysCount) {
-    ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()));
+    ProgressionGame p(progression_data(seven_coin_days(), Json::array(), Json::array()));
     p.doc()["minigames"] = Json{{"date", "2027-01-15"}, {"count", 5}};
     EXPECT_EQ(p.flow().minigame_plays_today(), 5);
     p.set_date(2027, 1, 16, 6);  // midnight passed while the game ran
@@ -64,7 +56,7 @@ TEST(MinigamePlays, OnlyTodaysCount) {
 
 TEST(ChallengeStatus, BeforeAtAndAfterTheGoal) {
     ProgressionGame p(progression_data(
-        seven_days(),
+        seven_coin_days(),
         Json::array({Json{{"id", "c_pet"}, {"event", "pet"}, {"goal", 2}, {"coins", 5}, {"desc", "Pet twice."}}}),
         Json::array()));
     ChallengeStatus status = p.flow().challenge_status();
@@ -85,7 +77,7 @@ TEST(ChallengeStatus, BeforeAtAndAfterTheGoal) {
 }
 
 TEST(ChallengeStatus, NoChallengeData) {
-    ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()));
+    ProgressionGame p(progression_data(seven_coin_days(), Json::array(), Json::array()));
     const ChallengeStatus status = p.flow().challenge_status();
     EXPECT_FALSE(status.defined);
     EXPECT_EQ(status.desc, "");
@@ -96,7 +88,7 @@ TEST(ChallengeStatus, NoChallengeData) {
 
 TEST(AchievementProgress, EveryRecordInOrderWithProgressCappedAtTheGoal) {
     ProgressionGame p(progression_data(
-        seven_days(), Json::array(),
+        seven_coin_days(), Json::array(),
         Json::array({Json{{"id", "a"}, {"event", "feed"}, {"goal", 3}, {"name", "Snacker"}, {"desc", "Feed 3."}},
                      Json("not an achievement"), Json{{"id", "b"}},
                      Json{{"id", "c"}, {"goal", 5}, {"name", "Fresh"}}})));
@@ -118,7 +110,7 @@ TEST(AchievementProgress, EveryRecordInOrderWithProgressCappedAtTheGoal) {
 }
 
 TEST(Counters, StatsAndWeekend) {
-    ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()));
+    ProgressionGame p(progression_data(seven_coin_days(), Json::array(), Json::array()));
     p.doc()["stats"] = Json{{"pulls", 12}, {"duplicates", -3}, {"minigames", "x"}};
     EXPECT_EQ(p.flow().stat("pulls"), 12);
     EXPECT_EQ(p.flow().stat("duplicates"), 0);
