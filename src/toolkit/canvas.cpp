@@ -290,10 +290,24 @@ std::optional<double> CairoCanvas::even_scale(const Affine& m) {
     return s;
 }
 
+bool CairoCanvas::lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded) {
+    if (!blend_mask_is_fast()) return false;
+    const Direct* d = direct();
+    if (d == nullptr || !d->takes(box)) return false;
+    const std::uint32_t pixel = premultiplied_pixel(faded);
+    lay_on_pixels(cr_, d->image, d->clip, box, [&](const PixelRect& part) {
+        if (part.empty()) return;
+        const std::uint8_t* first = mask + static_cast<std::ptrdiff_t>(part.y - box.y) * stride + (part.x - box.x);
+        blend_mask(d->image, part, first, stride, pixel);
+    });
+    return true;
+}
+
 void CairoCanvas::paint_mask(Color color) {
     const Color f = faded(color);
     const PixelRect& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
+    if (lay_mask_on_pixels(box, mask_.row(0), mask_.stride(), f)) return;
     // Only raster targets get here, and they are done with the mask when the call returns.
     cairo_surface_t* mask =
         cairo_image_surface_create_for_data(mask_.cells(), CAIRO_FORMAT_A8, box.w, box.h, mask_.stride());
@@ -704,14 +718,23 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
     }
     const Color f = faded(color);
     if (f.a <= 0.0) return true;
-    // Pixman lays a mask of many part pixels, like text, on faster than a pixel loop does.
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+    const std::uint8_t* cells = cairo_image_surface_get_data(picture->mask);
+    const int stride = cairo_image_surface_get_stride(picture->mask);
+    bool saved = false;
     for (const TextPicture::Line& line : picture->lines) {
-        cairo_mask_surface(cr_, line.mask, left + picture->box.x + line.box.x, top + picture->box.y + line.box.y);
+        const PixelRect box{static_cast<int>(left) + picture->box.x + line.box.x,
+                            static_cast<int>(top) + picture->box.y + line.box.y, line.box.w, line.box.h};
+        if (lay_mask_on_pixels(box, cells + static_cast<std::ptrdiff_t>(line.box.y) * stride + line.box.x, stride, f))
+            continue;
+        if (!saved) {
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+            saved = true;
+        }
+        cairo_mask_surface(cr_, line.mask, box.x, box.y);
     }
-    cairo_restore(cr_);
+    if (saved) cairo_restore(cr_);
     return true;
 }
 

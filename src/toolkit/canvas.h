@@ -201,9 +201,11 @@ private:
     Affine device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
     static std::optional<double> even_scale(const Affine& m);
-    // Lays the colour onto the target as far as `mask_` covers it (through Pixman, which
-    // does masks of many part pixels faster than a pixel loop).
+    // Lays the colour onto the target as far as `mask_` covers it.
     void paint_mask(Color color);
+    // Lays a colour (already faded) straight onto the pixels of `box` as far as a mask
+    // covers them, when the target and clip allow and that beats Pixman; false otherwise.
+    bool lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded);
     // Lays a picture of the layout's text onto the target, made or reused; false when the
     // text must be drawn by Pango instead.
     bool draw_text_picture(TextLayout& layout, Vec2 position, Color color);

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELLORAN_AVX2_MASKS 1
+#endif
+
 // The loops below are written so a compiler can vectorise them; where the machine has
 // wider vectors (AVX2) a second copy is built for them and picked when the game starts.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -60,6 +65,59 @@ inline void over_one(std::uint8_t* p, std::uint8_t m, const Bytes& src, std::uin
     const std::uint8_t keep = static_cast<std::uint8_t>(255 - times(sa, m));
     for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(times(src.b[c], m) + times(p[c], keep));
 }
+
+// One pixel laid on with any coverage m.
+inline void over_covered(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel, const Bytes& src, std::uint8_t sa) {
+    if (m == 0) return;
+    if (m == 255 && sa == 255)
+        std::memcpy(p, &pixel, 4);
+    else
+        over_one(p, m, src, sa);
+}
+
+#ifdef VELLORAN_AVX2_MASKS
+// times() on sixteen channels.
+__attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x101));
+}
+
+// Eight pixels a step with the arithmetic of Pixman's own masked blend (which does four):
+// each channel widened to sixteen bits, multiplied and rounded as times() does. Runs of
+// empty mask, the gaps between letters, cost one test per eight pixels.
+__attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std::uint8_t* mask, int count,
+                                                   std::uint32_t pixel, const Bytes& src, std::uint8_t sa) {
+    const __m256i colour = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(pixel)));
+    const __m256i alpha = _mm256_set1_epi16(sa);
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i solid = _mm256_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t m8 = 0;
+        std::memcpy(&m8, mask + i, 8);
+        if (m8 == 0) continue;
+        auto* at = reinterpret_cast<__m256i*>(row + 4 * i);
+        if (m8 == ~std::uint64_t{0} && sa == 255) {
+            _mm256_storeu_si256(at, solid);
+            continue;
+        }
+        const __m128i m = _mm_cvtsi64_si128(static_cast<long long>(m8));
+        const __m128i pairs = _mm_unpacklo_epi8(m, m);
+        const __m256i cover_lo = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(pairs, pairs));
+        const __m256i cover_hi = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(pairs, pairs));
+        const __m256i dst = _mm256_loadu_si256(at);
+        const __m256i dst_lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(dst));
+        const __m256i dst_hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(dst, 1));
+        const __m256i out_lo = _mm256_add_epi16(
+            times16(colour, cover_lo), times16(dst_lo, _mm256_sub_epi16(full, times16(alpha, cover_lo))));
+        const __m256i out_hi = _mm256_add_epi16(
+            times16(colour, cover_hi), times16(dst_hi, _mm256_sub_epi16(full, times16(alpha, cover_hi))));
+        // Packing works within 128-bit halves: put the four pairs of pixels back in order.
+        _mm256_storeu_si256(at, _mm256_permute4x64_epi64(_mm256_packus_epi16(out_lo, out_hi), 0xD8));
+    }
+    for (; i < count; ++i) over_covered(row + 4 * i, mask[i], pixel, src, sa);
+}
+#endif
 
 }  // namespace
 
@@ -119,6 +177,34 @@ void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, doub
             }
         }
         edge(row.solid_to, row.to);
+    }
+}
+
+bool blend_mask_is_fast() {
+#ifdef VELLORAN_AVX2_MASKS
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
+                std::uint32_t pixel) {
+    if (box.empty()) return;
+    const Bytes src = bytes_of(pixel);
+    const std::uint8_t sa = src.b[src.alpha_index];
+    if (sa == 0 && pixel == 0) return;
+    for (int y = 0; y < box.h; ++y) {
+        std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
+        const std::uint8_t* cover = mask + static_cast<std::ptrdiff_t>(y) * mask_stride;
+#ifdef VELLORAN_AVX2_MASKS
+        if (blend_mask_is_fast()) {
+            mask_row_avx2(row, cover, box.w, pixel, src, sa);
+            continue;
+        }
+#endif
+        for (int x = 0; x < box.w; ++x) over_covered(row + 4 * x, cover[x], pixel, src, sa);
     }
 }
 

@@ -2,8 +2,8 @@
 // A solid colour laid straight onto the pixels of a 32-bit image, with the arithmetic Cairo's
 // own compositing uses (premultiplied "over", products rounded the same way), so a shape
 // drawn either way comes out the same. Cheaper than a Cairo call for the many discs of a
-// frame and for see-through layers over the whole screen; shapes that are mostly part
-// pixels (text, thin strokes) Pixman lays on faster through a mask.
+// frame, for see-through layers over the whole screen and, where the machine has wide
+// vectors, for text.
 
 #include <cstdint>
 
@@ -30,4 +30,11 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
 // Lays `pixel` over the disc's pixels inside `box` (which must lie inside the image), as
 // much as the disc covers each: the coverage CoverageMask::add_disc gives.
 void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel);
+// Lays `pixel` over the pixels of `box` (which must lie inside the image) as far as `mask`
+// covers each: one byte a pixel, `mask` itself for the box's top-left pixel, `mask_stride`
+// bytes from row to row.
+void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
+                std::uint32_t pixel);
+// Whether blend_mask beats Pixman's own masked blend here: it needs wide vectors (AVX2) to.
+bool blend_mask_is_fast();
 }  // namespace velloran::tk

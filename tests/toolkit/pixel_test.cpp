@@ -209,6 +209,21 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             cairo_destroy(cr);
             cairo_surface_destroy(a8);
             EXPECT_EQ(masked_ours.difference(masked_cairos), 0) << c.a;
+
+            // Any mask laid on: runs of nothing, of everything and of part pixels, in steps
+            // of eight pixels and the few left over.
+            mask.add_capsule({0.0, 3.0}, {64.0, 38.0}, 0.8);
+            PatternImage any_mask(64, 48, format);
+            blend_mask(any_mask.pixels(), mask.box(), mask.row(0), mask.stride(), premultiplied_pixel(c));
+            cairo_surface_mark_dirty(any_mask.surface);
+            PatternImage any_mask_cairos(64, 48, format);
+            a8 = cairo_image_surface_create_for_data(mask.cells(), CAIRO_FORMAT_A8, 60, 40, mask.stride());
+            cr = cairo_create(any_mask_cairos.surface);
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+            cairo_mask_surface(cr, a8, 2, 1);
+            cairo_destroy(cr);
+            cairo_surface_destroy(a8);
+            EXPECT_EQ(any_mask.difference(any_mask_cairos), 0) << c.a;
         }
     }
 }
@@ -229,6 +244,7 @@ void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) 
     canvas.polyline(zigzag, 6.0, Color::hex(0xffd166, 0.8));
     const Vec2 square[] = {{20, 100}, {60, 100}, {60, 140}, {20, 140}};
     canvas.polyline(square, 3.0, Color::hex(0xc5d0e0), PathClosure::closed);
+    canvas.text("Velloran 42", {18.4, 58.7}, 14.0, Color::hex(0xf2ecff, 0.9));
     canvas.multiply_alpha(0.5);
     canvas.fill_circle({100.0, 75.0}, 20.0, Color::hex(0xd59bff));
     canvas.rotate_about(0.4, {100, 75});
