@@ -1,13 +1,10 @@
 #include "app/star_field.h"
 
 #include <cmath>
-#include <vector>
 
 #include <cairo.h>
 
 #include "toolkit/canvas.h"
-#include "toolkit/damage.h"
-#include "toolkit/widget_tree.h"
 #include "ui/ui_kit.h"
 
 namespace velloran {
@@ -22,37 +19,9 @@ StarField::~StarField() {
     }
 }
 
-void StarField::paint(tk::Canvas& canvas, tk::Size size, std::span<const tk::Rect> covers) const {
-    auto* cairo_canvas = dynamic_cast<tk::CairoCanvas*>(&canvas);
-    cairo_matrix_t m{1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
-    if (cairo_canvas != nullptr) cairo_get_matrix(cairo_canvas->cairo(), &m);
-    if (covers.empty() || cairo_canvas == nullptr || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) {
-        canvas.fill_rect({0, 0, size.w, size.h}, ui::UIKit::BG);
-    } else {
-        // Most of a screen is cards and bars drawn over the fill: filling only around them
-        // halves the pixels a frame writes. In device pixels, each cover shrunk to the
-        // whole pixels it holds, so what is left out is painted whole by its widget.
-        std::vector<tk::Rect> holes;
-        holes.reserve(covers.size());
-        for (const tk::Rect& c : covers) {
-            const double l = std::ceil(m.xx * c.x + m.x0 - 1e-6);
-            const double t = std::ceil(m.yy * c.y + m.y0 - 1e-6);
-            const double r = std::floor(m.xx * c.right() + m.x0 + 1e-6);
-            const double b = std::floor(m.yy * c.bottom() + m.y0 + 1e-6);
-            if (r > l && b > t) holes.push_back({l, t, r - l, b - t});
-        }
-        const tk::Rect field{m.x0, m.y0, m.xx * size.w, m.yy * size.h};
-        cairo_t* cr = cairo_canvas->cairo();
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        for (const tk::Rect& piece : tk::rects_outside(field, holes)) {
-            cairo_rectangle(cr, piece.x, piece.y, piece.w, piece.h);
-        }
-        const tk::Color bg = ui::UIKit::BG.with_alpha(ui::UIKit::BG.a * canvas.alpha());
-        cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+void StarField::paint(tk::Canvas& canvas, tk::Size size) const {
+    // Where cards and bars are drawn over the fill later, the canvas may leave it out.
+    canvas.fill_rect({0, 0, size.w, size.h}, ui::UIKit::BG);
     canvas.fill_rect({0, 0, size.w, 8}, ui::UIKit::MINT);
     for (const Star& star : stars_) {
         canvas.fill_circle({star.x * size.w, star.y * size.h}, star.r, tk::Color::hex(0xffffff, star.a));
@@ -68,14 +37,7 @@ void StarField::draw(tk::Canvas& canvas) {
     const auto& clip = canvas.clip_bounds();
     const bool small_part = clip.has_value() && clip->area() < 0.4 * size.w * size.h;
     if (cairo_canvas == nullptr || !small_part) {
-        std::vector<tk::Rect> covers;
-        const tk::Affine& t = canvas.transform();
-        // The covers come in the canvas's first units; the field is drawn moved from them.
-        if (tree() != nullptr && t.xx == 1.0 && t.yy == 1.0 && t.xy == 0.0 && t.yx == 0.0) {
-            covers = tree()->opaque_covers_after(*this);
-            for (tk::Rect& c : covers) c = {c.x - t.x0, c.y - t.y0, c.w, c.h};
-        }
-        paint(canvas, size, covers);
+        paint(canvas, size);
         return;
     }
     // The device transform, including any scale set on the context before the canvas.

@@ -3,7 +3,6 @@
 // per pixel size into an image and reused, since it never changes.
 
 #include <array>
-#include <span>
 
 #include "app/app_shell.h"
 #include "toolkit/drawing_widget.h"
@@ -17,10 +16,8 @@ public:
     explicit StarField(const std::array<Star, 48>& stars);
     ~StarField() override;
 
-    // Draws the background directly (used on the first frame of a size, and on canvases
-    // that are not images). Its fill leaves out `covers`, which widgets drawn later paint
-    // over whole.
-    void paint(tk::Canvas& canvas, tk::Size size, std::span<const tk::Rect> covers = {}) const;
+    // Draws the background directly (a whole frame, and canvases that are not images).
+    void paint(tk::Canvas& canvas, tk::Size size) const;
     int cache_builds() const { return cache_builds_; }
 
     std::string_view kind() const override { return "StarField"; }

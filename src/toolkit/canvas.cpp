@@ -116,6 +116,16 @@ void Canvas::clip_rect(const Rect& rect) {
 
 void Canvas::multiply_alpha(double alpha) { state_.back().alpha *= std::clamp(alpha, 0.0, 1.0); }
 
+void Canvas::set_covers(std::vector<Rect> covers) {
+    covers_ = std::move(covers);
+    first_cover_ahead_ = covers_.size();
+    covers_changed();
+}
+
+void Canvas::set_covers_ahead(std::size_t first) { first_cover_ahead_ = std::min(first, covers_.size()); }
+
+std::span<const Rect> Canvas::covers_ahead() const { return std::span(covers_).subspan(first_cover_ahead_); }
+
 bool Canvas::is_clipped_out(const Rect& local) const {
     const State& s = state_.back();
     if (s.alpha <= 0.0) return true;
@@ -200,6 +210,39 @@ void CairoCanvas::apply_clip(const Rect& r) {
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
     direct_known_ = false;
+}
+
+void CairoCanvas::covers_changed() {
+    device_covers_.clear();
+    if (base_.xy != 0.0 || base_.yx != 0.0) return;
+    for (const Rect& c : covers()) {
+        const Rect d = base_.apply_bounds(c);
+        const int left = static_cast<int>(std::ceil(d.x - 1e-6));
+        const int top = static_cast<int>(std::ceil(d.y - 1e-6));
+        const int right = static_cast<int>(std::floor(d.right() + 1e-6));
+        const int bottom = static_cast<int>(std::floor(d.bottom() + 1e-6));
+        // Kept even when empty, so the covers ahead line up with the canvas's own.
+        device_covers_.push_back(right > left && bottom > top ? PixelRect{left, top, right - left, bottom - top}
+                                                              : PixelRect{});
+    }
+}
+
+bool CairoCanvas::hidden(const PixelRect& box) const {
+    if (box.empty()) return false;
+    for (const PixelRect& c : holes_ahead())
+        if (c.contains(box)) return true;
+    return false;
+}
+
+std::vector<Rect> CairoCanvas::outside_holes(const Rect& device) const {
+    std::vector<Rect> holes;
+    for (const PixelRect& c : holes_ahead()) {
+        const Rect hole{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.w),
+                        static_cast<double>(c.h)};
+        if (!c.empty() && !hole.intersected(device).is_empty()) holes.push_back(hole);
+    }
+    if (holes.empty()) return {device};
+    return rects_outside(device, holes);
 }
 
 bool CairoCanvas::draws_to_pixels() { return direct() != nullptr; }
@@ -329,42 +372,54 @@ void CairoCanvas::clear(Color color) {
 }
 
 void CairoCanvas::fill_rect(const Rect& r, Color color) {
-    // A see-through rectangle (a dim layer over the screen) costs Cairo a blend of every
-    // pixel; laid on directly, the whole pixels inside it cost a fraction of that. The
-    // strips of part pixels along its edges, if any, are left to Cairo.
     const Color f = faded(color);
+    if (f.a <= 0.0) return;
     const Affine m = device_transform();
-    if (f.a < 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0) {
+    if (m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0) {
         const double x0 = m.xx * r.x + m.x0;
         const double y0 = m.yy * r.y + m.y0;
         const double x1 = m.xx * r.right() + m.x0;
         const double y1 = m.yy * r.bottom() + m.y0;
+        // What later opaque boxes cover is left out: cut along whole pixels, the pixels left
+        // are painted exactly as the whole rectangle would paint them.
+        const std::vector<Rect> pieces = outside_holes({x0, y0, x1 - x0, y1 - y0});
+        // A see-through rectangle (a dim layer over the screen) costs Cairo a blend of every
+        // pixel; laid on directly, the whole pixels inside it cost a fraction of that. The
+        // strips of part pixels along its edges, if any, are left to Cairo.
         const double left = std::ceil(x0 - 1e-6);
         const double top = std::ceil(y0 - 1e-6);
         const double right = std::floor(x1 + 1e-6);
         const double bottom = std::floor(y1 + 1e-6);
-        const Direct* d = right > left && bottom > top ? direct() : nullptr;
+        const Direct* d = f.a < 1.0 && right > left && bottom > top ? direct() : nullptr;
         const PixelRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                            static_cast<int>(bottom - top)};
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
         if (d != nullptr && d->takes(box)) {
-            if (f.a <= 0.0) return;
             const std::uint32_t pixel = premultiplied_pixel(f);
-            lay_on_pixels(cr_, d->image, d->clip, box,
-                          [&](const PixelRect& part) { blend_box(d->image, part, pixel); });
+            const Rect whole_pixels{left, top, right - left, bottom - top};
+            for (const Rect& piece : pieces) {
+                const Rect inner = piece.intersected(whole_pixels);
+                if (inner.is_empty()) continue;
+                const PixelRect part{static_cast<int>(std::lround(inner.x)), static_cast<int>(std::lround(inner.y)),
+                                     static_cast<int>(std::lround(inner.w)), static_cast<int>(std::lround(inner.h))};
+                lay_on_pixels(cr_, d->image, d->clip, part,
+                              [&](const PixelRect& p) { blend_box(d->image, p, pixel); });
+            }
             const auto strip = [&](double x, double y, double w, double h) {
                 if (w > 1e-6 && h > 1e-6) cairo_rectangle(cr_, x, y, w, h);
             };
-            cairo_save(cr_);
-            cairo_identity_matrix(cr_);
             strip(x0, y0, x1 - x0, top - y0);
             strip(x0, bottom, x1 - x0, y1 - bottom);
             strip(x0, top, left - x0, bottom - top);
             strip(right, top, x1 - right, bottom - top);
-            cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
-            cairo_fill(cr_);
-            cairo_restore(cr_);
-            return;
+        } else {
+            for (const Rect& piece : pieces) cairo_rectangle(cr_, piece.x, piece.y, piece.w, piece.h);
         }
+        cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+        return;
     }
     set_color(color);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
@@ -379,6 +434,7 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
             const PixelRect reach = reach_box({&centre, 1}, r);
+            if (hidden(reach)) return;
             const Direct* d = direct();
             if (d != nullptr && d->takes(reach)) {
                 // Straight onto the pixels, row by row: no mask needed for one disc.
@@ -408,6 +464,7 @@ void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
         device_points_.clear();
         for (const Vec2& p : points) device_points_.push_back(m.apply(p));
         const PixelRect box = reach_box(device_points_, 0.0);
+        if (hidden(box)) return;
         if (!box.empty() && static_cast<long long>(box.w) * box.h <= kMaxCoveragePolygonPixels &&
             !box.intersected(reachable_pixels()).empty()) {
             mask_.reset(box);
@@ -438,7 +495,9 @@ void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color 
             // A stroke with round caps and joins is the union of round-capped segments.
             device_points_.clear();
             for (const Vec2& p : points) device_points_.push_back(m.apply(p));
-            mask_.reset(reach_box(device_points_, half).intersected(reachable_pixels()));
+            const PixelRect reach = reach_box(device_points_, half);
+            if (hidden(reach)) return;
+            mask_.reset(reach.intersected(reachable_pixels()));
             for (std::size_t i = 1; i < device_points_.size(); ++i)
                 mask_.add_capsule(device_points_[i - 1], device_points_[i], half);
             if (closure == PathClosure::closed) mask_.add_capsule(device_points_.back(), device_points_.front(), half);
@@ -572,6 +631,15 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
 
 void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
     if (r.w <= 0.0 || r.h <= 0.0) return;
+    const Affine m = device_transform();
+    if (m.xy == 0.0 && m.yx == 0.0 && !holes_ahead().empty()) {
+        const Rect d = m.apply_bounds(r);
+        const int left = static_cast<int>(std::floor(d.x));
+        const int top = static_cast<int>(std::floor(d.y));
+        if (hidden({left, top, static_cast<int>(std::ceil(d.right())) - left,
+                    static_cast<int>(std::ceil(d.bottom())) - top}))
+            return;
+    }
     // Square boxes are plain rectangles: cheaper to fill than to copy.
     if (radius <= 0.0 && (border_width <= 0.0 || border.a <= 0.0)) {
         fill_rect(r, fill);
@@ -724,6 +792,7 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
     for (const TextPicture::Line& line : picture->lines) {
         const PixelRect box{static_cast<int>(left) + picture->box.x + line.box.x,
                             static_cast<int>(top) + picture->box.y + line.box.y, line.box.w, line.box.h};
+        if (hidden(box)) continue;
         if (lay_mask_on_pixels(box, cells + static_cast<std::ptrdiff_t>(line.box.y) * stride + line.box.x, stride, f))
             continue;
         if (!saved) {

@@ -77,6 +77,16 @@ public:
     bool is_clipped_out(const Rect& local) const;
     int depth() const { return static_cast<int>(state_.size()) - 1; }
 
+    // Boxes (in the canvas's starting units) that opaque widgets drawn later paint whole, in
+    // the order they are drawn: the tree sets them before drawing and, before each widget
+    // draws, says which of them come after it. Drawing that lies entirely beneath one of
+    // those may be left out; a backend need not.
+    void set_covers(std::vector<Rect> covers);
+    // The covers from `first` on are drawn after what comes next (an index past the end
+    // leaves none).
+    void set_covers_ahead(std::size_t first);
+    std::span<const Rect> covers_ahead() const;
+
 protected:
     // Backends implement these; the public wrappers above hold the default arguments.
     virtual void do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) = 0;
@@ -89,6 +99,10 @@ protected:
     virtual void apply_pop() {}
     virtual void apply_transform(const Affine& local) { (void)local; }
     virtual void apply_clip(const Rect& local) { (void)local; }
+    // The covers were set anew (set_covers).
+    virtual void covers_changed() {}
+    const std::vector<Rect>& covers() const { return covers_; }
+    std::size_t first_cover_ahead() const { return first_cover_ahead_; }
 
     Color faded(Color c) const { return c.with_alpha(c.a * alpha()); }
     // The backend was clipped in a way the stack cannot follow: clip_bounds() is no longer
@@ -104,6 +118,8 @@ private:
     };
     void add_transform(const Affine& local);
     std::vector<State> state_;
+    std::vector<Rect> covers_;
+    std::size_t first_cover_ahead_ = 0;
 };
 
 // Keeps push/pop balanced across early returns.
@@ -155,6 +171,7 @@ protected:
     void apply_pop() override;
     void apply_transform(const Affine& local) override;
     void apply_clip(const Rect& local) override;
+    void covers_changed() override;
 
 private:
     // Everything that decides a box's pixels, in 1/256 of a device pixel (Cairo's own
@@ -197,6 +214,14 @@ private:
     const Direct* direct();
     // The device pixels drawing can reach: the clip's extent where it is known.
     PixelRect reachable_pixels();
+    // The covers ahead in device pixels, each shrunk to the whole pixels it holds.
+    std::span<const PixelRect> holes_ahead() const {
+        return std::span(device_covers_).subspan(std::min(first_cover_ahead(), device_covers_.size()));
+    }
+    // Whether a later cover paints every pixel of `box`.
+    bool hidden(const PixelRect& box) const;
+    // The parts of a device rectangle no later cover paints.
+    std::vector<Rect> outside_holes(const Rect& device) const;
     // The context's transform, device pixels per unit.
     Affine device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
@@ -224,6 +249,7 @@ private:
     bool direct_usable_ = false;
     CoverageMask mask_;
     std::vector<Vec2> device_points_;
+    std::vector<PixelRect> device_covers_;
 };
 
 // The points Canvas::arc strokes through, first at start_angle, last at end_angle.

@@ -19,6 +19,9 @@ struct PixelRect {
     bool empty() const { return w <= 0 || h <= 0; }
     int right() const { return x + w; }
     int bottom() const { return y + h; }
+    bool contains(const PixelRect& o) const {
+        return !o.empty() && o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
+    }
     PixelRect intersected(const PixelRect& other) const;
     // The smallest rectangle holding both.
     PixelRect united(const PixelRect& other) const;

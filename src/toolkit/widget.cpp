@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/canvas.h"
 #include "toolkit/widget_tree.h"
@@ -383,6 +384,10 @@ void Widget::run_process(double dt) {
 
 // --- Drawing and hit testing ------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kNoCovers = std::numeric_limits<std::size_t>::max();
+}  // namespace
+
 void Widget::draw_tree(Canvas& canvas) {
     if (!visible_ || opacity_ <= 0.0) return;
     CanvasScope scope(canvas);
@@ -401,10 +406,17 @@ void Widget::draw_tree(Canvas& canvas) {
             hidden_beneath = true;
         }
     }
-    if (!out && !hidden_beneath) draw_self(canvas);
+    const bool placed = tree_ != nullptr && covers_pass_ == tree_->covers_pass_;
+    if (!out && !hidden_beneath) {
+        canvas.set_covers_ahead(placed ? covers_after_self_ : kNoCovers);
+        draw_self(canvas);
+    }
     if (clip_children_) canvas.clip_rect(local);
     for (auto& c : children_) c->draw_tree(canvas);
-    if (!out) draw_over_children(canvas);
+    if (!out) {
+        canvas.set_covers_ahead(placed ? covers_after_children_ : kNoCovers);
+        draw_over_children(canvas);
+    }
 }
 
 Widget* Widget::hit_test(Vec2 point) {

@@ -343,6 +343,11 @@ private:
     Insets paint_margin_;
     bool repaint_ = false;
     bool opaque_ = false;
+    // Where this widget's drawing falls among the tree's opaque covers (drawing pass
+    // `covers_pass_`): the first cover drawn after its own drawing, and after its children.
+    std::uint32_t covers_pass_ = 0;
+    std::size_t covers_after_self_ = 0;
+    std::size_t covers_after_children_ = 0;
     std::uint32_t look_version_ = 0;
     double animating_fps_ = 0.0;
     double ticking_fps_ = 0.0;

@@ -126,7 +126,9 @@ void WidgetTree::layout_if_needed() {
 
 void WidgetTree::draw(Canvas& canvas) {
     layout_if_needed();
+    canvas.set_covers(opaque_covers());
     root_->draw_tree(canvas);
+    canvas.set_covers({});
 }
 
 void WidgetTree::invalidate_all() {
@@ -180,6 +182,7 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     damage_.clear();
     if (rects.empty() || target.scale <= 0.0) return {};
     ++tint_index_;
+    const std::vector<Rect> covers = opaque_covers();
     for (const PixelRect& r : rects) {
         // Whole pixels on the target, so every pixel is painted whole or not at all.
         const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
@@ -188,7 +191,9 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         occluder_ = find_occluder(*root_, r, target.scale);
         occluder_reached_ = false;
         if (occluder_ == nullptr) canvas.clear(target.background);
+        canvas.set_covers(covers);
         root_->draw_tree(canvas);
+        canvas.set_covers({});
         occluder_ = nullptr;
         if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
         painted_pixels_ += r.area();
@@ -196,39 +201,37 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     return rects;
 }
 
-std::vector<Rect> WidgetTree::opaque_covers_after(const Widget& first) {
+std::vector<Rect> WidgetTree::opaque_covers() {
     layout_if_needed();
+    ++covers_pass_;
     std::vector<Rect> covers;
     BoundsProbe probe;
-    bool after = false;
-    collect_covers(*root_, first, probe, after, covers);
+    collect_covers(*root_, probe, true, covers);
     return covers;
 }
 
-void WidgetTree::collect_covers(Widget& w, const Widget& first, Canvas& probe, bool& after,
-                                std::vector<Rect>& covers) {
-    if (&w == &first) {
-        // Drawn from here on: its own children come after its drawing.
-        after = true;
-    }
+void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vector<Rect>& covers) {
     if (!w.visible_ || w.opacity_ <= 0.0) return;
     CanvasScope scope(probe);
     probe.translate(w.rect_.position());
     if (w.opacity_ < 1.0) probe.multiply_alpha(w.opacity_);
     w.apply_draw_transform(probe);
     const Affine& m = probe.transform();
-    const bool plain = m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && probe.alpha() >= 1.0;
-    // A faded or scaled widget fades or scales everything inside it too.
-    if (!plain) return;
-    if (after && &w != &first) {
+    // A faded or turned widget fades or turns everything inside it too. Scaled boxes stay
+    // boxes.
+    plain = plain && m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0 && probe.alpha() >= 1.0;
+    if (plain) {
         if (const auto core = w.opaque_core()) {
             Rect r = m.apply_bounds(*core);
             if (const auto& clip = probe.clip_bounds()) r = r.intersected(*clip);
             if (!r.is_empty()) covers.push_back(r);
         }
     }
+    w.covers_pass_ = covers_pass_;
+    w.covers_after_self_ = covers.size();
     if (w.clip_children_) probe.clip_rect(w.local_rect());
-    for (const auto& c : w.children_) collect_covers(*c, first, probe, after, covers);
+    for (const auto& c : w.children_) collect_covers(*c, probe, plain, covers);
+    w.covers_after_children_ = covers.size();
 }
 
 Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {

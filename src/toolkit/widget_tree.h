@@ -56,10 +56,11 @@ public:
     std::vector<PixelRect> paint_changes(Canvas& canvas, const PaintTarget& target);
     // Everything is painted again by the next paint_changes (a new or lost picture).
     void invalidate_all();
-    // Rectangles (tree units) that widgets drawn after `first` cover with opaque pixels: a
-    // background drawn by `first` may leave them out. Only widgets placed without scale,
-    // turn or fade count, each cut to the clips it is drawn under.
-    std::vector<Rect> opaque_covers_after(const Widget& first);
+    // Rectangles (tree units) that widgets cover with opaque pixels, in drawing order: what
+    // is drawn before one of them and lies beneath it need not be drawn. Only widgets placed
+    // without turn or fade count, each cut to the clips it is drawn under. Drawing hands them
+    // to the canvas and tells it, widget by widget, which come later.
+    std::vector<Rect> opaque_covers();
     // Finds what moved or changed since the last paint and adds it to the damage (done by
     // paint_changes; public so tests can look at the damage without painting).
     void collect_damage();
@@ -120,8 +121,8 @@ private:
     // The topmost opaque widget whose whole pixels cover `area` (a repaint in pixels).
     Widget* find_occluder(Widget& widget, const PixelRect& area, double scale) const;
     void forget_painted(Widget& widget);
-    // Walks the tree in drawing order for opaque_covers_after.
-    void collect_covers(Widget& widget, const Widget& first, Canvas& probe, bool& after, std::vector<Rect>& covers);
+    // Walks the tree in drawing order for opaque_covers, noting each widget's place among them.
+    void collect_covers(Widget& widget, Canvas& probe, bool plain, std::vector<Rect>& covers);
 
     TextContext text_context_;
     std::unique_ptr<Widget> root_;
@@ -145,6 +146,8 @@ private:
     // While a repaint draws from an opaque widget up: nothing before it is drawn.
     const Widget* occluder_ = nullptr;
     bool occluder_reached_ = false;
+    // Counts opaque_covers() walks: a widget's place among the covers holds for one walk.
+    std::uint32_t covers_pass_ = 0;
     bool paint_tint_ = false;
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;

@@ -37,20 +37,36 @@ struct Kept {
     tk::FramePainter painter;
 };
 
-// The largest difference of one channel between the kept picture and the whole one, and
-// how many pixels differ by more than a shade.
-std::pair<int, int> difference(tk::WidgetTree& tree, const Kept& kept) {
-    std::vector<unsigned char> whole(kept.pixels.size(), 0);
+// The tree painted whole. With `covers`, as the tree draws itself, leaving out what opaque
+// boxes drawn later hide; without, every widget drawn in full.
+std::vector<unsigned char> whole_picture(tk::WidgetTree& tree, bool covers) {
+    std::vector<unsigned char> whole(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
     cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, kScale, kScale);
     {
         tk::CairoCanvas canvas(cr);
         canvas.clear(kScreensBackground);
-        tree.draw(canvas);
+        if (covers)
+            tree.draw(canvas);
+        else
+            tree.root().draw_tree(canvas);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(s);
+    return whole;
+}
+
+// The largest difference of one channel between the kept picture and the whole one, and
+// how many pixels differ by more than a shade. What the covers leave out must change no
+// pixel of the whole picture.
+std::pair<int, int> difference(tk::WidgetTree& tree, const Kept& kept) {
+    const std::vector<unsigned char> whole = whole_picture(tree, true);
+    const std::vector<unsigned char> everything = whole_picture(tree, false);
+    int unequal = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4)
+        if (!std::equal(whole.begin() + i, whole.begin() + i + 3, everything.begin() + i)) ++unequal;
+    EXPECT_EQ(unequal, 0) << "pixels that leaving out covered drawing changed";
     int largest = 0;
     int pixels = 0;
     for (std::size_t i = 0; i < whole.size(); i += 4) {

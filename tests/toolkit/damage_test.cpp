@@ -93,37 +93,71 @@ TEST(RectsOutside, CoverTheAreaLeftByTheHolesOnceEach) {
     }
 }
 
-TEST(OpaqueCovers, OnlyOpaqueBoxesDrawnLaterUnscaledAndUnfadedCountCutToTheirClips) {
+// Keeps the covers its canvas was told are drawn after it.
+class CoverWitness final : public Widget {
+public:
+    std::vector<Rect> ahead_of_self;
+    std::vector<Rect> ahead_of_children;
+
+protected:
+    void draw_self(Canvas& canvas) override {
+        ahead_of_self.assign(canvas.covers_ahead().begin(), canvas.covers_ahead().end());
+    }
+    void draw_over_children(Canvas& canvas) override {
+        ahead_of_children.assign(canvas.covers_ahead().begin(), canvas.covers_ahead().end());
+    }
+};
+
+TEST(OpaqueCovers, OnlyOpaqueBoxesUnturnedAndUnfadedCountCutToTheirClipsAndEachWidgetSeesThoseDrawnLater) {
     WidgetTree tree;
     tree.set_viewport_size({400, 400});
     const auto place = [](Widget& w, const Rect& r) {
         w.set_position(r.position());
         w.set_size(r.size());
     };
-    auto& early = tree.root().add<Panel>();
-    early.set_style(StyleBox::filled(Color::hex(0x222222)));
-    place(early, {0, 0, 50, 50});
-    auto& background = tree.root().add<Widget>();
+    const auto box = [&](Widget& parent, const Rect& r, Color fill, double radius = 0.0) -> Panel& {
+        auto& panel = parent.add<Panel>();
+        panel.set_style(StyleBox::filled(fill, radius));
+        place(panel, r);
+        return panel;
+    };
+    const Color solid = Color::hex(0x241a4a);
+    box(tree.root(), {0, 0, 50, 50}, solid);
+    auto& background = tree.root().add<CoverWitness>();
     place(background, {0, 0, 400, 400});
-    auto& card = tree.root().add<Panel>();
-    card.set_style(StyleBox::filled(Color::hex(0x241a4a), 10.0));
-    place(card, {20, 20, 100, 60});
-    auto& glass = tree.root().add<Panel>();
-    glass.set_style(StyleBox::filled(Color::hex(0x241a4a, 0.5)));
-    place(glass, {200, 20, 100, 60});
-    auto& faded = tree.root().add<Panel>();
-    faded.set_style(StyleBox::filled(Color::hex(0x241a4a)));
-    place(faded, {200, 200, 100, 60});
-    faded.set_opacity(0.9);
-    auto& window = tree.root().add<Widget>();
+    auto& card = box(tree.root(), {20, 20, 100, 60}, solid, 10.0);
+    auto& on_card = card.add<CoverWitness>();
+    place(on_card, {0, 0, 10, 10});
+    box(tree.root(), {200, 20, 100, 60}, Color::hex(0x241a4a, 0.5));  // see-through
+    box(tree.root(), {200, 200, 100, 60}, solid).set_opacity(0.9);    // faded
+    auto& grown = tree.root().add<DrawingWidget>();
+    place(grown, {100, 100, 40, 40});
+    grown.set_draw_scale({2.0, 2.0});
+    grown.set_pivot({0.0, 0.0});
+    box(grown, {0, 0, 20, 10}, solid);
+    auto& turned = tree.root().add<DrawingWidget>();
+    place(turned, {300, 100, 40, 40});
+    turned.set_rotation(0.3);
+    box(turned, {0, 0, 20, 10}, solid);
+    auto& window = tree.root().add<CoverWitness>();
     place(window, {0, 300, 400, 50});
     window.set_clip_children(true);
-    auto& cut = window.add<Panel>();
-    cut.set_style(StyleBox::filled(Color::hex(0x241a4a)));
-    place(cut, {10, 30, 80, 60});
-    const std::vector<Rect> covers = tree.opaque_covers_after(background);
-    // The card inside its rounded corners, and the boxed widget cut to its window's clip.
-    EXPECT_EQ(covers, (std::vector<Rect>{{30, 30, 80, 40}, {10, 330, 80, 20}}));
+    box(window, {10, 30, 80, 60}, solid);
+
+    // The early box, the card inside its rounded corners, the scaled box as drawn, and the
+    // boxed widget cut to its window's clip.
+    const std::vector<Rect> all{{0, 0, 50, 50}, {30, 30, 80, 40}, {100, 100, 40, 20}, {10, 330, 80, 20}};
+    EXPECT_EQ(tree.opaque_covers(), all);
+    RecordingCanvas canvas;
+    tree.draw(canvas);
+    EXPECT_EQ(background.ahead_of_self, std::vector<Rect>(all.begin() + 1, all.end()));
+    // Drawn on the card: the card itself is beneath.
+    EXPECT_EQ(on_card.ahead_of_self, std::vector<Rect>(all.begin() + 2, all.end()));
+    // What a widget draws over its children comes after the covers among them.
+    EXPECT_EQ(window.ahead_of_self, std::vector<Rect>{all[3]});
+    EXPECT_TRUE(window.ahead_of_children.empty());
+    // Once the tree is drawn the canvas holds no covers.
+    EXPECT_TRUE(canvas.covers_ahead().empty());
 }
 
 // --- What a change damages -------------------------------------------------------------
