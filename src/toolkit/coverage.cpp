@@ -162,9 +162,16 @@ void CoverageMask::add_polygon(std::span<const Vec2> points) {
     // Each edge leaves, in the pixels it crosses, the signed area it sweeps to its right;
     // summed along a row, that is the area of each pixel inside the outline.
     const std::size_t row_cells = static_cast<std::size_t>(w) + 2;
-    area_.assign(row_cells * static_cast<std::size_t>(h), 0.0f);
+    // The sums stay zero between polygons; only the cells an edge reached, kept per row as
+    // a span, are summed and cleared again. A thin shape in a wide box costs its own size.
+    if (area_.size() < row_cells * static_cast<std::size_t>(h)) area_.resize(row_cells * static_cast<std::size_t>(h));
+    reached_.assign(static_cast<std::size_t>(h), {w + 2, -1});
     const auto add = [&](std::size_t row, int x, double v) {
-        area_[row + static_cast<std::size_t>(std::clamp(x, 0, w + 1))] += static_cast<float>(v);
+        const int cell = std::clamp(x, 0, w + 1);
+        area_[row * row_cells + static_cast<std::size_t>(cell)] += static_cast<float>(v);
+        auto& [first, last] = reached_[row];
+        first = std::min(first, cell);
+        last = std::max(last, cell);
     };
     for (std::size_t i = 0; i < points.size(); ++i) {
         Vec2 p0 = points[i] - Vec2{static_cast<double>(box_.x), static_cast<double>(box_.y)};
@@ -184,7 +191,7 @@ void CoverageMask::add_polygon(std::span<const Vec2> points) {
         }
         const double y1 = std::min(p1.y, static_cast<double>(h));
         for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < h && y < y1; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * row_cells;
+            const auto row = static_cast<std::size_t>(y);
             const double dy = std::min(y + 1.0, y1) - std::max(static_cast<double>(y), y0);
             const double x_next = x + dxdy * dy;
             const double d = dy * dir;
@@ -221,14 +228,19 @@ void CoverageMask::add_polygon(std::span<const Vec2> points) {
         }
     }
     for (int y = 0; y < h; ++y) {
-        const float* sums = area_.data() + static_cast<std::size_t>(y) * row_cells;
+        const auto [first, last] = reached_[static_cast<std::size_t>(y)];
+        if (last < first) continue;
+        float* sums = area_.data() + static_cast<std::size_t>(y) * row_cells;
         std::uint8_t* cells = cells_of_row(y);
+        // Left of the first cell reached the sum is nothing; right of the last, the row's
+        // whole sum, which a closed outline brings back to nothing.
         float sum = 0.0f;
-        for (int x = 0; x < w; ++x) {
+        for (int x = first; x < std::min(last + 1, w); ++x) {
             sum += sums[x];
             const float a = std::min(1.0f, std::abs(sum));
             cells[x] = std::max(cells[x], static_cast<std::uint8_t>(a * 255.0f + 0.5f));
         }
+        std::fill(sums + first, sums + last + 1, 0.0f);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "toolkit/damage.h"
@@ -66,6 +67,7 @@ private:
     int stride_ = 0;
     std::vector<std::uint8_t> cells_;
     std::vector<float> area_;  // a polygon's signed area per pixel, summed along each row
+    std::vector<std::pair<int, int>> reached_;  // per row, the first and last cell of area_ an edge reached
 };
 
 // Coverage of a pixel whose centre is `distance` inside an edge (negative outside).
