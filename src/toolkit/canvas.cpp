@@ -682,108 +682,15 @@ Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight
     return cached_text(text, size, weight).size();
 }
 
-namespace {
-
-// What a text looked like in device pixels at one scale and fraction of a pixel: its coverage
-// over `box`, counted from the whole pixel the text's origin falls in.
-struct TextPicture {
-    int version = -1;
-    double scale_x = 0.0;
-    double scale_y = 0.0;
-    double fraction_x = 0.0;
-    double fraction_y = 0.0;
-    PixelRect box;
-    // Null while the text is on the move: drawn by Pango until it keeps still.
-    cairo_surface_t* mask = nullptr;
-    // The mask line by line, each cut to its ink: the gaps between lines and beside short
-    // lines need no laying on.
-    struct Line {
-        PixelRect box;  // within `box`
-        cairo_surface_t* mask = nullptr;
-    };
-    std::vector<Line> lines;
-    // Pictures thrown away in a row because the text moved or grew.
-    int moves = 0;
-
-    TextPicture() = default;
-    TextPicture(const TextPicture&) = delete;
-    TextPicture& operator=(const TextPicture&) = delete;
-    ~TextPicture() {
-        for (Line& line : lines) cairo_surface_destroy(line.mask);
-        if (mask != nullptr) cairo_surface_destroy(mask);
-    }
-};
-
-// Text bigger than this is drawn by Pango each time rather than kept as a picture.
-constexpr long long kMaxTextPicturePixels = 2'000'000;
-
-}  // namespace
-
 bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
     const Affine m = device_transform();
     if (vector_target_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
-    PangoLayout* pl = layout.pango();
     const double x = m.xx * position.x + m.x0;
     const double y = m.yy * position.y + m.y0;
+    const TextPicture* picture = text_pictures_.picture_for(layout, m.xx, m.yy, x, y);
+    if (picture == nullptr) return false;
     const double left = std::floor(x);
     const double top = std::floor(y);
-    auto picture = std::static_pointer_cast<TextPicture>(layout.backend_picture());
-    const bool same = picture != nullptr && picture->version == layout.rebuild_count() && picture->scale_x == m.xx &&
-                      picture->scale_y == m.yy && picture->fraction_x == x - left && picture->fraction_y == y - top;
-    if (!same || picture->mask == nullptr) {
-        const int moves = picture != nullptr && picture->version == layout.rebuild_count() ? picture->moves + !same : 0;
-        auto made = std::make_shared<TextPicture>();
-        made->version = layout.rebuild_count();
-        made->scale_x = m.xx;
-        made->scale_y = m.yy;
-        made->fraction_x = x - left;
-        made->fraction_y = y - top;
-        made->moves = same ? 0 : moves;
-        layout.backend_picture() = made;
-        // Text that moves or grows every frame (a card coming in) would need a new picture
-        // each time: Pango draws it until it has kept still for a frame.
-        if (made->moves >= 2) return false;
-        PangoRectangle ink;
-        pango_layout_get_extents(pl, &ink, nullptr);
-        const double k = 1.0 / PANGO_SCALE;
-        const int x0 = static_cast<int>(std::floor(m.xx * ink.x * k + (x - left))) - 1;
-        const int y0 = static_cast<int>(std::floor(m.yy * ink.y * k + (y - top))) - 1;
-        const int x1 = static_cast<int>(std::ceil(m.xx * (ink.x + ink.width) * k + (x - left))) + 1;
-        const int y1 = static_cast<int>(std::ceil(m.yy * (ink.y + ink.height) * k + (y - top))) + 1;
-        if (static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxTextPicturePixels) return false;
-        made->box = {x0, y0, x1 - x0, y1 - y0};
-        made->mask = cairo_image_surface_create(CAIRO_FORMAT_A8, made->box.w, made->box.h);
-        cairo_t* cr = cairo_create(made->mask);
-        cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, (x - left) - x0, (y - top) - y0};
-        cairo_set_matrix(cr, &local);
-        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
-        cairo_move_to(cr, 0.0, 0.0);
-        pango_cairo_show_layout(cr, pl);
-        cairo_destroy(cr);
-        cairo_surface_flush(made->mask);
-        if (cairo_surface_status(made->mask) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(made->mask);
-            made->mask = nullptr;
-            return false;
-        }
-        PangoLayoutIter* iter = pango_layout_get_iter(pl);
-        do {
-            PangoRectangle line_ink;
-            pango_layout_iter_get_line_extents(iter, &line_ink, nullptr);
-            if (line_ink.width <= 0 || line_ink.height <= 0) continue;
-            const int lx0 = static_cast<int>(std::floor(m.xx * line_ink.x * k + (x - left))) - 1;
-            const int ly0 = static_cast<int>(std::floor(m.yy * line_ink.y * k + (y - top))) - 1;
-            const int lx1 = static_cast<int>(std::ceil(m.xx * (line_ink.x + line_ink.width) * k + (x - left))) + 1;
-            const int ly1 = static_cast<int>(std::ceil(m.yy * (line_ink.y + line_ink.height) * k + (y - top))) + 1;
-            const PixelRect line =
-                PixelRect{lx0 - x0, ly0 - y0, lx1 - lx0, ly1 - ly0}.intersected({0, 0, made->box.w, made->box.h});
-            if (line.empty()) continue;
-            made->lines.push_back(
-                {line, cairo_surface_create_for_rectangle(made->mask, line.x, line.y, line.w, line.h)});
-        } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-        picture = made;
-    }
     const Color f = faded(color);
     if (f.a <= 0.0) return true;
     const std::uint8_t* cells = cairo_image_surface_get_data(picture->mask);

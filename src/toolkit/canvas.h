@@ -14,6 +14,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/pixel_blend.h"
 #include "toolkit/text_layout.h"
+#include "toolkit/text_pictures.h"
 
 using cairo_t = struct _cairo;
 using cairo_surface_t = struct _cairo_surface;
@@ -155,6 +156,7 @@ public:
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
     std::size_t cached_box_count() const { return box_cache_.size(); }
+    std::size_t shared_text_picture_count() const { return text_pictures_.shared_count(); }
     // Whether shapes go straight onto the target's pixels under the present clip.
     bool draws_to_pixels();
     // Clips to the path built on the context by hand (until the next pop): the way to clip
@@ -240,6 +242,7 @@ private:
     Affine base_;
     TextContext text_context_;
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
+    TextPictures text_pictures_;
     std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;
     std::size_t box_cache_bytes_ = 0;
     bool vector_target_ = false;

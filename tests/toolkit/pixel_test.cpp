@@ -301,5 +301,40 @@ TEST(CairoCanvas, ShapesOnPixelsEqualTheSameShapesThroughCairo) {
     }
 }
 
+TEST(TextPictures, LayoutsShowingTheSameTextTheSameWayShareOnePictureAndLookAlike) {
+    TextContext context;
+    TextLayout first(context);
+    TextLayout again(context);  // the same label on a screen built anew
+    TextLayout other(context);
+    first.set_text("Pull 70 gems");
+    again.set_text("Pull 70 gems");
+    other.set_text("History");
+    for (TextLayout* t : {&first, &again, &other}) t->set_font_size(16.0);
+    PatternImage image(300, 225);
+    cairo_t* cr = cairo_create(image.surface);
+    cairo_scale(cr, 1.5, 1.5);
+    CairoCanvas canvas(cr);
+    canvas.fill_rect({0, 0, 200, 150}, Color::hex(0x140e2e));
+    // The same fraction of a pixel at both places: 15.375 and 60.375 device pixels down.
+    canvas.text_layout(first, {12.25, 10.25}, Color::hex(0xf2ecff));
+    canvas.text_layout(again, {12.25, 40.25}, Color::hex(0xf2ecff));
+    EXPECT_EQ(canvas.shared_text_picture_count(), 1u);
+    canvas.text_layout(other, {12.25, 80.0}, Color::hex(0xf2ecff));
+    EXPECT_EQ(canvas.shared_text_picture_count(), 2u);
+    cairo_destroy(cr);
+    cairo_surface_flush(image.surface);
+    // Both show the same pixels, 45 rows apart.
+    const PixelImage pixels = image.pixels();
+    int inked = 0;
+    for (int y = 5; y < 50; ++y) {
+        for (int x = 0; x < 300 * 4; ++x) {
+            const std::uint8_t top = pixels.data[y * pixels.stride + x];
+            EXPECT_EQ(top, pixels.data[(y + 45) * pixels.stride + x]) << x / 4 << "," << y;
+            inked += top > 0x80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 50) << "the text was drawn";
+}
+
 }  // namespace
 }  // namespace velloran::tk
