@@ -640,10 +640,33 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
                     static_cast<int>(std::ceil(d.bottom())) - top}))
             return;
     }
+    const bool borderless = border_width <= 0.0 || border.a <= 0.0;
     // Square boxes are plain rectangles: cheaper to fill than to copy.
-    if (radius <= 0.0 && (border_width <= 0.0 || border.a <= 0.0)) {
+    if (radius <= 0.0 && borderless) {
         fill_rect(r, fill);
         return;
+    }
+    // A box without a border is worked out as coverage and laid on row by row like a disc:
+    // cheaper than Cairo's path, and than copying a kept picture.
+    if (const auto scale = vector_target_ || !borderless ? std::nullopt : even_scale(m);
+        scale && m.xy == 0.0 && radius * *scale >= kMinCoverageRadius) {
+        const Color f = faded(fill);
+        if (f.a <= 0.0) return;
+        const RoundedBox shape = RoundedBox::of(m.apply_bounds(r), radius * *scale);
+        const PixelRect reach = shape.reach();
+        if (hidden(reach)) return;
+        if (const Direct* d = direct(); d != nullptr && d->takes(reach)) {
+            const std::uint32_t pixel = premultiplied_pixel(f);
+            lay_on_pixels(cr_, d->image, d->clip, reach,
+                          [&](const PixelRect& part) { blend_rounded_box(d->image, part, shape, pixel); });
+            return;
+        }
+        if (reach.area() <= kMaxCoveragePolygonPixels) {
+            mask_.reset(reach.intersected(reachable_pixels()));
+            mask_.add_rounded_box(shape);
+            paint_mask(fill);
+            return;
+        }
     }
     if (radius > 0.0 && draw_cached_box(r, radius, fill, border_width, border)) return;
     box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));

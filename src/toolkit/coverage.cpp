@@ -39,45 +39,70 @@ void CoverageMask::raise_span(int y, int from, int to, Cover cover) {
     for (int x = from; x < to; ++x) cells[x] = std::max(cells[x], cover(x));
 }
 
-DiscRows disc_rows(Vec2 c, double radius) {
-    const double outer = radius + 0.5;
-    return {static_cast<int>(std::floor(c.y - outer)), static_cast<int>(std::ceil(c.y + outer))};
+RoundedBox RoundedBox::of(const Rect& outer, double radius) {
+    const double r = std::clamp(radius, 0.0, 0.5 * std::min(outer.w, outer.h));
+    return {{outer.x + r, outer.y + r, outer.w - 2.0 * r, outer.h - 2.0 * r}, r};
 }
 
-DiscRow disc_row(Vec2 c, double radius, int y) {
+DiscRows RoundedBox::rows() const {
+    const double outer = radius + 0.5;
+    return {static_cast<int>(std::floor(core.y - outer)), static_cast<int>(std::ceil(core.bottom() + outer))};
+}
+
+PixelRect RoundedBox::reach() const {
+    const double outer = radius + 0.5;
+    const DiscRows r = rows();
+    const int left = static_cast<int>(std::floor(core.x - outer));
+    return {left, r.top, static_cast<int>(std::ceil(core.right() + outer)) - left, r.bottom - r.top};
+}
+
+DiscRow RoundedBox::row(int y) const {
     const double outer = radius + 0.5;
     const double inner = radius - 0.5;
-    const double dy = y + 0.5 - c.y;
+    const double py = y + 0.5;
+    const double dy = std::max({core.y - py, py - core.bottom(), 0.0});
     const double dy2 = dy * dy;
     if (radius <= 0.0 || dy2 >= outer * outer) return {};
-    // Pixel x has its centre at x + 0.5: those within `reach` of the centre's column may be
+    // Pixel x has its centre at x + 0.5: those within `reach` of the core's columns may be
     // touched, those within `solid` are covered whole.
     const double reach = std::sqrt(outer * outer - dy2);
     DiscRow row;
-    row.from = static_cast<int>(std::floor(c.x - reach - 0.5)) + 1;
-    row.to = std::max(row.from, static_cast<int>(std::ceil(c.x + reach - 0.5)));
+    row.from = static_cast<int>(std::floor(core.x - reach - 0.5)) + 1;
+    row.to = std::max(row.from, static_cast<int>(std::ceil(core.right() + reach - 0.5)));
     row.solid_from = row.to;
     row.solid_to = row.to;
     if (inner > 0.0 && dy2 < inner * inner) {
         const double solid = std::sqrt(inner * inner - dy2);
-        row.solid_from = std::clamp(static_cast<int>(std::ceil(c.x - solid - 0.5)), row.from, row.to);
-        row.solid_to = std::clamp(static_cast<int>(std::floor(c.x + solid - 0.5)) + 1, row.solid_from, row.to);
+        row.solid_from = std::clamp(static_cast<int>(std::ceil(core.x - solid - 0.5)), row.from, row.to);
+        row.solid_to = std::clamp(static_cast<int>(std::floor(core.right() + solid - 0.5)) + 1, row.solid_from, row.to);
     }
     return row;
 }
 
-std::uint8_t disc_cover(Vec2 c, double radius, int x, int y) {
-    const double dx = x + 0.5 - c.x;
-    const double dy = y + 0.5 - c.y;
+std::uint8_t RoundedBox::cover(int x, int y) const {
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    const double dx = std::max({core.x - px, px - core.right(), 0.0});
+    const double dy = std::max({core.y - py, py - core.bottom(), 0.0});
     return edge_coverage(radius - std::sqrt(dx * dx + dy * dy));
 }
 
-void CoverageMask::add_disc(Vec2 c, double radius) {
-    if (radius <= 0.0 || box_.empty()) return;
-    const DiscRows rows = disc_rows(c, radius);
+DiscRows disc_rows(Vec2 c, double radius) { return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.rows(); }
+
+DiscRow disc_row(Vec2 c, double radius, int y) { return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.row(y); }
+
+std::uint8_t disc_cover(Vec2 c, double radius, int x, int y) {
+    return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.cover(x, y);
+}
+
+void CoverageMask::add_disc(Vec2 c, double radius) { add_rounded_box({{c.x, c.y, 0.0, 0.0}, radius}); }
+
+void CoverageMask::add_rounded_box(const RoundedBox& shape) {
+    if (shape.radius <= 0.0 || box_.empty()) return;
+    const DiscRows rows = shape.rows();
     for (int y = std::max(box_.y, rows.top); y < std::min(box_.bottom(), rows.bottom); ++y) {
-        const DiscRow row = disc_row(c, radius, y);
-        const auto edge = [&](int x) { return disc_cover(c, radius, x, y); };
+        const DiscRow row = shape.row(y);
+        const auto edge = [&](int x) { return shape.cover(x, y); };
         raise_span(y, row.from, row.solid_from, edge);
         raise_span(y, row.solid_from, row.solid_to, [](int) { return std::uint8_t{255}; });
         raise_span(y, row.solid_to, row.to, edge);

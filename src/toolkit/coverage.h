@@ -35,12 +35,29 @@ DiscRow disc_row(Vec2 centre, double radius, int y);
 // Coverage of pixel (x, y) by the disc.
 std::uint8_t disc_cover(Vec2 centre, double radius, int x, int y);
 
+// A box with round corners, in device pixels: every point within `radius` of `core`, the
+// box shrunk by the radius on every side. A disc is one whose core is a point.
+struct RoundedBox {
+    Rect core;
+    double radius = 0.0;
+
+    // The box `outer` with corners of `radius` (no more than half its shorter side).
+    static RoundedBox of(const Rect& outer, double radius);
+    DiscRows rows() const;
+    // Row y; from == to where the row misses the box.
+    DiscRow row(int y) const;
+    std::uint8_t cover(int x, int y) const;
+    // The pixels the box may touch.
+    PixelRect reach() const;
+};
+
 // One byte of coverage (0 to 255) per pixel of a box; shapes added to it combine as a union.
 class CoverageMask {
 public:
     // Starts an empty mask over `box`: shapes are kept only where they fall inside it.
     void reset(const PixelRect& box);
     void add_disc(Vec2 centre, double radius);
+    void add_rounded_box(const RoundedBox& box);
     // The round-capped segment from a to b, `half_width` either side of it.
     void add_capsule(Vec2 a, Vec2 b, double half_width);
     // A polygon (nonzero winding, edges need not cross) with the exact area of each pixel it

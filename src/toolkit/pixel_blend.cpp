@@ -149,18 +149,22 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
 }
 
 void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel) {
-    if (box.empty() || radius <= 0.0) return;
+    blend_rounded_box(image, box, {{centre.x, centre.y, 0.0, 0.0}, radius}, pixel);
+}
+
+void blend_rounded_box(const PixelImage& image, const PixelRect& box, const RoundedBox& shape, std::uint32_t pixel) {
+    if (box.empty() || shape.radius <= 0.0) return;
     const Bytes src = bytes_of(pixel);
     const std::uint8_t sa = src.b[src.alpha_index];
     std::uint8_t pattern[16];
     for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
-    const DiscRows rows = disc_rows(centre, radius);
+    const DiscRows rows = shape.rows();
     for (int y = std::max(box.y, rows.top); y < std::min(box.bottom(), rows.bottom); ++y) {
-        const DiscRow row = disc_row(centre, radius, y);
+        const DiscRow row = shape.row(y);
         std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
         const auto edge = [&](int from, int to) {
             for (int x = std::max(from, box.x); x < std::min(to, box.right()); ++x) {
-                const std::uint8_t m = disc_cover(centre, radius, x, y);
+                const std::uint8_t m = shape.cover(x, y);
                 if (m != 0) over_one(line + 4 * x, m, src, sa);
             }
         };

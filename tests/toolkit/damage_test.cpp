@@ -517,10 +517,10 @@ TEST(BoxPictures, ABoxDrawnAgainIsCopiedFromItsPictureAndLooksTheSame) {
 
 TEST(BoxPictures, BoxesCopiedAgainMatchDrawingWhateverTheirFillAndBorder) {
     // An opaque fill is filled plainly past its corners; a see-through one is copied whole.
+    // (Boxes without a border are laid on as coverage and keep no picture.)
     const StyleBox looks[] = {
-        {Color::hex(0x241a4a), 12, 0, Color{0, 0, 0, 0}, {}},
-        {Color::hex(0x241a4a), 30, 0, Color{0, 0, 0, 0}, {}},
         {Color::hex(0x241a4a), 4, 6, Color::hex(0xcbb7ff), {}},
+        {Color::hex(0x241a4a), 30, 1, Color::hex(0x5ee6b0), {}},
         {Color{0.9, 0.2, 0.4, 0.5}, 12, 2, Color::hex(0xffc857), {}},
         {Color{0, 0, 0, 0}, 12, 2, Color::hex(0x5ee6b0), {}},
     };

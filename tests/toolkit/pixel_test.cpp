@@ -51,6 +51,34 @@ TEST(CoverageMask, DiscsCoverTheirAreaWholeInsideAndNothingOutside) {
     }
 }
 
+TEST(CoverageMask, RoundedBoxesCoverTheirAreaWholeInsideAndNothingOutside) {
+    struct Case {
+        Rect box;
+        double radius;
+    };
+    for (const Case& c : {Case{{10.0, 10.0, 60.0, 40.0}, 8.0}, Case{{10.3, 12.6, 55.5, 30.2}, 1.0},
+                          Case{{5.25, 20.75, 80.0, 20.0}, 10.0},  // the ends are half discs
+                          Case{{20.0, 5.0, 30.0, 30.0}, 50.0}}) {  // no more than a disc
+        CoverageMask mask;
+        mask.reset({0, 0, 100, 100});
+        const RoundedBox shape = RoundedBox::of(c.box, c.radius);
+        mask.add_rounded_box(shape);
+        const double r = shape.radius;
+        const double area = c.box.w * c.box.h - (4.0 - std::numbers::pi) * r * r;
+        EXPECT_NEAR(covered_area(mask), area, std::max(0.5, area * 0.01)) << c.radius;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                // Distance from the pixel's centre to the box, less the corners' radius.
+                const double dx = std::max({shape.core.x - (x + 0.5), x + 0.5 - shape.core.right(), 0.0});
+                const double dy = std::max({shape.core.y - (y + 0.5), y + 0.5 - shape.core.bottom(), 0.0});
+                const double d = std::hypot(dx, dy) - r;
+                if (d <= -0.5) EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
+                if (d >= 0.5) EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(CoverageMask, StrokesCoverTheirBandAndRoundEnds) {
     struct Case {
         Vec2 a;
@@ -245,6 +273,8 @@ void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) 
     const Vec2 square[] = {{20, 100}, {60, 100}, {60, 140}, {20, 140}};
     canvas.polyline(square, 3.0, Color::hex(0xc5d0e0), PathClosure::closed);
     canvas.text("Velloran 42", {18.4, 58.7}, 14.0, Color::hex(0xf2ecff, 0.9));
+    canvas.rounded_rect({104.3, 8.6, 80.5, 44.2}, 12.0, Color::hex(0x241a4a));
+    canvas.rounded_rect({110.0, 20.0, 60.0, 20.0}, 6.5, Color::hex(0x5ee6b0, 0.45));
     canvas.multiply_alpha(0.5);
     canvas.fill_circle({100.0, 75.0}, 20.0, Color::hex(0xd59bff));
     canvas.rotate_about(0.4, {100, 75});
