@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -158,17 +159,27 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
     const std::uint8_t sa = src.b[src.alpha_index];
     std::uint8_t pattern[16];
     for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
+    const auto keep = static_cast<std::uint8_t>(255 - sa);
+    // The rows whose centres lie level with the core are all alike: worked out once.
+    const int level_top = static_cast<int>(std::ceil(shape.core.y - 0.5));
+    const int level_bottom = static_cast<int>(std::floor(shape.core.bottom() - 0.5)) + 1;
+    const DiscRow level = shape.row(level_top);
+    std::vector<std::uint8_t> level_edges;
+    for (int x = level.from; x < level.solid_from; ++x) level_edges.push_back(shape.cover(x, level_top));
+    for (int x = level.solid_to; x < level.to; ++x) level_edges.push_back(shape.cover(x, level_top));
     const DiscRows rows = shape.rows();
     for (int y = std::max(box.y, rows.top); y < std::min(box.bottom(), rows.bottom); ++y) {
-        const DiscRow row = shape.row(y);
+        const bool level_row = y >= level_top && y < level_bottom;
+        const DiscRow row = level_row ? level : shape.row(y);
         std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
-        const auto edge = [&](int from, int to) {
+        const auto edge = [&](int from, int to, std::size_t first_edge) {
             for (int x = std::max(from, box.x); x < std::min(to, box.right()); ++x) {
-                const std::uint8_t m = shape.cover(x, y);
+                const std::uint8_t m =
+                    level_row ? level_edges[first_edge + static_cast<std::size_t>(x - from)] : shape.cover(x, y);
                 if (m != 0) over_one(line + 4 * x, m, src, sa);
             }
         };
-        edge(row.from, row.solid_from);
+        edge(row.from, row.solid_from, 0);
         const int solid_from = std::max(row.solid_from, box.x);
         const int solid_to = std::min(row.solid_to, box.right());
         if (solid_to > solid_from) {
@@ -176,11 +187,10 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
                 auto* p = reinterpret_cast<std::uint32_t*>(line) + solid_from;
                 std::fill(p, p + (solid_to - solid_from), pixel);
             } else {
-                const auto keep = static_cast<std::uint8_t>(255 - sa);
                 over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, keep);
             }
         }
-        edge(row.solid_to, row.to);
+        edge(row.solid_to, row.to, static_cast<std::size_t>(row.solid_from - row.from));
     }
 }
 
