@@ -51,10 +51,45 @@ Bytes bytes_of(std::uint32_t pixel) {
     return out;
 }
 
+// Whether the machine has AVX2, for the loops written for it.
+bool has_wide_vectors() {
+#ifdef VELLORAN_AVX2_MASKS
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+#ifdef VELLORAN_AVX2_MASKS
+// over_row eight pixels a step. Widening by interleaving with zeros and packing back keeps
+// the bytes in order, and one high multiply does times()'s rounding.
+__attribute__((target("avx2"))) int over_row_avx2(std::uint8_t* row, int bytes, const std::uint8_t* pattern,
+                                                  std::uint8_t keep) {
+    const __m256i add = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern)));
+    const __m256i k = _mm256_set1_epi16(keep);
+    const __m256i round = _mm256_set1_epi16(0x80);
+    const __m256i spread = _mm256_set1_epi16(0x101);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        auto* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), k), round), spread);
+        const __m256i hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), k), round), spread);
+        _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(lo, hi), add));
+    }
+    return i;
+}
+#endif
+
 VELLORAN_WIDE_VECTORS
 void over_row(std::uint8_t* __restrict row, int bytes, const std::uint8_t* __restrict pattern, std::uint8_t keep) {
     // `pattern` repeats the pixel four times: sixteen bytes a step.
     int i = 0;
+#ifdef VELLORAN_AVX2_MASKS
+    if (has_wide_vectors()) i = over_row_avx2(row, bytes, pattern, keep);
+#endif
     for (; i + 16 <= bytes; i += 16)
         for (int j = 0; j < 16; ++j)
             row[i + j] = static_cast<std::uint8_t>(pattern[j] + times(row[i + j], keep));
@@ -194,14 +229,7 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
     }
 }
 
-bool blend_mask_is_fast() {
-#ifdef VELLORAN_AVX2_MASKS
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-#else
-    return false;
-#endif
-}
+bool blend_mask_is_fast() { return has_wide_vectors(); }
 
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel) {
@@ -213,7 +241,7 @@ void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
         const std::uint8_t* cover = mask + static_cast<std::ptrdiff_t>(y) * mask_stride;
 #ifdef VELLORAN_AVX2_MASKS
-        if (blend_mask_is_fast()) {
+        if (has_wide_vectors()) {
             mask_row_avx2(row, cover, box.w, pixel, src, sa);
             continue;
         }
