@@ -118,39 +118,47 @@ __attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
                               _mm256_set1_epi16(0x101));
 }
 
-// Eight pixels a step with the arithmetic of Pixman's own masked blend (which does four):
-// each channel widened to sixteen bits, multiplied and rounded as times() does. Runs of
-// empty mask, the gaps between letters, cost one test per eight pixels.
+// Eight pixels laid on with the arithmetic of Pixman's own masked blend (which does four
+// at a time): each channel widened to sixteen bits, multiplied and rounded as times() does.
+// A pixel the mask leaves out comes back as it was.
+__attribute__((target("avx2"))) inline void mask_eight_avx2(std::uint8_t* row, const std::uint8_t* mask,
+                                                            __m256i colour, __m256i alpha) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m128i m = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask));
+    const __m128i pairs = _mm_unpacklo_epi8(m, m);
+    const __m256i cover_lo = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(pairs, pairs));
+    const __m256i cover_hi = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(pairs, pairs));
+    auto* at = reinterpret_cast<__m256i*>(row);
+    const __m256i dst = _mm256_loadu_si256(at);
+    const __m256i dst_lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(dst));
+    const __m256i dst_hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(dst, 1));
+    const __m256i out_lo = _mm256_add_epi16(times16(colour, cover_lo),
+                                            times16(dst_lo, _mm256_sub_epi16(full, times16(alpha, cover_lo))));
+    const __m256i out_hi = _mm256_add_epi16(times16(colour, cover_hi),
+                                            times16(dst_hi, _mm256_sub_epi16(full, times16(alpha, cover_hi))));
+    // Packing works within 128-bit halves: put the four pairs of pixels back in order.
+    _mm256_storeu_si256(at, _mm256_permute4x64_epi64(_mm256_packus_epi16(out_lo, out_hi), 0xD8));
+}
+
+// A row of a mask laid on. Within letters, whether eight pixels are empty is too hard to
+// guess for a test to pay; the room between words and lines is skipped 32 pixels a test.
 __attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std::uint8_t* mask, int count,
                                                    std::uint32_t pixel, const Bytes& src, std::uint8_t sa) {
     const __m256i colour = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(pixel)));
     const __m256i alpha = _mm256_set1_epi16(sa);
-    const __m256i full = _mm256_set1_epi16(255);
     const __m256i solid = _mm256_set1_epi32(static_cast<int>(pixel));
+    const __m256i all = _mm256_set1_epi8(-1);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t m8 = 0;
-        std::memcpy(&m8, mask + i, 8);
-        if (m8 == 0) continue;
-        auto* at = reinterpret_cast<__m256i*>(row + 4 * i);
-        if (m8 == ~std::uint64_t{0} && sa == 255) {
-            _mm256_storeu_si256(at, solid);
+    for (; i + 32 <= count; i += 32) {
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+        if (_mm256_testz_si256(m, m)) continue;
+        if (sa == 255 && _mm256_testc_si256(m, all)) {
+            for (int g = 0; g < 4; ++g) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 4 * (i + 8 * g)), solid);
             continue;
         }
-        const __m128i m = _mm_cvtsi64_si128(static_cast<long long>(m8));
-        const __m128i pairs = _mm_unpacklo_epi8(m, m);
-        const __m256i cover_lo = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(pairs, pairs));
-        const __m256i cover_hi = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(pairs, pairs));
-        const __m256i dst = _mm256_loadu_si256(at);
-        const __m256i dst_lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(dst));
-        const __m256i dst_hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(dst, 1));
-        const __m256i out_lo = _mm256_add_epi16(
-            times16(colour, cover_lo), times16(dst_lo, _mm256_sub_epi16(full, times16(alpha, cover_lo))));
-        const __m256i out_hi = _mm256_add_epi16(
-            times16(colour, cover_hi), times16(dst_hi, _mm256_sub_epi16(full, times16(alpha, cover_hi))));
-        // Packing works within 128-bit halves: put the four pairs of pixels back in order.
-        _mm256_storeu_si256(at, _mm256_permute4x64_epi64(_mm256_packus_epi16(out_lo, out_hi), 0xD8));
+        for (int g = 0; g < 32; g += 8) mask_eight_avx2(row + 4 * (i + g), mask + i + g, colour, alpha);
     }
+    for (; i + 8 <= count; i += 8) mask_eight_avx2(row + 4 * i, mask + i, colour, alpha);
     for (; i < count; ++i) over_covered(row + 4 * i, mask[i], pixel, src, sa);
 }
 #endif

@@ -241,6 +241,7 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             // Any mask laid on: runs of nothing, of everything and of part pixels, in steps
             // of eight pixels and the few left over.
             mask.add_capsule({0.0, 3.0}, {64.0, 38.0}, 0.8);
+            mask.add_capsule({-10.0, 34.0}, {80.0, 34.0}, 4.0);  // rows covered whole
             PatternImage any_mask(64, 48, format);
             blend_mask(any_mask.pixels(), mask.box(), mask.row(0), mask.stride(), premultiplied_pixel(c));
             cairo_surface_mark_dirty(any_mask.surface);
