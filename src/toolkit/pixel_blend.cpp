@@ -62,6 +62,27 @@ bool has_wide_vectors() {
 }
 
 #ifdef VELLORAN_AVX2_MASKS
+__attribute__((target("avx2"))) void fill_row_avx2(std::uint32_t* row, int count, std::uint32_t pixel) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
+    std::fill(row + i, row + count, pixel);
+}
+#endif
+
+// `count` pixels set to `pixel`. Stores of 32 bytes fill twice as fast as the 16 a plain
+// std::fill is built with.
+void fill_row(std::uint32_t* row, int count, std::uint32_t pixel) {
+#ifdef VELLORAN_AVX2_MASKS
+    if (has_wide_vectors()) {
+        fill_row_avx2(row, count, pixel);
+        return;
+    }
+#endif
+    std::fill(row, row + count, pixel);
+}
+
+#ifdef VELLORAN_AVX2_MASKS
 // over_row eight pixels a step. Widening by interleaving with zeros and packing back keeps
 // the bytes in order, and one high multiply does times()'s rounding.
 __attribute__((target("avx2"))) int over_row_avx2(std::uint8_t* row, int bytes, const std::uint8_t* pattern,
@@ -179,8 +200,7 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
     if (sa == 255) {
         for (int y = box.y; y < box.bottom(); ++y) {
             std::uint8_t* bytes_row = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
-            auto* row = reinterpret_cast<std::uint32_t*>(bytes_row) + box.x;
-            std::fill(row, row + box.w, pixel);
+            fill_row(reinterpret_cast<std::uint32_t*>(bytes_row) + box.x, box.w, pixel);
         }
         return;
     }
@@ -227,8 +247,7 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
         const int solid_to = std::min(row.solid_to, box.right());
         if (solid_to > solid_from) {
             if (sa == 255) {
-                auto* p = reinterpret_cast<std::uint32_t*>(line) + solid_from;
-                std::fill(p, p + (solid_to - solid_from), pixel);
+                fill_row(reinterpret_cast<std::uint32_t*>(line) + solid_from, solid_to - solid_from, pixel);
             } else {
                 over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, keep);
             }
