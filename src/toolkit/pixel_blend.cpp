@@ -117,19 +117,33 @@ void over_row(std::uint8_t* __restrict row, int bytes, const std::uint8_t* __res
     for (; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(pattern[i % 4] + times(row[i], keep));
 }
 
+// times() on all four bytes of a pixel at once, two to a 32-bit product.
+inline std::uint32_t times_each(std::uint32_t x, std::uint32_t a) {
+    constexpr std::uint32_t kPair = 0x00ff00ffu;
+    constexpr std::uint32_t kHalf = 0x00800080u;
+    std::uint32_t even = (x & kPair) * a + kHalf;
+    even = ((even + ((even >> 8) & kPair)) >> 8) & kPair;
+    std::uint32_t odd = ((x >> 8) & kPair) * a + kHalf;
+    odd = (odd + ((odd >> 8) & kPair)) & ~kPair;
+    return even | odd;
+}
+
 // One pixel laid on with coverage m (neither 0 nor, for an opaque colour, 255).
-inline void over_one(std::uint8_t* p, std::uint8_t m, const Bytes& src, std::uint8_t sa) {
-    const std::uint8_t keep = static_cast<std::uint8_t>(255 - times(sa, m));
-    for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(times(src.b[c], m) + times(p[c], keep));
+inline void over_one(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel) {
+    const std::uint32_t covered = times_each(pixel, m);
+    std::uint32_t under = 0;
+    std::memcpy(&under, p, 4);
+    under = covered + times_each(under, 255 - (covered >> 24));
+    std::memcpy(p, &under, 4);
 }
 
 // One pixel laid on with any coverage m.
-inline void over_covered(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel, const Bytes& src, std::uint8_t sa) {
+inline void over_covered(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel, std::uint8_t sa) {
     if (m == 0) return;
     if (m == 255 && sa == 255)
         std::memcpy(p, &pixel, 4);
     else
-        over_one(p, m, src, sa);
+        over_one(p, m, pixel);
 }
 
 #ifdef VELLORAN_AVX2_MASKS
@@ -164,7 +178,7 @@ __attribute__((target("avx2"))) inline void mask_eight_avx2(std::uint8_t* row, c
 // A row of a mask laid on. Within letters, whether eight pixels are empty is too hard to
 // guess for a test to pay; the room between words and lines is skipped 32 pixels a test.
 __attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std::uint8_t* mask, int count,
-                                                   std::uint32_t pixel, const Bytes& src, std::uint8_t sa) {
+                                                   std::uint32_t pixel, std::uint8_t sa) {
     const __m256i colour = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(pixel)));
     const __m256i alpha = _mm256_set1_epi16(sa);
     const __m256i solid = _mm256_set1_epi32(static_cast<int>(pixel));
@@ -180,7 +194,7 @@ __attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std:
         for (int g = 0; g < 32; g += 8) mask_eight_avx2(row + 4 * (i + g), mask + i + g, colour, alpha);
     }
     for (; i + 8 <= count; i += 8) mask_eight_avx2(row + 4 * i, mask + i, colour, alpha);
-    for (; i < count; ++i) over_covered(row + 4 * i, mask[i], pixel, src, sa);
+    for (; i < count; ++i) over_covered(row + 4 * i, mask[i], pixel, sa);
 }
 #endif
 
@@ -239,7 +253,7 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
             for (int x = std::max(from, box.x); x < std::min(to, box.right()); ++x) {
                 const std::uint8_t m =
                     level_row ? level_edges[first_edge + static_cast<std::size_t>(x - from)] : shape.cover(x, y);
-                if (m != 0) over_one(line + 4 * x, m, src, sa);
+                if (m != 0) over_one(line + 4 * x, m, pixel);
             }
         };
         edge(row.from, row.solid_from, 0);
@@ -260,20 +274,19 @@ bool blend_mask_is_fast() { return has_wide_vectors(); }
 
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel) {
-    if (box.empty()) return;
-    const Bytes src = bytes_of(pixel);
-    const std::uint8_t sa = src.b[src.alpha_index];
-    if (sa == 0 && pixel == 0) return;
+    if (box.empty() || pixel == 0) return;
+    // A pixel's alpha is its top byte, whatever the byte order.
+    const auto sa = static_cast<std::uint8_t>(pixel >> 24);
     for (int y = 0; y < box.h; ++y) {
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
         const std::uint8_t* cover = mask + static_cast<std::ptrdiff_t>(y) * mask_stride;
 #ifdef VELLORAN_AVX2_MASKS
         if (has_wide_vectors()) {
-            mask_row_avx2(row, cover, box.w, pixel, src, sa);
+            mask_row_avx2(row, cover, box.w, pixel, sa);
             continue;
         }
 #endif
-        for (int x = 0; x < box.w; ++x) over_covered(row + 4 * x, cover[x], pixel, src, sa);
+        for (int x = 0; x < box.w; ++x) over_covered(row + 4 * x, cover[x], pixel, sa);
     }
 }
 
