@@ -201,6 +201,17 @@ struct PatternImage {
     cairo_surface_t* surface;
 };
 
+// The colour laid on through the mask by Cairo itself.
+void mask_through_cairo(PatternImage& image, CoverageMask& mask, const Color& c) {
+    cairo_surface_t* a8 =
+        cairo_image_surface_create_for_data(mask.cells(), CAIRO_FORMAT_A8, mask.box().w, mask.box().h, mask.stride());
+    cairo_t* cr = cairo_create(image.surface);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(cr, a8, mask.box().x, mask.box().y);
+    cairo_destroy(cr);
+    cairo_surface_destroy(a8);
+}
+
 TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
     const Color colours[] = {Color::hex(0x000000, 0.72), Color::hex(0x5ee6b0, 0.4), Color::hex(0xff3366, 0.999),
                              Color::hex(0x241a4a, 1.0), Color{0.3, 0.6, 0.9, 0.05}};
@@ -226,16 +237,7 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             PatternImage masked_cairos(64, 48, format);
             blend_disc(masked_ours.pixels(), mask.box(), {30.5, 20.25}, 17.3, premultiplied_pixel(c));
             cairo_surface_mark_dirty(masked_ours.surface);
-            cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 60, 40);
-            for (int y = 0; y < 40; ++y)
-                std::copy_n(mask.row(y), 60,
-                            cairo_image_surface_get_data(a8) + y * cairo_image_surface_get_stride(a8));
-            cairo_surface_mark_dirty(a8);
-            cr = cairo_create(masked_cairos.surface);
-            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-            cairo_mask_surface(cr, a8, 2, 1);
-            cairo_destroy(cr);
-            cairo_surface_destroy(a8);
+            mask_through_cairo(masked_cairos, mask, c);
             EXPECT_EQ(masked_ours.difference(masked_cairos), 0) << c.a;
 
             // Any mask laid on: runs of nothing, of everything and of part pixels, in steps
@@ -246,12 +248,7 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             blend_mask(any_mask.pixels(), mask.box(), mask.row(0), mask.stride(), premultiplied_pixel(c));
             cairo_surface_mark_dirty(any_mask.surface);
             PatternImage any_mask_cairos(64, 48, format);
-            a8 = cairo_image_surface_create_for_data(mask.cells(), CAIRO_FORMAT_A8, 60, 40, mask.stride());
-            cr = cairo_create(any_mask_cairos.surface);
-            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-            cairo_mask_surface(cr, a8, 2, 1);
-            cairo_destroy(cr);
-            cairo_surface_destroy(a8);
+            mask_through_cairo(any_mask_cairos, mask, c);
             EXPECT_EQ(any_mask.difference(any_mask_cairos), 0) << c.a;
         }
     }
