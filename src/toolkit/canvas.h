@@ -136,11 +136,12 @@ private:
 };
 
 // Draws onto a cairo context with antialiasing; caches shaped text between frames, and
-// keeps rounded boxes drawn more than once at the same size and look (button and panel
-// backgrounds) as pictures, so later frames copy them instead of rasterising them again.
-// Circles, strokes, polygons and see-through rectangles, the bulk of a frame, are worked out
-// here as pixel coverage; on an image whose clip is whole pixels, discs and see-through
-// rectangles are laid onto its pixels directly.
+// keeps bordered boxes drawn more than once at the same size and look (button backgrounds)
+// as pictures, so later frames copy them instead of rasterising them again. Circles, boxes
+// without a border, strokes, polygons and see-through rectangles, the bulk of a frame, are
+// worked out here as pixel coverage; on an image whose clip is whole pixels, they and text
+// pictures are laid onto its pixels directly. Drawing wholly beneath a later cover (see
+// Canvas::set_covers) is left out.
 class CairoCanvas final : public Canvas {
 public:
     explicit CairoCanvas(cairo_t* cr);

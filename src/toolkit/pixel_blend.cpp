@@ -7,15 +7,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define VELLORAN_AVX2_MASKS 1
-#endif
-
-// The loops below are written so a compiler can vectorise them; where the machine has
-// wider vectors (AVX2) a second copy is built for them and picked when the game starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define VELLORAN_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define VELLORAN_WIDE_VECTORS
+#define VELLORAN_AVX2 1
 #endif
 
 namespace velloran::tk {
@@ -53,7 +45,7 @@ Bytes bytes_of(std::uint32_t pixel) {
 
 // Whether the machine has AVX2, for the loops written for it.
 bool has_wide_vectors() {
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 #else
@@ -61,7 +53,7 @@ bool has_wide_vectors() {
 #endif
 }
 
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
 __attribute__((target("avx2"))) void fill_row_avx2(std::uint32_t* row, int count, std::uint32_t pixel) {
     const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
     int i = 0;
@@ -73,7 +65,7 @@ __attribute__((target("avx2"))) void fill_row_avx2(std::uint32_t* row, int count
 // `count` pixels set to `pixel`. Stores of 32 bytes fill twice as fast as the 16 a plain
 // std::fill is built with.
 void fill_row(std::uint32_t* row, int count, std::uint32_t pixel) {
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
     if (has_wide_vectors()) {
         fill_row_avx2(row, count, pixel);
         return;
@@ -82,7 +74,7 @@ void fill_row(std::uint32_t* row, int count, std::uint32_t pixel) {
     std::fill(row, row + count, pixel);
 }
 
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
 // over_row eight pixels a step. Widening by interleaving with zeros and packing back keeps
 // the bytes in order, and one high multiply does times()'s rounding.
 __attribute__((target("avx2"))) int over_row_avx2(std::uint8_t* row, int bytes, const std::uint8_t* pattern,
@@ -96,19 +88,21 @@ __attribute__((target("avx2"))) int over_row_avx2(std::uint8_t* row, int bytes, 
     for (; i + 32 <= bytes; i += 32) {
         auto* at = reinterpret_cast<__m256i*>(row + i);
         const __m256i d = _mm256_loadu_si256(at);
-        const __m256i lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), k), round), spread);
-        const __m256i hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), k), round), spread);
-        _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(lo, hi), add));
+        const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), k);
+        const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), k);
+        const __m256i kept_lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, round), spread);
+        const __m256i kept_hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, round), spread);
+        _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(kept_lo, kept_hi), add));
     }
     return i;
 }
 #endif
 
-VELLORAN_WIDE_VECTORS
+// `pixel` laid over a row of whole pixels, `keep` = 255 minus its alpha. `pattern` repeats the
+// pixel four times: sixteen bytes a step, which a compiler vectorises where AVX2 is missing.
 void over_row(std::uint8_t* __restrict row, int bytes, const std::uint8_t* __restrict pattern, std::uint8_t keep) {
-    // `pattern` repeats the pixel four times: sixteen bytes a step.
     int i = 0;
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
     if (has_wide_vectors()) i = over_row_avx2(row, bytes, pattern, keep);
 #endif
     for (; i + 16 <= bytes; i += 16)
@@ -146,7 +140,7 @@ inline void over_covered(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel, s
         over_one(p, m, pixel);
 }
 
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
 // times() on sixteen channels.
 __attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
     return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(0x80)),
@@ -280,7 +274,7 @@ void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_
     for (int y = 0; y < box.h; ++y) {
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
         const std::uint8_t* cover = mask + static_cast<std::ptrdiff_t>(y) * mask_stride;
-#ifdef VELLORAN_AVX2_MASKS
+#ifdef VELLORAN_AVX2
         if (has_wide_vectors()) {
             mask_row_avx2(row, cover, box.w, pixel, sa);
             continue;
