@@ -121,6 +121,17 @@ TextLayout* Label::prepare() {
     return layout_.get();
 }
 
+TextLayout& Label::width_probe() {
+    if (!probe_ || probe_->context() != layout_->context()) probe_ = std::make_unique<TextLayout>(*layout_context_);
+    probe_->set_text(layout_->text());
+    probe_->set_font_size(layout_->font_size());
+    probe_->set_font_weight(layout_->font_weight());
+    probe_->set_overflow(layout_->overflow());
+    probe_->set_wrap(layout_->wrap());
+    probe_->set_align(layout_->align());
+    return *probe_;
+}
+
 Size Label::natural_size() { return prepare() != nullptr ? natural_ : Size{}; }
 
 Size Label::compute_min_size(double width) {
@@ -134,8 +145,9 @@ Size Label::compute_min_size(double width) {
     width = std::max(width, 1.0);
     for (const WrapMeasure& m : wrap_cache_)
         if (m.width == width) return {0.0, m.height};
-    layout->set_width(width);
-    const double h = std::ceil(layout->size().h);
+    TextLayout& probe = width_probe();
+    probe.set_width(width);
+    const double h = std::ceil(probe.size().h);
     wrap_cache_[wrap_cache_next_] = {width, h};
     wrap_cache_next_ = (wrap_cache_next_ + 1) % wrap_cache_.size();
     return {0.0, h};
@@ -147,7 +159,14 @@ void Label::layout_children() {
         const bool bounded = overflow_ == TextOverflow::ellipsis || wrap_ == TextWrap::word;
         // A wrapping label wide enough for its text keeps the unbounded shape (no re-shape).
         const bool fits = wrap_ == TextWrap::word && overflow_ != TextOverflow::ellipsis && rect().w >= natural_.w;
-        layout->set_width(bounded && !fits ? std::max(rect().w, 1.0) : -1.0);
+        const double width = bounded && !fits ? std::max(rect().w, 1.0) : -1.0;
+        if (width > 0.0 && width != layout->width() && probe_ != nullptr && probe_->width() == width) {
+            // Measured at this very width already: draw that shape.
+            width_probe();
+            std::swap(layout_, probe_);
+            layout = layout_.get();
+        }
+        layout->set_width(width);
         layout->set_align(h_align_);
     }
     Widget::layout_children();

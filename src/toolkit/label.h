@@ -75,6 +75,10 @@ private:
 
     std::unique_ptr<TextLayout> layout_;
     const TextContext* layout_context_ = nullptr;
+    // A second layout for measuring at widths the label may not end up with, so the one it
+    // draws keeps its shape; taken over when it was measured at the width the label gets.
+    std::unique_ptr<TextLayout> probe_;
+    TextLayout& width_probe();
     // Unwrapped size, kept so measuring with an unknown width never re-shapes.
     bool natural_valid_ = false;
     Size natural_;

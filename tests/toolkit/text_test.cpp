@@ -112,6 +112,32 @@ TEST_F(TextTest, SteadyFramesDoNotRebuildTextLayouts) {
     EXPECT_EQ(wrapped.layout_rebuild_count(), w0);
 }
 
+TEST_F(TextTest, MeasuringAtOtherWidthsLeavesTheDrawnShapeAlone) {
+    // Fits its width: measuring it narrower on the way does not re-shape what is drawn.
+    auto& fits = box->add<Label>("Short words");
+    fits.set_wrap(TextWrap::word);
+    // Wraps at its width: the shape measured there is the one drawn.
+    auto& wraps = box->add<Label>(kSentence);
+    wraps.set_wrap(TextWrap::word);
+    tree.set_viewport_size({120, 400});
+    frame();
+    ASSERT_EQ(wraps.rect().w, 120);
+    EXPECT_GT(wraps.rect().h, wraps.minimum_size(2000).h) << "it wraps";
+    RecordingCanvas canvas;
+    tree.draw(canvas);
+    const int fits_drawn = fits.layout_rebuild_count();
+    const int wraps_drawn = wraps.layout_rebuild_count();
+    for (const double width : {40.0, 70.0, 2000.0}) {
+        fits.minimum_size(width);
+        wraps.minimum_size(width);
+    }
+    tree.queue_layout();
+    frame();
+    tree.draw(canvas);
+    EXPECT_EQ(fits.layout_rebuild_count(), fits_drawn);
+    EXPECT_EQ(wraps.layout_rebuild_count(), wraps_drawn);
+}
+
 TEST_F(TextTest, LabelAlignmentPlacesText) {
     auto& label = box->add<Label>("mid");
     label.set_h_align(TextAlign::center);
