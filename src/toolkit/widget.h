@@ -217,7 +217,7 @@ public:
     void set_opaque(bool opaque) { opaque_ = opaque; }
     bool is_opaque() const { return opaque_; }
     // The part of its rect the widget's own drawing always covers with opaque pixels when it
-    // is drawn unscaled, unturned and at full opacity, in its own coordinates: a background
+    // is drawn unturned and at full opacity, in its own coordinates: what is drawn before it
     // need not be painted beneath it. The whole rect when set_opaque, else none unless the
     // widget knows better (a box of an opaque colour: all but its rounded corners).
     virtual std::optional<Rect> opaque_core() const;
@@ -345,7 +345,7 @@ private:
     bool opaque_ = false;
     // Where this widget's drawing falls among the tree's opaque covers (drawing pass
     // `covers_pass_`): the first cover drawn after its own drawing, and after its children.
-    std::uint32_t covers_pass_ = 0;
+    std::uint64_t covers_pass_ = 0;
     std::size_t covers_after_self_ = 0;
     std::size_t covers_after_children_ = 0;
     std::uint32_t look_version_ = 0;

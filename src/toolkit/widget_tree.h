@@ -147,7 +147,7 @@ private:
     const Widget* occluder_ = nullptr;
     bool occluder_reached_ = false;
     // Counts opaque_covers() walks: a widget's place among the covers holds for one walk.
-    std::uint32_t covers_pass_ = 0;
+    std::uint64_t covers_pass_ = 0;
     bool paint_tint_ = false;
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;
