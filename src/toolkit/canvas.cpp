@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace velloran::tk {
@@ -25,6 +26,16 @@ constexpr double kMinCoverageHalfWidth = 0.5;
 constexpr long long kMaxCoveragePolygonPixels = 1'000'000;
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+// The whole pixels inside a rectangle of device pixels (none, at its corner, when it holds
+// no whole pixel). Edges a hair from a pixel's edge count as on it.
+PixelRect whole_pixels_inside(const Rect& d) {
+    const int left = static_cast<int>(std::ceil(d.x - 1e-6));
+    const int top = static_cast<int>(std::ceil(d.y - 1e-6));
+    const int right = static_cast<int>(std::floor(d.right() + 1e-6));
+    const int bottom = static_cast<int>(std::floor(d.bottom() + 1e-6));
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 // Runs `lay` on the part of `box` inside each clip box, with the target told its pixels
 // were written: Cairo keeps no copy of them to go stale.
@@ -216,14 +227,8 @@ void CairoCanvas::covers_changed() {
     device_covers_.clear();
     if (base_.xy != 0.0 || base_.yx != 0.0) return;
     for (const Rect& c : covers()) {
-        const Rect d = base_.apply_bounds(c);
-        const int left = static_cast<int>(std::ceil(d.x - 1e-6));
-        const int top = static_cast<int>(std::ceil(d.y - 1e-6));
-        const int right = static_cast<int>(std::floor(d.right() + 1e-6));
-        const int bottom = static_cast<int>(std::floor(d.bottom() + 1e-6));
         // Kept even when empty, so the covers ahead line up with the canvas's own.
-        device_covers_.push_back(right > left && bottom > top ? PixelRect{left, top, right - left, bottom - top}
-                                                              : PixelRect{});
+        device_covers_.push_back(whole_pixels_inside(base_.apply_bounds(c)));
     }
 }
 
@@ -237,11 +242,10 @@ bool CairoCanvas::hidden(const PixelRect& box) const {
 std::vector<Rect> CairoCanvas::outside_holes(const Rect& device) const {
     std::vector<Rect> holes;
     for (const PixelRect& c : holes_ahead()) {
-        const Rect hole{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.w),
-                        static_cast<double>(c.h)};
-        if (!c.empty() && !hole.intersected(device).is_empty()) holes.push_back(hole);
+        if (!c.empty())
+            holes.push_back({static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.w),
+                             static_cast<double>(c.h)});
     }
-    if (holes.empty()) return {device};
     return rects_outside(device, holes);
 }
 
@@ -287,12 +291,8 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
         direct_.exact = direct_usable_;
         // A clip that cuts through pixels: its whole pixels, as far as this canvas set it.
         if (!direct_usable_ && clip_bounds() && clip_is_box() && base_.xy == 0.0 && base_.yx == 0.0) {
-            const Rect c = base_.apply_bounds(*clip_bounds());
-            const int left = static_cast<int>(std::ceil(c.x - 1e-6));
-            const int top = static_cast<int>(std::ceil(c.y - 1e-6));
-            const PixelRect inside = PixelRect{left, top, static_cast<int>(std::floor(c.right() + 1e-6)) - left,
-                                             static_cast<int>(std::floor(c.bottom() + 1e-6)) - top}
-                                        .intersected(image_->bounds());
+            const PixelRect inside =
+                whole_pixels_inside(base_.apply_bounds(*clip_bounds())).intersected(image_->bounds());
             direct_usable_ = true;
             direct_.image = *image_;
             direct_.clip.assign(1, inside);
@@ -386,13 +386,12 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
         // A see-through rectangle (a dim layer over the screen) costs Cairo a blend of every
         // pixel; laid on directly, the whole pixels inside it cost a fraction of that. The
         // strips of part pixels along its edges, if any, are left to Cairo.
-        const double left = std::ceil(x0 - 1e-6);
-        const double top = std::ceil(y0 - 1e-6);
-        const double right = std::floor(x1 + 1e-6);
-        const double bottom = std::floor(y1 + 1e-6);
-        const Direct* d = f.a < 1.0 && right > left && bottom > top ? direct() : nullptr;
-        const PixelRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                           static_cast<int>(bottom - top)};
+        const PixelRect box = whole_pixels_inside({x0, y0, x1 - x0, y1 - y0});
+        const Direct* d = f.a < 1.0 && !box.empty() ? direct() : nullptr;
+        const double left = box.x;
+        const double top = box.y;
+        const double right = box.right();
+        const double bottom = box.bottom();
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         if (d != nullptr && d->takes(box)) {
@@ -433,28 +432,32 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
-            const PixelRect reach = reach_box({&centre, 1}, r);
-            if (hidden(reach)) return;
-            const Direct* d = direct();
-            if (d != nullptr && d->takes(reach)) {
-                // Straight onto the pixels, row by row: no mask needed for one disc.
-                const Color f = faded(color);
-                if (f.a <= 0.0) return;
-                const std::uint32_t pixel = premultiplied_pixel(f);
-                lay_on_pixels(cr_, d->image, d->clip, reach,
-                              [&](const PixelRect& part) { blend_disc(d->image, part, centre, r, pixel); });
+            if (fill_rounded_box({{centre.x, centre.y, 0.0, 0.0}, r}, color, std::numeric_limits<long long>::max()))
                 return;
-            }
-            mask_.reset(reach.intersected(reachable_pixels()));
-            mask_.add_disc(centre, r);
-            paint_mask(color);
-            return;
         }
     }
     set_color(color);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, c.x, c.y, radius, 0.0, 2.0 * std::numbers::pi);
     cairo_fill(cr_);
+}
+
+bool CairoCanvas::fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels) {
+    if (faded(color).a <= 0.0) return true;
+    const PixelRect reach = shape.reach();
+    if (hidden(reach)) return true;
+    if (const Direct* d = direct(); d != nullptr && d->takes(reach)) {
+        // Straight onto the pixels, row by row: no mask needed.
+        const std::uint32_t pixel = premultiplied_pixel(faded(color));
+        lay_on_pixels(cr_, d->image, d->clip, reach,
+                      [&](const PixelRect& part) { blend_rounded_box(d->image, part, shape, pixel); });
+        return true;
+    }
+    if (reach.area() > max_mask_pixels) return false;
+    mask_.reset(reach.intersected(reachable_pixels()));
+    mask_.add_rounded_box(shape);
+    paint_mask(color);
+    return true;
 }
 
 void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
@@ -650,23 +653,8 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
     // cheaper than Cairo's path, and than copying a kept picture.
     if (const auto scale = vector_target_ || !borderless ? std::nullopt : even_scale(m);
         scale && m.xy == 0.0 && radius * *scale >= kMinCoverageRadius) {
-        const Color f = faded(fill);
-        if (f.a <= 0.0) return;
-        const RoundedBox shape = RoundedBox::of(m.apply_bounds(r), radius * *scale);
-        const PixelRect reach = shape.reach();
-        if (hidden(reach)) return;
-        if (const Direct* d = direct(); d != nullptr && d->takes(reach)) {
-            const std::uint32_t pixel = premultiplied_pixel(f);
-            lay_on_pixels(cr_, d->image, d->clip, reach,
-                          [&](const PixelRect& part) { blend_rounded_box(d->image, part, shape, pixel); });
+        if (fill_rounded_box(RoundedBox::of(m.apply_bounds(r), radius * *scale), fill, kMaxCoveragePolygonPixels))
             return;
-        }
-        if (reach.area() <= kMaxCoveragePolygonPixels) {
-            mask_.reset(reach.intersected(reachable_pixels()));
-            mask_.add_rounded_box(shape);
-            paint_mask(fill);
-            return;
-        }
     }
     if (radius > 0.0 && draw_cached_box(r, radius, fill, border_width, border)) return;
     box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));

@@ -229,6 +229,10 @@ private:
     Affine device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
     static std::optional<double> even_scale(const Affine& m);
+    // Fills a disc or a box without a border (device pixels) as coverage: straight onto the
+    // pixels where allowed, else through a mask of at most `max_mask_pixels`; false, having
+    // drawn nothing, when that mask would be bigger.
+    bool fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels);
     // Lays the colour onto the target as far as `mask_` covers it.
     void paint_mask(Color color);
     // Lays a colour (already faded) straight onto the pixels of `box` as far as a mask

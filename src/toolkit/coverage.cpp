@@ -87,14 +87,6 @@ std::uint8_t RoundedBox::cover(int x, int y) const {
     return edge_coverage(radius - std::sqrt(dx * dx + dy * dy));
 }
 
-DiscRows disc_rows(Vec2 c, double radius) { return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.rows(); }
-
-DiscRow disc_row(Vec2 c, double radius, int y) { return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.row(y); }
-
-std::uint8_t disc_cover(Vec2 c, double radius, int x, int y) {
-    return RoundedBox{{c.x, c.y, 0.0, 0.0}, radius}.cover(x, y);
-}
-
 void CoverageMask::add_disc(Vec2 c, double radius) { add_rounded_box({{c.x, c.y, 0.0, 0.0}, radius}); }
 
 void CoverageMask::add_rounded_box(const RoundedBox& shape) {

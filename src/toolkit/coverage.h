@@ -16,24 +16,19 @@ namespace velloran::tk {
 // The pixels a disc or a stroke of `reach` around these points may touch.
 PixelRect reach_box(std::span<const Vec2> points, double reach);
 
-// Where one row of pixels meets a disc: pixels [from, to) are touched, [solid_from,
-// solid_to) of them covered whole (an empty range when none is).
+// Where one row of pixels meets a disc or rounded box: pixels [from, to) are touched,
+// [solid_from, solid_to) of them covered whole (an empty range when none is).
 struct DiscRow {
     int from = 0;
     int solid_from = 0;
     int solid_to = 0;
     int to = 0;
 };
-// The disc's rows: the pixel rows [top, bottom) it may touch.
+// The shape's rows: the pixel rows [top, bottom) it may touch.
 struct DiscRows {
     int top = 0;
     int bottom = 0;
 };
-DiscRows disc_rows(Vec2 centre, double radius);
-// Row y of the disc; from == to where the row misses it.
-DiscRow disc_row(Vec2 centre, double radius, int y);
-// Coverage of pixel (x, y) by the disc.
-std::uint8_t disc_cover(Vec2 centre, double radius, int x, int y);
 
 // A box with round corners, in device pixels: every point within `radius` of `core`, the
 // box shrunk by the radius on every side. A disc is one whose core is a point.

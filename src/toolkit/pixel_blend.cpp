@@ -27,19 +27,17 @@ std::uint32_t channel(double v) {
     return wide >> 8;
 }
 
-// The pixel's four bytes in memory order, so the loops need not know which one is alpha.
-struct Bytes {
-    std::uint8_t b[4];
-    int alpha_index;
+// A pixel's alpha is its top byte, whatever the byte order.
+std::uint8_t alpha_of(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
+
+// The pixel four times over in memory order: sixteen bytes, a step of the row blend.
+struct RowPattern {
+    std::uint8_t bytes[16];
 };
 
-Bytes bytes_of(std::uint32_t pixel) {
-    Bytes out{};
-    std::memcpy(out.b, &pixel, 4);
-    const std::uint32_t alpha_probe = 0xff000000u;
-    std::uint8_t probe[4];
-    std::memcpy(probe, &alpha_probe, 4);
-    out.alpha_index = static_cast<int>(std::find(probe, probe + 4, std::uint8_t{0xff}) - probe);
+RowPattern pattern_of(std::uint32_t pixel) {
+    RowPattern out{};
+    for (int i = 0; i < 4; ++i) std::memcpy(out.bytes + 4 * i, &pixel, 4);
     return out;
 }
 
@@ -127,7 +125,7 @@ inline void over_one(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel) {
     const std::uint32_t covered = times_each(pixel, m);
     std::uint32_t under = 0;
     std::memcpy(&under, p, 4);
-    under = covered + times_each(under, 255 - (covered >> 24));
+    under = covered + times_each(under, 255 - alpha_of(covered));
     std::memcpy(p, &under, 4);
 }
 
@@ -201,9 +199,8 @@ std::uint32_t premultiplied_pixel(Color color) {
 
 void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixel) {
     if (box.empty()) return;
-    const Bytes src = bytes_of(pixel);
-    const std::uint8_t sa = src.b[src.alpha_index];
-    if (sa == 0 && pixel == 0) return;
+    const std::uint8_t sa = alpha_of(pixel);
+    if (pixel == 0) return;
     const int bytes = box.w * 4;
     if (sa == 255) {
         for (int y = box.y; y < box.bottom(); ++y) {
@@ -212,24 +209,17 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
         }
         return;
     }
-    std::uint8_t pattern[16];
-    for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
+    const RowPattern pattern = pattern_of(pixel);
     const auto keep = static_cast<std::uint8_t>(255 - sa);
     for (int y = box.y; y < box.bottom(); ++y) {
-        over_row(image.data + static_cast<std::ptrdiff_t>(y) * image.stride + 4 * box.x, bytes, pattern, keep);
+        over_row(image.data + static_cast<std::ptrdiff_t>(y) * image.stride + 4 * box.x, bytes, pattern.bytes, keep);
     }
-}
-
-void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel) {
-    blend_rounded_box(image, box, {{centre.x, centre.y, 0.0, 0.0}, radius}, pixel);
 }
 
 void blend_rounded_box(const PixelImage& image, const PixelRect& box, const RoundedBox& shape, std::uint32_t pixel) {
     if (box.empty() || shape.radius <= 0.0) return;
-    const Bytes src = bytes_of(pixel);
-    const std::uint8_t sa = src.b[src.alpha_index];
-    std::uint8_t pattern[16];
-    for (int j = 0; j < 16; ++j) pattern[j] = src.b[j % 4];
+    const std::uint8_t sa = alpha_of(pixel);
+    const RowPattern pattern = pattern_of(pixel);
     const auto keep = static_cast<std::uint8_t>(255 - sa);
     // The rows whose centres lie level with the core are all alike: worked out once.
     const int level_top = static_cast<int>(std::ceil(shape.core.y - 0.5));
@@ -257,7 +247,7 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
             if (sa == 255) {
                 fill_row(reinterpret_cast<std::uint32_t*>(line) + solid_from, solid_to - solid_from, pixel);
             } else {
-                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern, keep);
+                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern.bytes, keep);
             }
         }
         edge(row.solid_to, row.to, static_cast<std::size_t>(row.solid_from - row.from));
@@ -269,8 +259,7 @@ bool blend_mask_is_fast() { return has_wide_vectors(); }
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel) {
     if (box.empty() || pixel == 0) return;
-    // A pixel's alpha is its top byte, whatever the byte order.
-    const auto sa = static_cast<std::uint8_t>(pixel >> 24);
+    const std::uint8_t sa = alpha_of(pixel);
     for (int y = 0; y < box.h; ++y) {
         std::uint8_t* row = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
         const std::uint8_t* cover = mask + static_cast<std::ptrdiff_t>(y) * mask_stride;

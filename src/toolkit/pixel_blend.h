@@ -27,10 +27,9 @@ std::uint32_t premultiplied_pixel(Color color);
 
 // Lays `pixel` over every pixel of `box` (which must lie inside the image).
 void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixel);
-// Lays `pixel` over the disc's pixels inside `box` (which must lie inside the image), as
-// much as the disc covers each: the coverage CoverageMask::add_disc gives.
-void blend_disc(const PixelImage& image, const PixelRect& box, Vec2 centre, double radius, std::uint32_t pixel);
-// The same for a box with round corners: the coverage CoverageMask::add_rounded_box gives.
+// Lays `pixel` over the pixels of a disc or rounded box inside `box` (which must lie inside
+// the image), as much as the shape covers each: the coverage CoverageMask::add_rounded_box
+// gives.
 void blend_rounded_box(const PixelImage& image, const PixelRect& box, const RoundedBox& shape, std::uint32_t pixel);
 // Lays `pixel` over the pixels of `box` (which must lie inside the image) as far as `mask`
 // covers each: one byte a pixel, `mask` itself for the box's top-left pixel, `mask_stride`

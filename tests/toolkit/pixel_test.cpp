@@ -235,7 +235,7 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             mask.add_disc({30.5, 20.25}, 17.3);
             PatternImage masked_ours(64, 48, format);
             PatternImage masked_cairos(64, 48, format);
-            blend_disc(masked_ours.pixels(), mask.box(), {30.5, 20.25}, 17.3, premultiplied_pixel(c));
+            blend_rounded_box(masked_ours.pixels(), mask.box(), {{30.5, 20.25, 0.0, 0.0}, 17.3}, premultiplied_pixel(c));
             cairo_surface_mark_dirty(masked_ours.surface);
             mask_through_cairo(masked_cairos, mask, c);
             EXPECT_EQ(masked_ours.difference(masked_cairos), 0) << c.a;
