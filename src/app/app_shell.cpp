@@ -233,10 +233,17 @@ void AppShell::apply_safe_area() {
 bool AppShell::handle_back() {
     // An open popup owns the back action: the top one closes, its button's action unrun.
     if (ui::PopupLayer* popup = UIKit::top_popup(*screen_area_)) {
-        if (popup->closes_on_back()) {
-            popup->close();
-        }
+        popup->back();
         return true;
+    }
+    for (std::size_t i = screen_area_->child_count(); i-- > 0;) {
+        auto* screen = dynamic_cast<ui::Screen*>(&screen_area_->child(i));
+        if (screen != nullptr && screen->is_visible()) {
+            if (screen->handle_back()) {
+                return true;
+            }
+            break;
+        }
     }
     const std::string_view target = ui::back_target(services_.game.screen());
     if (target.empty()) {

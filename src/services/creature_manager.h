@@ -124,7 +124,10 @@ public:
     ActionResult infuse_dust();
     // Makes the creature active first when it is not (that result is not reported), then
     // infuses the active one: Spark Dust is always spent on the creature the player chose.
+    // A fully grown one is refused before anything changes.
     ActionResult infuse_dust_into(const std::string& creature_id);
+    // The refusal of dust for a Zeradod that has no stage left to grow into.
+    static constexpr std::string_view kFullyGrownForDust = "Fully grown: Spark Dust can't help it grow more.";
     ActionResult unlock_with_tokens(const std::string& creature_id);
 
     // How long each care action rests after it ran, by its cooldown key.

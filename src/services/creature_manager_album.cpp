@@ -58,6 +58,9 @@ CreatureDetails CreatureManager::details(const std::string& creature_id) const {
 }
 
 ActionResult CreatureManager::infuse_dust_into(const std::string& creature_id) {
+    if (const Json* instance = get_instance(creature_id); instance != nullptr && growth_progress(*instance).done) {
+        return _no(std::string(kFullyGrownForDust));
+    }
     if (active_id() != creature_id) {
         set_active(creature_id);
     }

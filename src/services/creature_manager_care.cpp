@@ -288,6 +288,10 @@ ActionResult CreatureManager::infuse_dust() {
         return _no("Set an active Zeradod first.");
     }
     Json& instance = *active;
+    // Dust on a Zeradod with no stage left to reach would be taken for nothing.
+    if (growth_progress(instance).done) {
+        return _no(std::string(kFullyGrownForDust));
+    }
     EconomyManager& economy = services_.economy;
     if (economy.dust() < Balance::DUST_PACK) {
         return _no("Need " + std::to_string(Balance::DUST_PACK) + " Spark Dust. Duplicates drop it.");

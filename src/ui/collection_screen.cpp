@@ -188,8 +188,11 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
         }
     }
 
-    auto& infuse =
-        content.add_child(UIKit::button(audio, "Infuse " + std::to_string(Balance::DUST_PACK) + " dust", UIKit::GOLD));
+    // Fully grown, dust could not do anything: the button says so and cannot be pressed.
+    auto& infuse = content.add_child(UIKit::button(
+        audio, details.growth.done ? "Fully grown: no dust needed" : "Infuse " + std::to_string(Balance::DUST_PACK) + " dust",
+        UIKit::GOLD));
+    infuse.set_disabled(details.growth.done);
     infuse.on_action = [this, id] {
         const ActionResult result = services_.creatures.infuse_dust_into(id);
         show_result(result, ResultDisplay::toast);

@@ -15,7 +15,8 @@ ExplorationScreen::ExplorationScreen(Services& services)
     if (services_.game.explores_left() <= 0) {
         UIKit::popup(services_.audio, *this, "All quiet",
                      "You already explored enough today. The desk will open again tomorrow.", "Back",
-                     [this] { services_.game.go("activities"); });
+                     [this] { services_.game.go("activities"); })
+            .set_back_presses_button(true);
         return;
     }
     show_stop();
@@ -77,10 +78,14 @@ void ExplorationScreen::leave() {
         services_.game.go("activities");
         return;
     }
-    // There is no staying: the back action does not close this one.
+    // Back on this popup closes it and the crawl goes on.
     UIKit::popup(services_.audio, *this, "Head home?", "You'll keep what this crawl already found.", "Keep rewards",
-                 [this] { cash_out(); })
-        .set_closes_on_back(false);
+                 [this] { cash_out(); });
+}
+
+bool ExplorationScreen::handle_back() {
+    leave();
+    return true;
 }
 
 void ExplorationScreen::cash_out() {

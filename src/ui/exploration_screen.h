@@ -19,6 +19,9 @@ public:
 
     const DeskCrawl& crawl() const { return crawl_; }
 
+    // Back does what "Leave" does, so a crawl's finds are never dropped unasked.
+    bool handle_back() override;
+
     std::string_view kind() const override { return "ExplorationScreen"; }
 
 private:

@@ -146,7 +146,8 @@ void MinigameSort::finish() {
     const ActionResult result = services_.game.register_minigame("sort", rules_.score(), SnackMatch::kTurns);
     UIKit::popup(services_.audio, *this, "Order up",
                  "Matched " + std::to_string(rules_.score()) + ".\n" + result.message, "Back",
-                 [this] { services_.game.go("activities"); });
+                 [this] { services_.game.go("activities"); })
+        .set_back_presses_button(true);
 }
 
 }  // namespace velloran::ui

@@ -145,7 +145,8 @@ void MinigameTap::finish() {
     const ActionResult result = services_.game.register_minigame("rush", rules_.score(), ButtonRush::kMaxScore);
     UIKit::popup(services_.audio, *this, "Rush clear",
                  "Score " + std::to_string(rules_.score()) + ".\n" + result.message, "Back",
-                 [this] { services_.game.go("activities"); });
+                 [this] { services_.game.go("activities"); })
+        .set_back_presses_button(true);
 }
 
 }  // namespace velloran::ui

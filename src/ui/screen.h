@@ -42,6 +42,10 @@ public:
     void refresh_if_stale();
     bool is_stale() const { return stale_; }
 
+    // The back action when no popup is open: true when the screen dealt with it itself,
+    // false to leave it to the screen table's back target.
+    virtual bool handle_back() { return false; }
+
     std::string_view kind() const override { return "Screen"; }
 
 protected:

@@ -186,6 +186,22 @@ void PopupLayer::close() {
     }
 }
 
+void PopupLayer::press_button() {
+    if (button_action_) {
+        // A copy: the action may free this popup.
+        const auto action = button_action_;
+        action();
+    }
+}
+
+void PopupLayer::back() {
+    if (back_presses_button_ && button_action_) {
+        press_button();
+    } else if (closes_on_back_) {
+        close();
+    }
+}
+
 PopupLayer* UIKit::top_popup(tk::Widget& root) {
     PopupLayer* top = nullptr;
     tk::for_each_visible(root, [&](tk::Widget& widget, const tk::Rect&) {
@@ -225,12 +241,17 @@ PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
     bottom_spacer.set_pointer_filter(tk::PointerFilter::ignore);
 
     PopupLayer& layer = host.add_child(std::move(dim));
-    ok.on_action = [weak_layer = layer.weak_as<PopupLayer>(), on_ok = std::move(on_ok)] {
+    layer.set_button_action([weak_layer = layer.weak_as<PopupLayer>(), on_ok = std::move(on_ok)] {
         if (PopupLayer* alive = weak_layer.get()) {
             alive->close();
         }
         if (on_ok) {
             on_ok();
+        }
+    });
+    ok.on_action = [weak_layer = layer.weak_as<PopupLayer>()] {
+        if (PopupLayer* alive = weak_layer.get()) {
+            alive->press_button();
         }
     };
     return layer;

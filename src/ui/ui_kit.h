@@ -32,11 +32,18 @@ public:
 };
 
 // A popup's dim layer, the root of a kit popup. The back action closes the topmost one
-// without running its button's action, unless it is made to ignore back.
+// without running its button's action, unless it is made to ignore back or to press its
+// button (a popup that ends a screen, where closing alone would leave the player stranded).
 class PopupLayer : public tk::Panel {
 public:
     void set_closes_on_back(bool closes) { closes_on_back_ = closes; }
     bool closes_on_back() const { return closes_on_back_; }
+    void set_back_presses_button(bool presses) { back_presses_button_ = presses; }
+    // What the back action does to this popup: press its button, close it, or nothing.
+    void back();
+    // The button's whole action (close, then the caller's); set by the kit.
+    void set_button_action(std::function<void()> action) { button_action_ = std::move(action); }
+    void press_button();
     // Hides the popup now and frees it at the end of the frame.
     void close();
     const std::string& title() const { return title_; }
@@ -46,6 +53,8 @@ public:
 
 private:
     bool closes_on_back_ = true;
+    bool back_presses_button_ = false;
+    std::function<void()> button_action_;
     std::string title_;
 };
 

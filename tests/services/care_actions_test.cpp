@@ -501,6 +501,33 @@ TEST(DustInfusion, ARiseInStageIsReported) {
     EXPECT_EQ(w.sounds(), (Names{"evolve", "reward"}));
 }
 
+TEST(DustInfusion, AFullyGrownZeradodKeepsTheDustAndTheActiveOneStays) {
+    CreatureWorld w;
+    w.adopt();
+    w.creatures().create_owned("nibble", false);
+    for (const char* id : {"pipbit", "nibble"}) {
+        w.doc()["creatures"][id]["stage_xp"] = 1.0e6;
+    }
+    w.creatures().quiet_sync_all();
+    w.services().economy.add_item("spark_dust", 40);
+    w.clear();
+    w.forget_file();
+
+    const ActionResult active = w.creatures().infuse_dust();
+    const ActionResult other = w.creatures().infuse_dust_into("nibble");
+
+    for (const ActionResult& result : {active, other}) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, CreatureManager::kFullyGrownForDust);
+        EXPECT_FALSE(result.evolved);
+    }
+    EXPECT_EQ(w.services().economy.dust(), 40);
+    EXPECT_EQ(w.creatures().active_id(), "pipbit");
+    EXPECT_DOUBLE_EQ(w.doc()["creatures"]["pipbit"]["stage_xp"].get<double>(), 1.0e6);
+    EXPECT_TRUE(w.sounds().empty());
+    EXPECT_FALSE(w.file_written());
+}
+
 TEST(TokenUnlock, TheCostOfTheRarityBringsTheZeradodWithoutActivatingIt) {
     struct Case {
         std::int64_t tokens;

@@ -116,6 +116,23 @@ TEST(CollectionScreen, AnInfusionWith19DustIsRefusedButTheZeradodStaysActive) {
     EXPECT_EQ(album(p).details_id(), "pipbit");
 }
 
+TEST(CollectionScreen, AFullyGrownZeradodsDustButtonSaysSoAndCannotBePressed) {
+    PageGame p;
+    own(p, "pipbit");
+    p.doc()["creatures"]["pipbit"]["stage_xp"] = 1.0e6;
+    p.services().creatures.quiet_sync_all();
+    p.doc()["inventory"]["spark_dust"] = 40;
+    p.show("collection");
+    open(p, "pipbit");
+    EXPECT_EQ(p.button("Infuse 20 dust", "details"), nullptr);
+    tk::Widget* full = p.button("Fully grown: no dust needed", "details");
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->is_disabled());
+    p.press("Fully grown: no dust needed", "details");
+    EXPECT_EQ(get_int(p.doc()["inventory"], "spark_dust"), 40);
+    EXPECT_TRUE(p.toasts().empty());
+}
+
 // The sparkles flying in the open details, if any.
 std::size_t details_sparks(PageGame& p) {
     std::size_t sparks = 0;

@@ -91,25 +91,55 @@ TEST_F(CrawlTest, LeavingLaterAsksOnceAndKeepsWhatWasFound) {
     choose(crawl);
     ASSERT_TRUE(h.press("Leave"));
     EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"Head home?"});
-    // The question offers no way to stay, not even the back action.
-    h.back();
-    EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"Head home?"});
+    // Back on the question closes it and the crawl goes on at the same stop.
+    EXPECT_TRUE(h.back());
+    EXPECT_TRUE(h.popup_titles().empty());
+    EXPECT_EQ(h.services().game.screen(), "explore");
+    EXPECT_TRUE(shows("Stop 2 of 3"));
+    ASSERT_TRUE(h.press("Leave"));
     ASSERT_TRUE(h.press("Keep rewards"));
     EXPECT_EQ(h.services().game.screen(), "activities");
     EXPECT_EQ(coins(), before + std::max<std::int64_t>(found, 0));
     EXPECT_EQ(explores_left(), 3);
 }
 
-TEST_F(CrawlTest, TheBackActionMidCrawlKeepsNothing) {
+TEST_F(CrawlTest, TheBackActionMidCrawlAsksLikeLeave) {
     ExplorationScreen& crawl = start();
     const std::int64_t before = coins();
-    choose(crawl);
-    choose(crawl);
+    std::int64_t found = 0;
+    for (int i = 0; i < 2; ++i) {
+        found += get_int(crawl.crawl().stop_choices().front().gains, "coins");
+        choose(crawl);
+    }
+    EXPECT_TRUE(h.back());
+    EXPECT_EQ(h.popup_titles(), std::vector<std::string>{"Head home?"});
+    EXPECT_EQ(h.services().game.screen(), "explore");
+    EXPECT_TRUE(h.back());
+    EXPECT_TRUE(h.popup_titles().empty());
+    EXPECT_TRUE(shows("Stop 3 of 3"));
+    EXPECT_TRUE(h.back());
+    ASSERT_TRUE(h.press("Keep rewards"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(coins(), before + std::max<std::int64_t>(found, 0));
+    EXPECT_EQ(explores_left(), 3);
+    EXPECT_EQ(get_int(field(h.doc(), "stats"), "explorations"), 1);
+}
+
+TEST_F(CrawlTest, TheBackActionOnTheFirstStopOrTheSummaryJustLeaves) {
+    start();
     EXPECT_TRUE(h.back());
     EXPECT_EQ(h.services().game.screen(), "activities");
-    EXPECT_EQ(coins(), before);
     EXPECT_EQ(explores_left(), 4);
-    EXPECT_EQ(get_int(field(h.doc(), "stats"), "explorations"), 0);
+
+    ExplorationScreen& crawl = start();
+    for (int i = 0; i < 3; ++i) {
+        choose(crawl);
+    }
+    ASSERT_TRUE(shows("Back at the desk"));
+    EXPECT_TRUE(h.back());
+    EXPECT_TRUE(h.popup_titles().empty());
+    EXPECT_EQ(h.services().game.screen(), "activities");
+    EXPECT_EQ(get_int(field(h.doc(), "stats"), "explorations"), 1);
 }
 
 TEST_F(CrawlTest, NoCrawlsLeftShowsOnlyAllQuiet) {
@@ -119,6 +149,14 @@ TEST_F(CrawlTest, NoCrawlsLeftShowsOnlyAllQuiet) {
     EXPECT_FALSE(shows("Leave"));
     EXPECT_FALSE(shows("Night Desk Crawl"));
     ASSERT_TRUE(h.press("Back"));
+    EXPECT_EQ(h.services().game.screen(), "activities");
+}
+
+TEST_F(CrawlTest, TheBackActionOnAllQuietGoesWhereItsButtonGoes) {
+    set_explored_today(4);
+    start();
+    EXPECT_TRUE(h.back());
+    EXPECT_TRUE(h.popup_titles().empty());
     EXPECT_EQ(h.services().game.screen(), "activities");
 }
 

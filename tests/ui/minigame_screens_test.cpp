@@ -156,12 +156,13 @@ TEST_F(RushTest, AFinishedRoundIsPaidOnceAndLeadsBack) {
     EXPECT_TRUE(rush.key().is_disabled());
     EXPECT_EQ(h.doc()["stats"]["minigames"], 1);
     EXPECT_EQ(h.doc()["minigames"]["count"], 1);
-    // The back action closes the popup and pays nothing more.
+    // The back action leaves as the popup's "Back" does and pays nothing more.
     EXPECT_TRUE(h.back());
     EXPECT_TRUE(h.popup_titles().empty());
-    EXPECT_EQ(h.services().game.screen(), "tap");
+    EXPECT_EQ(h.services().game.screen(), "activities");
     h.step(kFrame, 120);
     EXPECT_EQ(h.doc()["minigames"]["count"], 1);
+    EXPECT_EQ(get_int(h.doc(), "coins"), coins + 17);
 }
 
 TEST_F(RushTest, ThePopupsBackReturnsToActivities) {
@@ -304,6 +305,25 @@ TEST_F(SortTest, LeavingEarlyPaysAndCountsNothing) {
         EXPECT_EQ(h.services().game.screen(), "activities");
         EXPECT_EQ(plays_counted(h), 0);
         EXPECT_EQ(get_int(h.doc(), "coins"), coins);
+    }
+}
+
+// Back on the popup that ends a round does what its "Back" does: no frozen game is left.
+TEST(FinishedGameTest, TheBackActionOnTheEndPopupLeavesForActivities) {
+    struct Case {
+        const char* screen;
+        const char* title;
+        int frames;
+    };
+    for (const Case& c : {Case{"tap", "Rush clear", 1300}, Case{"sort", "Order up", 33 * 60}}) {
+        ScreenHarness h;
+        h.show(c.screen);
+        h.step(kFrame, c.frames);
+        ASSERT_EQ(h.popup_titles(), std::vector<std::string>{c.title}) << c.screen;
+        EXPECT_TRUE(h.back());
+        EXPECT_EQ(h.services().game.screen(), "activities") << c.screen;
+        EXPECT_TRUE(h.popup_titles().empty()) << c.screen;
+        EXPECT_EQ(h.doc()["minigames"]["count"], 1) << c.screen;
     }
 }
 
