@@ -108,6 +108,13 @@ public:
         double health_recovery = 1.0;
     };
 
+    // The needs of an instance that want care now: a meter below its warning line or a need
+    // at its floor, as keys in meter order ("hunger", "happiness", "energy", "cleanliness", "health").
+    std::vector<std::string> needs_wanting_care(const Json& instance) const;
+    // What the player is told about an owned Zeradod that wants care ("Pipbit is hungry and
+    // sleepy. A snack and a nap will help."), or "" when it is fine or not owned.
+    std::string care_note(const std::string& creature_id);
+
     // Needs simulation: one step of `seconds` of simulated time.
     void apply_elapsed(Json& instance, double seconds, bool offline);
     // The same step with the rates already resolved (the tick and the catch-up step many times).

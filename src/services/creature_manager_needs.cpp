@@ -253,4 +253,71 @@ void CreatureManager::apply_elapsed(Json& instance, double seconds, bool offline
     _sync_stage(instance, definition, false);
 }
 
+namespace {
+
+struct CareWords {
+    std::string_view need;
+    double floor;
+    std::string_view feeling;
+    std::string_view remedy;
+};
+
+constexpr std::array<CareWords, 5> kCareWords = {{
+    {"hunger", Balance::NEED_FLOOR_OFFLINE, "hungry", "a snack"},
+    {"happiness", Balance::NEED_FLOOR_OFFLINE, "lonely", "some play"},
+    {"energy", Balance::NEED_FLOOR_OFFLINE, "sleepy", "a nap"},
+    {"cleanliness", Balance::NEED_FLOOR_OFFLINE, "grubby", "a bath"},
+    {"health", Balance::HEALTH_MIN_OFFLINE, "unwell", "a potion"},
+}};
+
+// "a", "a and b", "a, b and c".
+std::string spoken_list(const std::vector<std::string_view>& words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == words.size() ? " and " : ", ";
+        }
+        text += words[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CreatureManager::needs_wanting_care(const Json& instance) const {
+    std::vector<std::string> needs;
+    if (!instance.is_object()) {
+        return needs;
+    }
+    for (const CareWords& words : kCareWords) {
+        const double value = get_num(instance, std::string(words.need), 0.0);
+        if (value < Balance::NEED_WARNING || value <= words.floor) {
+            needs.emplace_back(words.need);
+        }
+    }
+    return needs;
+}
+
+std::string CreatureManager::care_note(const std::string& creature_id) {
+    const Json* instance = get_instance(creature_id);
+    if (instance == nullptr) {
+        return "";
+    }
+    const std::vector<std::string> needs = needs_wanting_care(*instance);
+    if (needs.empty()) {
+        return "";
+    }
+    std::vector<std::string_view> feelings;
+    std::vector<std::string_view> remedies;
+    for (const CareWords& words : kCareWords) {
+        if (std::find(needs.begin(), needs.end(), words.need) != needs.end()) {
+            feelings.push_back(words.feeling);
+            remedies.push_back(words.remedy);
+        }
+    }
+    std::string help = spoken_list(remedies);
+    help[0] = static_cast<char>(help[0] - 'a' + 'A');
+    return display_name(creature_id) + " is " + spoken_list(feelings) + ". " + help + " will help.";
+}
+
 }  // namespace velloran

@@ -250,8 +250,8 @@ void CollectionScreen::show_evolutions() {
         if (!notice.is_object()) {
             continue;
         }
-        const std::string body = services_.creatures.display_name(get_text(notice, "id")) + " is now a " +
-                                 get_text(notice, "stage") + " (" + capitalized(get_text(notice, "variant")) + ").";
+        const std::string body = services_.creatures.display_name(get_text(notice, "id")) + " is now " +
+                                 with_article(get_text(notice, "stage")) + " (" + capitalized(get_text(notice, "variant")) + ").";
         UIKit::popup(services_.audio, *this, "They grew", body, "OK");
     }
 }

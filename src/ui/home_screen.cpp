@@ -340,7 +340,7 @@ void HomeScreen::update_meters(double dt) {
         // Ease out: quick at first, settling on the value.
         const double eased = 1.0 - (1.0 - k) * (1.0 - k);
         meter.bar->set_value(ease.from + (ease.to - ease.from) * eased);
-        meter.set_fill_color(value < 30.0 ? UIKit::DANGER : meter.color);
+        meter.set_fill_color(value < Balance::NEED_WARNING ? UIKit::DANGER : meter.color);
         const std::int64_t shown = truncate_to_int(value);
         if (shown != meter_shown_[i]) {
             meter_shown_[i] = shown;
@@ -376,12 +376,32 @@ void HomeScreen::welcome_back() {
     const bool capped = get_bool(report, "capped", false);
     const bool clock_warning = get_bool(report, "clock_warning", false);
     if (away >= 60.0) {
+        // Reassurance only when it is true: any Zeradod with a red meter or a need at its
+        // floor is named, with what would help.
+        // The one in the room first, then the rest of the party.
+        std::string care;
+        const std::string active = services_.creatures.active_id();
+        std::vector<std::string> party{active};
+        for (const std::string& id : services_.creatures.owned_ids()) {
+            if (id != active) {
+                party.push_back(id);
+            }
+        }
+        for (const std::string& id : party) {
+            if (const std::string note = services_.creatures.care_note(id); !note.empty()) {
+                care += " " + note;
+            }
+        }
         char body[256];
         std::snprintf(body, sizeof body,
-                      "Welcome back. Your Dazudovi rested for about %.1f hours and stayed safe.", away / 3600.0);
+                      care.empty() ? "Welcome back. Your Dazudovi rested for about %.1f hours and stayed safe."
+                                   : "Welcome back. Your Dazudovi rested for about %.1f hours.",
+                      away / 3600.0);
         std::string text = body;
+        text += care;
         if (capped) {
-            text += " A long break only changes them a little, so nobody is in trouble.";
+            text += care.empty() ? " A long break only changes them a little, so nobody is in trouble."
+                                 : " A long break only changes them a little.";
         }
         if (clock_warning) {
             text += " The clock jumped backward, so that time was ignored.";
@@ -400,7 +420,7 @@ void HomeScreen::welcome_back() {
         }
         const std::string id = get_text(notice, "id");
         const std::string form = field(notice, "variant").is_null() ? std::string("classic") : get_text(notice, "variant");
-        const std::string body = services_.creatures.display_name(id) + " is now a " + get_text(notice, "stage") +
+        const std::string body = services_.creatures.display_name(id) + " is now " + with_article(get_text(notice, "stage")) +
                                  ".\nForm: " + capitalized(form) + ".";
         UIKit::popup(audio, *this, "They grew", body, "Wonderful");
     }

@@ -34,6 +34,8 @@ struct Balance {
     static constexpr std::array<std::string_view, 3> STAGE_NAMES = {"Baby", "Juvenile", "Adult"};
     static constexpr double OFFLINE_CAP_SECONDS = 12.0 * 3600.0;
     static constexpr double NEED_FLOOR_OFFLINE = 24.0;
+    // A meter below this shows red: the need wants care soon.
+    static constexpr double NEED_WARNING = 30.0;
     static constexpr double HEALTH_MIN_ONLINE = 8.0;
     static constexpr double HEALTH_MIN_OFFLINE = 42.0;
     static constexpr double OFFLINE_DECAY_SCALE = 0.4;

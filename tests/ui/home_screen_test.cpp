@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "creatures/creature_visual.h"
 #include "services/services.h"
@@ -168,6 +169,50 @@ TEST_F(HomeFixture, WelcomeBackThresholdsAndText) {
     }
 }
 
+TEST_F(HomeFixture, WelcomeBackNamesWhoWantsCareAndReassuresOnlyWhenAllIsWell) {
+    game.doc()["creatures"]["pipbit"] = harness.services().creatures.blank_instance("pipbit");
+    struct Case {
+        std::map<std::string, double> luma, pipbit;
+        bool capped;
+        std::string body;
+    };
+    const std::map<std::string, double> fine = {
+        {"hunger", 80.0}, {"happiness", 80.0}, {"energy", 80.0}, {"cleanliness", 80.0}, {"health", 90.0}};
+    const auto with = [&](std::map<std::string, double> changes) {
+        std::map<std::string, double> needs = fine;
+        for (const auto& [need, value] : changes) {
+            needs[need] = value;
+        }
+        return needs;
+    };
+    const Case cases[] = {
+        {fine, fine, false, "Welcome back. Your Dazudovi rested for about 2.0 hours and stayed safe."},
+        {fine, fine, true,
+         "Welcome back. Your Dazudovi rested for about 12.0 hours and stayed safe. A long break only changes them a "
+         "little, so nobody is in trouble."},
+        // A red meter, and a need sitting at its floor.
+        {with({{"hunger", 12.0}, {"energy", 24.0}}), fine, true,
+         "Welcome back. Your Dazudovi rested for about 12.0 hours. Luma is hungry and sleepy. A snack and a nap will "
+         "help. A long break only changes them a little."},
+        {with({{"cleanliness", 29.9}}), with({{"happiness", 5.0}, {"cleanliness", 24.0}, {"health", 42.0}}), false,
+         "Welcome back. Your Dazudovi rested for about 2.0 hours. Luma is grubby. A bath will help. Pipbit is lonely, "
+         "grubby and unwell. Some play, a bath and a potion will help."},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [need, value] : c.luma) {
+            luma()[need] = value;
+        }
+        for (const auto& [need, value] : c.pipbit) {
+            game.doc()["creatures"]["pipbit"][need] = value;
+        }
+        const double away = c.capped ? 43200.0 : 7200.0;
+        game.doc()["offline_report"] = Json{{"away_seconds", away}, {"simulated_seconds", away}, {"capped", c.capped}};
+        const auto labels = popup_titles(build());
+        ASSERT_EQ(labels.size(), 2u);
+        EXPECT_EQ(labels[1], c.body);
+    }
+}
+
 TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
     game.doc()["offline_report"] = Json{{"away_seconds", 7200.0}, {"capped", false}};
     game.doc()["pending_evolutions"] = Json::array({Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}},
@@ -178,7 +223,7 @@ TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
     ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[0], "The desk kept watch");
     EXPECT_EQ(labels[3], "Luma is now a Juvenile.\nForm: Cozy.");
-    EXPECT_EQ(labels[5], "Luma is now a Adult.\nForm: Classic.");
+    EXPECT_EQ(labels[5], "Luma is now an Adult.\nForm: Classic.");
     // The newest is answered first.
     ASSERT_TRUE(driver.press("Wonderful"));
     harness.step();
