@@ -10,6 +10,7 @@
 #include "services/json_file.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/name_text.h"
 
 namespace velloran {
 
@@ -216,9 +217,17 @@ ActionResult CreatureManager::set_nickname(const std::string& creature_id, const
     if (instance == nullptr) {
         return _no("You haven't found this Zeradod.");
     }
-    (*instance)["nickname"] = SaveManager::_clean_name(nickname);
+    const std::string name = SaveManager::_clean_name(nickname);
+    (*instance)["nickname"] = name;
     services_.save.mark_dirty(true);
     services_.game.state_changed.emit();
+    // The message names what was kept whenever that is not what the player typed.
+    if (name.empty()) {
+        return ActionResult::success("Name cleared.");
+    }
+    if (name != name_text::trimmed(nickname)) {
+        return ActionResult::success("Saved as " + name + ".");
+    }
     return ActionResult::success("Name saved.");
 }
 

@@ -11,6 +11,7 @@
 #include "utilities/balance.h"
 #include "utilities/json_parse.h"
 #include "utilities/json_writer.h"
+#include "utilities/name_text.h"
 
 namespace velloran {
 
@@ -22,54 +23,6 @@ constexpr std::string_view kWarnUnreadable =
     "The save file was unreadable. It was backed up and a new game was started.";
 constexpr std::string_view kWarnNewer =
     "This save is from a newer version. It was kept aside and a new game was started.";
-
-bool is_blank_or_control(unsigned char c) { return c <= 32; }
-
-std::string_view trim_controls(std::string_view text) {
-    while (!text.empty() && is_blank_or_control(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank_or_control(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Splits UTF-8 text into characters; a malformed byte counts as one character.
-std::vector<std::string_view> utf8_characters(std::string_view text) {
-    std::vector<std::string_view> characters;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = lead <= 0xEF ? 3 : 1;
-        } else if (lead >= 0xC2) {
-            length = 2;
-        }
-        bool well_formed = i + length <= text.size();
-        for (std::size_t k = 1; well_formed && k < length; ++k) {
-            well_formed = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        if (!well_formed) {
-            length = 1;
-        }
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-
-bool is_name_character(std::string_view character) {
-    if (character.size() != 1) {
-        return false;
-    }
-    const char c = character[0];
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '-' ||
-           c == '\'';
-}
 
 Json timestamp_or_now(const Json& stored, double now) { return stored.is_number() ? Json(num(stored)) : Json(now); }
 
@@ -327,17 +280,7 @@ Json SaveManager::_sanitize_creature(const std::string& creature_id, const Json&
     return record;
 }
 
-std::string SaveManager::_clean_name(std::string_view value) {
-    const auto characters = utf8_characters(trim_controls(value));
-    const std::size_t kept = std::min<std::size_t>(characters.size(), 14);
-    std::string name;
-    for (std::size_t i = 0; i < kept; ++i) {
-        if (is_name_character(characters[i])) {
-            name += characters[i];
-        }
-    }
-    return std::string(trim_controls(name));
-}
+std::string SaveManager::_clean_name(std::string_view value) { return name_text::clean(value); }
 
 std::string SaveManager::serialize(const Json& document) { return write_sorted_json(document); }
 

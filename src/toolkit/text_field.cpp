@@ -186,6 +186,32 @@ void TextField::changed() {
 
 void TextField::insert_text(std::string_view text) {
     std::string clean = utf8::sanitize_single_line(text);
+    std::string reason;
+    if (refuse_character) {
+        const auto check = refuse_character;
+        std::string kept;
+        for (std::size_t i = 0; i < clean.size();) {
+            const std::size_t end = utf8::next(clean, i);
+            const std::string_view character(clean.data() + i, end - i);
+            if (std::string why = check(character); why.empty()) {
+                kept.append(character);
+            } else if (reason.empty()) {
+                reason = std::move(why);
+            }
+            i = end;
+        }
+        clean = std::move(kept);
+    }
+    insert_kept(std::move(clean));
+    // Told after the kept part went in, so a listener that clears its hint on every change
+    // does not clear this one.
+    if (!reason.empty() && on_refused) {
+        const auto callback = on_refused;
+        callback(reason);
+    }
+}
+
+void TextField::insert_kept(std::string clean) {
     if (max_length_ > 0) {
         const std::size_t have = utf8::length(text_);
         const std::size_t room = have >= max_length_ ? 0 : max_length_ - have;

@@ -58,6 +58,10 @@ public:
 
     std::function<void(const std::string& text)> on_text_changed;
     std::function<void(const std::string& text)> on_submitted;
+    // Asked for each typed character (its UTF-8 bytes): a non-empty answer keeps it out of
+    // the text, and is the reason given to on_refused (once per insertion, the first reason).
+    std::function<std::string(std::string_view character)> refuse_character;
+    std::function<void(const std::string& reason)> on_refused;
 
     std::string_view kind() const override { return "TextField"; }
     WidgetInfo describe() const override { return {"TextField", text_}; }
@@ -75,6 +79,8 @@ protected:
 
 private:
     TextLayout* prepare();
+    // Inserts text already checked, cut to the room max length leaves.
+    void insert_kept(std::string clean);
     void changed();
     void keep_caret_visible();
 

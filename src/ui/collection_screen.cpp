@@ -10,6 +10,7 @@
 #include "ui/care_effects.h"
 #include "ui/ui_kit.h"
 #include "utilities/balance.h"
+#include "utilities/name_text.h"
 #include "utilities/text.h"
 
 namespace velloran::ui {
@@ -17,7 +18,6 @@ namespace velloran::ui {
 namespace {
 
 constexpr const char* kRowSeparator = "  ·  ";
-constexpr std::size_t kNicknameChars = 14;
 
 std::string summary_text(std::int64_t found, std::size_t total, double ratio) {
     char buffer[96];
@@ -141,6 +141,21 @@ void CollectionScreen::sparkle_details() {
     effects->burst(care_burst(CareBurst::sparkles, centre, figure->figure_scale().y));
 }
 
+std::string CollectionScreen::nickname_refusal(std::string_view character) {
+    const name_text::Decoded decoded = name_text::decode(character, 0);
+    if (decoded.length == 0 || !name_text::is_name_character(decoded.code_point)) {
+        return "Names take letters, digits, spaces, - and '.";
+    }
+    // The joiners are never drawn themselves.
+    if (decoded.code_point == 0x200C || decoded.code_point == 0x200D) {
+        return "";
+    }
+    if (!glyphs_) {
+        glyphs_ = std::make_unique<tk::FontCoverage>();
+    }
+    return glyphs_->can_show(decoded.code_point) ? "" : "The game's fonts can't show that letter.";
+}
+
 void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails& details) {
     AudioManager& audio = services_.audio;
     const std::string id = details.card.id;
@@ -158,9 +173,19 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
     auto& field = content.add<tk::TextField>();
     field.set_name("nickname_field");
     field.set_placeholder("Nickname");
-    field.set_max_length(kNicknameChars);
+    field.set_max_length(name_text::kMaxCharacters);
     field.set_text(details.nickname);
     field.set_min_size({0.0, 56.0});
+    // A character a name cannot keep is refused as it is typed, with the reason below.
+    auto& hint = content.add_child(UIKit::label("", 18.0, UIKit::DANGER));
+    hint.set_name("nickname_hint");
+    hint.set_visible(false);
+    field.refuse_character = [this](std::string_view character) { return nickname_refusal(character); };
+    field.on_refused = [&hint](const std::string& reason) {
+        hint.set_text(reason);
+        hint.set_visible(true);
+    };
+    field.on_text_changed = [&hint](const std::string&) { hint.set_visible(false); };
     auto& save = content.add_child(UIKit::button(audio, "Save nickname"));
     save.on_action = [this, id, &field] {
         show_result(services_.creatures.set_nickname(id, field.text()), ResultDisplay::toast);

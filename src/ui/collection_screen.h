@@ -3,11 +3,14 @@
 // with their token progress; each card opens the creature details, where a Zeradod is
 // named, made active, changed in form and given Spark Dust, or a missing one unlocked.
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "creatures/creature_visual.h"
 #include "services/creature_manager.h"
 #include "toolkit/effects.h"
+#include "toolkit/font_coverage.h"
 #include "toolkit/containers.h"
 #include "toolkit/label.h"
 #include "ui/screen.h"
@@ -40,6 +43,8 @@ private:
     void show_evolutions();
     // Sparkles from the details' figure after Spark Dust sank in.
     void sparkle_details();
+    // Why a typed character cannot go into a nickname, or "" when it can.
+    std::string nickname_refusal(std::string_view character);
 
     tk::Label* summary_ = nullptr;
     tk::Grid* grid_ = nullptr;
@@ -49,6 +54,8 @@ private:
     // Inside the open details: its figure and the layer its sparkles fly on.
     tk::WeakRef<CreatureVisual> details_figure_;
     tk::WeakRef<tk::EffectsLayer> details_effects_;
+    // Asked of the fonts when the first character is typed.
+    std::unique_ptr<tk::FontCoverage> glyphs_;
 };
 
 }  // namespace velloran::ui

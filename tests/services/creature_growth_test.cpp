@@ -83,12 +83,21 @@ TEST(CreatureInstances, NicknamesAreCleanedAndAnEmptyOneBringsBackTheSpeciesName
 
     const ActionResult named = w.creatures().set_nickname("pipbit", "Sir <Beep>-Boop the 3rd!!");
     EXPECT_TRUE(named.ok);
-    EXPECT_EQ(named.message, "Name saved.");
-    EXPECT_EQ(w.creatures().display_name("pipbit"), SaveManager::_clean_name("Sir <Beep>-Boop the 3rd!!"));
+    // What was kept differs from what was typed, and the message says which name it is.
+    EXPECT_EQ(named.message, "Saved as Sir Beep-Boo.");
+    EXPECT_EQ(w.creatures().display_name("pipbit"), "Sir Beep-Boo");
     EXPECT_TRUE(w.file_written());
     EXPECT_EQ(w.state_changes, 1);
 
-    ASSERT_TRUE(w.creatures().set_nickname("pipbit", "<>!!").ok);
+    for (const char* typed : {"Zoë", "  Zoë "}) {
+        const ActionResult kept = w.creatures().set_nickname("pipbit", typed);
+        EXPECT_EQ(kept.message, "Name saved.") << typed;
+        EXPECT_EQ(w.creatures().display_name("pipbit"), "Zoë");
+    }
+
+    const ActionResult cleared = w.creatures().set_nickname("pipbit", "<>!!");
+    ASSERT_TRUE(cleared.ok);
+    EXPECT_EQ(cleared.message, "Name cleared.");
     EXPECT_EQ(w.doc()["creatures"]["pipbit"]["nickname"], "");
     EXPECT_EQ(w.creatures().display_name("pipbit"), "Pipbit");
     EXPECT_EQ(w.creatures().display_name("nobody"), "nobody");

@@ -181,14 +181,36 @@ TEST(CleanName, Table) {
         {"  \t Pip \n", "Pip"},
         {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMN"},
         {"!!!!!!!!!!!!!!Letters", ""},
-        {"Zoë's-pal 2", "Zo's-pal 2"},
-        {"日本語の名前です", ""},
+        {"Zoë's-pal 2", "Zoë's-pal 2"},
+        {"Café", "Café"},
+        {"Zoe\u0308", "Zoe\u0308"},  // a combining mark stays with its letter
+        {"日本語の名前です", "日本語の名前です"},
+        {"ნინო", "ნინო"},
+        {"Ålborg-Éowyn-Ñandú", "Ålborg-Éowyn-Ñ"},  // 14 characters, not 14 bytes
         {"a\x01" "b", "ab"},
+        {"Zo\në", "Zoë"},
         {"ab            c", "ab"},
+        {"\u00A0\u3000Pip\u2003Bit\u00A0", "Pip Bit"},
+        {"Pip★\U0001F600!", "Pip"},
+        {"Pip\xC3", "Pip"},
+        {"O\u2019Neil", "O\u2019Neil"},
     };
     for (const auto& [raw, clean] : cases) {
         EXPECT_EQ(SaveManager::_clean_name(raw), clean) << raw;
     }
+}
+
+TEST(SaveLoad, StoredNicknamesOldAndNewLoadAsTheyWereKept) {
+    Json doc = TestGame().doc();
+    doc["creatures"] = Json{{"pipbit", {{"nickname", "Zo"}}},
+                            {"luma", {{"nickname", "Zoë"}}},
+                            {"volt", {{"nickname", "Bad\u0007Name\u2605\n"}}}};
+    LoadedGame loaded(doc.dump());
+    const Json& creatures = loaded.game.doc()["creatures"];
+    EXPECT_EQ(loaded.save().load_warning(), "");
+    EXPECT_EQ(creatures["pipbit"]["nickname"], "Zo");
+    EXPECT_EQ(creatures["luma"]["nickname"], "Zoë");
+    EXPECT_EQ(creatures["volt"]["nickname"], "BadName");
 }
 
 TEST(SaveWrite, FileIsTabIndentedSortedAndReadable) {

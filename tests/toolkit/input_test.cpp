@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_helpers.h"
+#include "toolkit/font_coverage.h"
 
 namespace velloran::tk {
 namespace {
@@ -371,6 +372,33 @@ TEST_F(TextFieldTest, EnterSubmitsAndEscapeReleasesFocus) {
     EXPECT_TRUE(tree.handle_event(KeyEvent{Key::escape})) << "the field uses back to close the keyboard";
     EXPECT_FALSE(tree.wants_text_input());
     EXPECT_FALSE(tree.handle_event(KeyEvent{Key::escape})) << "then back goes to the app";
+}
+
+TEST_F(TextFieldTest, RefusedCharactersStayOutAndTheFirstReasonIsTold) {
+    field->set_max_length(4);
+    field->refuse_character = [](std::string_view c) { return c == "!" ? "no shouting" : c == "?" ? "no asking" : ""; };
+    std::vector<std::string> reasons;
+    field->on_refused = [&](const std::string& reason) { reasons.push_back(reason); };
+    tap(tree, {20, 20});
+    type("Zo?\xC3\xAB!s");
+    EXPECT_EQ(field->text(), "Zo\xC3\xABs") << "the refused ones leave no gap in the four";
+    EXPECT_EQ(reasons, std::vector<std::string>{"no asking"});
+    ASSERT_EQ(changes.size(), 1u);
+    type("!");
+    EXPECT_EQ(reasons.size(), 2u) << "a wholly refused insertion still says why";
+    EXPECT_EQ(changes.size(), 1u);
+    field->set_text("a!b");
+    EXPECT_EQ(field->text(), "a!b") << "text set by the program is not typed";
+}
+
+TEST(FontCoverage, TheGamesFontsShowLatinAndGeorgianButNotEveryScript) {
+    FontCoverage fonts;
+    EXPECT_TRUE(fonts.can_show(U'Z'));
+    EXPECT_TRUE(fonts.can_show(U'\u00EB'));  // e with diaeresis
+    EXPECT_TRUE(fonts.can_show(U'\u10D0'));  // Georgian, from the second family
+    EXPECT_FALSE(fonts.can_show(U'\u0F40'));  // Tibetan
+    FontCoverage only_first("Comfortaa");
+    EXPECT_FALSE(only_first.can_show(U'\u10D0'));
 }
 
 TEST_F(TextFieldTest, ButtonsNeverTakeFocus) {

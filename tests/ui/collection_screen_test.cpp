@@ -205,6 +205,43 @@ TEST(CollectionScreen, ANicknameIsCutTo14CharactersAndSavedFromTheField) {
     EXPECT_EQ(dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"))->text(), "Moonbeam Sprin");
 }
 
+TEST(CollectionScreen, ANicknameKeepsItsLettersAndRefusesWhatItCannotHold) {
+    PageGame p;
+    p.show("collection");
+    open(p, "luma");
+    auto* field = dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"));
+    ASSERT_NE(field, nullptr);
+    field->grab_focus();
+    field->insert_text("Zo\xC3\xAB");
+    EXPECT_FALSE(p.shows("Names take letters, digits, spaces, - and '.", "details"));
+    ASSERT_TRUE(p.press("Save nickname", "details"));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Name saved."}));
+    EXPECT_EQ(p.saved_file()["creatures"]["luma"]["nickname"], "Zo\xC3\xAB");
+
+    struct Case {
+        const char* typed;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"!", "Names take letters, digits, spaces, - and '."},
+        {"\xF0\x9F\x98\x80", "Names take letters, digits, spaces, - and '."},  // an emoji
+        {"\xE0\xBD\x80", "The game's fonts can't show that letter."},           // Tibetan
+    };
+    for (const Case& c : refused) {
+        field = dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"));
+        field->grab_focus();
+        field->insert_text(c.typed);
+        p.step();
+        EXPECT_EQ(field->text(), "Zo\xC3\xAB") << c.typed;
+        EXPECT_TRUE(p.shows(c.reason, "details")) << c.typed;
+        // A character that is kept clears the reason again.
+        field->insert_text("n");
+        p.step();
+        EXPECT_FALSE(p.shows(c.reason, "details")) << c.typed;
+        field->set_text("Zo\xC3\xAB");
+    }
+}
+
 TEST(CollectionScreen, SetActiveToastsAndCloses) {
     PageGame p;
     own(p, "nibble");
