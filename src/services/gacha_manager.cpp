@@ -229,9 +229,14 @@ std::string GachaManager::rates_text() const {
         const double percent = Balance::rarity_chance(rarity) * 100.0;
         const double each = percent / static_cast<double>(members.empty() ? 1 : members.size());
         std::snprintf(buffer, sizeof buffer, "  %.0f%%   (", percent);
-        text += capitalized(rarity) + buffer + names;
-        std::snprintf(buffer, sizeof buffer, " — %.2f%% each)\n", each);
-        text += buffer;
+        text += capitalized(rarity) + buffer + (members.empty() ? std::string("none") : names);
+        // A share per Zeradod says something only when several share the rarity.
+        if (members.size() > 1) {
+            std::snprintf(buffer, sizeof buffer, " — %.2f%% each)\n", each);
+            text += buffer;
+        } else {
+            text += ")\n";
+        }
     }
     text += "\n";
     std::snprintf(buffer, sizeof buffer,

@@ -10,6 +10,7 @@
 #include "services/game_manager.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/text.h"
 #include "utilities/stable_hash.h"
 
 namespace velloran {
@@ -34,8 +35,10 @@ double token_weight(std::string_view rarity) {
     return 1.0;
 }
 
+// "1 gem", "16 coins", "8 Spark Dust": `what` is the plural; a count of one drops its "s".
 std::string format_count(std::int64_t amount, std::string_view what) {
-    return std::to_string(amount) + " " + std::string(what);
+    const std::string_view one = what.ends_with('s') ? what.substr(0, what.size() - 1) : what;
+    return counted(amount, one, what);
 }
 
 // The list under `key` of a parsed data file; empty when missing or not a list.

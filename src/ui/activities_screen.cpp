@@ -4,6 +4,7 @@
 
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/text.h"
 
 namespace velloran::ui {
 
@@ -44,16 +45,16 @@ ActivitiesScreen::ActivitiesScreen(Services& services) : Screen(services) {
 
 std::string ActivitiesScreen::gift_preview_line(const Json& reward) {
     std::string parts;
-    const auto part = [&](const char* key, const char* unit) {
+    const auto part = [&](const char* key, std::string_view one, std::string_view many) {
         const std::int64_t amount = get_int(reward, key);
         if (amount > 0) {
-            parts += (parts.empty() ? "" : ", ") + std::to_string(amount) + " " + unit;
+            parts += (parts.empty() ? "" : ", ") + counted(amount, one, many);
         }
     };
-    part("coins", "coins");
-    part("gems", "gems");
-    part("tokens", "tokens");
-    part("dust", "dust");
+    part("coins", "coin", "coins");
+    part("gems", "gem", "gems");
+    part("tokens", "token", "tokens");
+    part("dust", "dust", "dust");
     return "Includes " + parts;
 }
 
@@ -63,7 +64,12 @@ void ActivitiesScreen::build_gift_card(tk::Widget& column) {
     gift_preview_ = &card.add_child(UIKit::label("", 18.0, UIKit::MUTED));
     gift_claim_ = &card.add_child(UIKit::button(services_.audio, "Claim", UIKit::GOLD));
     gift_claim_->on_action = [this] {
-        show_result(services_.game.claim_daily(), ResultDisplay::toast);
+        const ActionResult result = services_.game.claim_daily();
+        // A second tap in the same frame must not answer "Already claimed" over the gift.
+        if (result.ok) {
+            gift_claim_->set_disabled(true);
+        }
+        show_result(result, ResultDisplay::toast);
         mark_stale();
     };
 }
@@ -74,7 +80,11 @@ void ActivitiesScreen::build_challenge_card(tk::Widget& column) {
     challenge_progress_ = &card.add_child(UIKit::label("", 18.0, UIKit::MUTED));
     challenge_claim_ = &card.add_child(UIKit::button(services_.audio, "Claim reward"));
     challenge_claim_->on_action = [this] {
-        show_result(services_.game.claim_challenge(), ResultDisplay::toast);
+        const ActionResult result = services_.game.claim_challenge();
+        if (result.ok) {
+            challenge_claim_->set_disabled(true);
+        }
+        show_result(result, ResultDisplay::toast);
         mark_stale();
     };
 }
@@ -112,6 +122,7 @@ void ActivitiesScreen::refresh_gift_card() {
     const std::int64_t streak = game.daily_streak();
     const bool waiting = game.has_unclaimed_daily();
     gift_claim_->set_visible(waiting);
+    gift_claim_->set_disabled(!waiting);
     if (!waiting) {
         gift_line_->set_text(filled("Claimed today. Streak %lld. Come back tomorrow \u2014 missing a day only resets "
                                     "the streak.",

@@ -225,6 +225,9 @@ void GachaScreen::show_reveal() {
     const bool last = index_ + 1 >= results_.size();
     auto& next = content.add_child(UIKit::button(services_.audio, last ? "Done" : "Next", UIKit::MINT));
     next.on_action = [this] {
+        if (overlay_ == nullptr || !overlay_->takes_presses()) {
+            return;
+        }
         ++index_;
         show_reveal();
     };
@@ -259,6 +262,13 @@ void RevealOverlay::arm_sparks(tk::EffectsLayer& effects, tk::Widget& figure_are
 
 void RevealOverlay::process(double dt) {
     age_ = std::min(age_ + dt, GachaScreen::kRevealSeconds);
+    if (shown_for_ < GachaScreen::kRevealPressGuardSeconds) {
+        shown_for_ += dt;
+        // A frame when the guard ends, so its time is counted even if nothing moves.
+        if (shown_for_ < GachaScreen::kRevealPressGuardSeconds) {
+            wake_in(GachaScreen::kRevealPressGuardSeconds - shown_for_);
+        }
+    }
     // The first frame has laid the card out: the figure's place is known now.
     if (sparks_pending_ && figure_area_->rect().w > 0.0) {
         sparks_pending_ = false;

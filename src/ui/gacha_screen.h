@@ -23,6 +23,9 @@ class GachaScreen : public Screen {
 public:
     // How long a revealed card takes to grow in and fade up.
     static constexpr double kRevealSeconds = 0.3;
+    // A press on a reveal's button this soon after it showed is the tail of the press that
+    // opened it (a double click on "Next"), and is ignored so no reveal passes unseen.
+    static constexpr double kRevealPressGuardSeconds = 0.25;
 
     explicit GachaScreen(Services& services);
 
@@ -59,6 +62,8 @@ public:
     double entrance() const;
     bool is_entering() const { return age_ < GachaScreen::kRevealSeconds; }
     void skip_entrance() { age_ = GachaScreen::kRevealSeconds; }
+    // Whether its button takes presses yet (not in its first quarter second).
+    bool takes_presses() const { return shown_for_ >= GachaScreen::kRevealPressGuardSeconds; }
     // Fires the sparks once the figure has a place: more and bigger for rarer pulls.
     void arm_sparks(tk::EffectsLayer& effects, tk::Widget& figure_area, const std::string& rarity);
 
@@ -70,6 +75,7 @@ protected:
 
 private:
     double age_ = 0.0;
+    double shown_for_ = 0.0;
     tk::Widget* figure_area_ = nullptr;
     tk::EffectsLayer* effects_ = nullptr;
     std::string rarity_;

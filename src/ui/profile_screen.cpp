@@ -105,8 +105,9 @@ void ProfileScreen::refresh() {
 }
 
 void ProfileScreen::confirm_erase() {
-    UIKit::popup(services_.audio, *this, "Start over?", "This clears your Dazudovi, coins, and collection on this device.",
-                 "Erase save", [&game = services_.game] { game.reset_game(); });
+    UIKit::danger_confirm(services_.audio, *this, "Start over?",
+                          "This clears your Dazudovi, coins, and collection on this device.", "Erase save",
+                          [&game = services_.game] { game.reset_game(); }, "Keep my desk");
 }
 
 }  // namespace velloran::ui

@@ -2,6 +2,7 @@
 
 #include "services/services.h"
 #include "toolkit/containers.h"
+#include "utilities/text.h"
 
 namespace velloran::ui {
 
@@ -32,7 +33,7 @@ std::string price_line(const ItemStanding& item) {
     } else if (item.owned) {
         status = "Owned";
     }
-    return std::to_string(item.cost) + " coins   " + status;
+    return counted(item.cost, "coin", "coins") + "   " + status;
 }
 
 }  // namespace

@@ -214,6 +214,18 @@ PopupLayer* UIKit::top_popup(tk::Widget& root) {
 
 PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
                          const std::string& ok_text, std::function<void()> on_ok) {
+    return build_popup(audio, host, title, body, ok_text, std::move(on_ok), MINT, "");
+}
+
+PopupLayer& UIKit::danger_confirm(AudioManager& audio, tk::Widget& host, const std::string& title,
+                                  const std::string& body, const std::string& confirm_text,
+                                  std::function<void()> on_confirm, const std::string& cancel_text) {
+    return build_popup(audio, host, title, body, confirm_text, std::move(on_confirm), DANGER, cancel_text);
+}
+
+PopupLayer& UIKit::build_popup(AudioManager& audio, tk::Widget& host, const std::string& title,
+                               const std::string& body, const std::string& ok_text, std::function<void()> on_ok,
+                               Color ok_accent, const std::string& cancel_text) {
     auto dim = std::make_unique<PopupLayer>();
     dim->set_title(title);
     dim->set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.62}, 0.0, 0.0, TRANSPARENT, {}});
@@ -234,7 +246,8 @@ PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
     auto& content = card.add_child(vbox(12.0));
     content.add_child(label(title, 28.0, GOLD));
     content.add_child(label(body, 20.0, TEXT));
-    auto& ok = content.add_child(button(audio, ok_text, MINT));
+    auto& ok = content.add_child(button(audio, ok_text, ok_accent));
+    KitButton* cancel = cancel_text.empty() ? nullptr : &content.add_child(button(audio, cancel_text, LILAC));
 
     auto& bottom_spacer = column.add<tk::Widget>();
     bottom_spacer.set_v_expand(true);
@@ -254,6 +267,13 @@ PopupLayer& UIKit::popup(AudioManager& audio, tk::Widget& host, const std::strin
             alive->press_button();
         }
     };
+    if (cancel != nullptr) {
+        cancel->on_action = [weak_layer = layer.weak_as<PopupLayer>()] {
+            if (PopupLayer* alive = weak_layer.get()) {
+                alive->close();
+            }
+        };
+    }
     return layer;
 }
 

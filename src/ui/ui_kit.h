@@ -109,11 +109,21 @@ struct UIKit {
     static PopupLayer& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
                              const std::string& body, const std::string& ok_text = "OK",
                              std::function<void()> on_ok = nullptr);
+    // A popup asking before something that cannot be undone: its confirm button is drawn in
+    // DANGER, and a second button (and the back action) close it with nothing done.
+    static PopupLayer& danger_confirm(AudioManager& audio, tk::Widget& host, const std::string& title,
+                                      const std::string& body, const std::string& confirm_text,
+                                      std::function<void()> on_confirm, const std::string& cancel_text);
     // The open popup drawn on top inside `root`, or null.
     static PopupLayer* top_popup(tk::Widget& root);
 
     // The one-line rule: a label in a horizontal row becomes a single line with an ellipsis.
     static void apply_one_line_rule(tk::Label& label);
+
+    // One builder for both: the button's accent, and a cancel button when its text is set.
+    static PopupLayer& build_popup(AudioManager& audio, tk::Widget& host, const std::string& title,
+                                   const std::string& body, const std::string& ok_text, std::function<void()> on_ok,
+                                   Color ok_accent, const std::string& cancel_text);
 
     // ---- Pieces several screens share ----
     // A panel added to `parent` with a heading in gold; gives the column below the heading.

@@ -8,6 +8,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 from e2e_support import Game, check_exit, read_save, run_window_test, wait_for
 
@@ -33,13 +34,19 @@ def play(binary, out_dir, display, work):
         game.wait_screen("gacha")
         game.find("No pulls yet. Your starter did not cost gems.", kind="Label")
         game.click(game.find("Pull  70 gems"))
-        game.click(game.find("Done"))
+        # A reveal's button takes presses once the card has shown for a quarter second.
+        reveal_wait = 0.4
+        done = game.find("Done")
+        time.sleep(reveal_wait)
+        game.click(done)
         game.gone("Done")
         game.click(game.find("5 pulls  320"))
         game.find("Next")
         game.screenshot(os.path.join(out_dir, "collecting_1_reveal.png"))
         for _ in range(4):
+            time.sleep(reveal_wait)
             game.click(game.find("Next"))
+        time.sleep(reveal_wait)
         game.click(game.find("Done"))
         game.gone("Done")
         wait_for(lambda: len(history_lines(game)) == 6, 10, "six history lines")

@@ -49,7 +49,9 @@ TEST(DailyGift, StreakCases) {
         const ActionResult result = p.flow().claim_daily();
         ASSERT_TRUE(result.ok) << c.last_claim;
         EXPECT_EQ(result.day, c.day) << c.last_claim;
-        EXPECT_EQ(result.message, "Day " + std::to_string(c.day) + " \u2014 " + std::to_string(c.day) + " coins");
+        // Day 1's gift is one coin, and says so in the singular.
+        EXPECT_EQ(result.message, "Day " + std::to_string(c.day) + " \u2014 " + std::to_string(c.day) +
+                                      (c.day == 1 ? " coin" : " coins"));
         EXPECT_EQ(p.doc()["daily"],
                   (Json{{"streak", c.streak}, {"last_claim", "2027-01-15"}, {"cycle_index", c.day - 1}}))
             << c.last_claim;

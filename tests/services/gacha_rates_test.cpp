@@ -34,20 +34,20 @@ TEST(GachaRates, EveryRarityWithItsShareAndItsDazudoviInCatalogOrder) {
     const std::string expected = kHeader +
                                  "Common  46%   (Pipbit, Nibble — 23.00% each)\n"
                                  "Uncommon  27%   (Glitchkit, luma — 13.50% each)\n"
-                                 "Rare  16%   (Sprocket — 16.00% each)\n"
-                                 "Epic  8%   (Volt — 8.00% each)\n"
-                                 "Legendary  3%   (Aetheron — 3.00% each)\n" +
+                                 "Rare  16%   (Sprocket)\n"
+                                 "Epic  8%   (Volt)\n"
+                                 "Legendary  3%   (Aetheron)\n" +
                                  kFooter;
     EXPECT_EQ(rates_for(testing::kFixtureCreatures), expected);
 }
 
-TEST(GachaRates, ARarityWithoutDazudoviShowsNoNamesAndTheWholeShare) {
+TEST(GachaRates, ARarityWithoutDazudoviSaysNoneAndOneAloneHasNoShareEach) {
     const std::string expected = kHeader +
                                  "Common  46%   (Ada, Bo, Cy — 15.33% each)\n"
-                                 "Uncommon  27%   ( — 27.00% each)\n"
-                                 "Rare  16%   (Dee — 16.00% each)\n"
-                                 "Epic  8%   ( — 8.00% each)\n"
-                                 "Legendary  3%   ( — 3.00% each)\n" +
+                                 "Uncommon  27%   (none)\n"
+                                 "Rare  16%   (Dee)\n"
+                                 "Epic  8%   (none)\n"
+                                 "Legendary  3%   (none)\n" +
                                  kFooter;
     EXPECT_EQ(rates_for(R"({"creatures": [
         {"id": "ada", "name": "Ada"},

@@ -111,7 +111,7 @@ TEST(RandomToken, WithEveryoneOwnedEachTokenIsDust) {
     for (const char* id : {"pipbit", "luma", "volt", "aetheron"}) {
         p.game.services().creatures.create_owned(id, false);
     }
-    EXPECT_EQ(p.flow().grant_reward(Json{{"coins", 1}, {"tokens", 2}}), "1 coins, 8 Spark Dust, 8 Spark Dust");
+    EXPECT_EQ(p.flow().grant_reward(Json{{"coins", 1}, {"tokens", 2}}), "1 coin, 8 Spark Dust, 8 Spark Dust");
     EXPECT_EQ(p.doc()["inventory"]["spark_dust"], 16);
     EXPECT_FALSE(p.doc()["tokens"].contains("pipbit"));
 }

@@ -51,6 +51,28 @@ TEST(ActivitiesScreen, GiftCardBeforeAndAfterTheClaim) {
     EXPECT_EQ(p.shell().nav_button("activities").text(), "Play");
 }
 
+TEST(ActivitiesScreen, ADoubleTapOnClaimShowsOnlyTheSuccess) {
+    struct Case {
+        const char* button;
+        const char* card;
+    };
+    for (const Case c : {Case{"Claim", "card:daily_gift"}, Case{"Claim reward", "card:challenge"}}) {
+        PageGame p;
+        const ChallengeStatus today = p.services().game.challenge_status();
+        p.doc()["challenge"]["progress"] = today.goal;
+        p.show("activities");
+        tk::Widget* claim = p.button(c.button, c.card);
+        ASSERT_NE(claim, nullptr) << c.button;
+        // Both taps arrive before the page is refreshed, as a quick double tap does.
+        const tk::Vec2 at = p.harness.driver.center_of(*claim);
+        p.harness.driver.tap(at);
+        p.harness.driver.tap(at);
+        p.step(2);
+        EXPECT_EQ(p.toasts().size(), 1u) << c.button;
+        EXPECT_EQ(p.count_sound("error"), 0) << c.button;
+    }
+}
+
 TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
     struct Case {
         const char* last_claim;
@@ -77,7 +99,8 @@ TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
 TEST(ActivitiesScreen, PreviewLineParts) {
     const std::pair<Json, std::string> cases[] = {
         {Json{{"items", Json{{"kibble", 2}}}}, "Includes "},
-        {Json{{"dust", 5}, {"tokens", 1}, {"gems", 10}, {"coins", 250}}, "Includes 250 coins, 10 gems, 1 tokens, 5 dust"},
+        {Json{{"dust", 5}, {"tokens", 1}, {"gems", 10}, {"coins", 250}}, "Includes 250 coins, 10 gems, 1 token, 5 dust"},
+        {Json{{"dust", 1}, {"tokens", 2}, {"gems", 1}, {"coins", 1}}, "Includes 1 coin, 1 gem, 2 tokens, 1 dust"},
         {Json{{"coins", 0}, {"gems", -3}, {"happiness", 9}}, "Includes "},
     };
     for (const auto& [reward, line] : cases) {

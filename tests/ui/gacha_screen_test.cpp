@@ -35,6 +35,12 @@ void own_all_of(PageGame& p, const std::string& rarity) {
     }
 }
 
+// Presses a reveal's button once the card takes presses (after its first quarter second).
+bool press_on_reveal(PageGame& p, const std::string& text) {
+    p.harness.step(GachaScreen::kRevealPressGuardSeconds, 1);
+    return p.press(text, "reveal");
+}
+
 TEST(GachaScreen, SixtyNineGemsOpenTheRefusalWithTheHintAndSeventyPull) {
     PageGame p;
     p.doc()["gems"] = 69;
@@ -76,7 +82,7 @@ TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) 
         EXPECT_EQ(gacha(p).reveal_index(), i);
         EXPECT_TRUE(p.shows(p.services().creatures.get_def(id)["name"].get<std::string>(), "reveal"));
         EXPECT_TRUE(p.shows(history[i]["duplicate"] ? "Duplicate" : "New Zeradod", "reveal"));
-        ASSERT_TRUE(p.press(i < 4 ? "Next" : "Done", "reveal"));
+        ASSERT_TRUE(press_on_reveal(p, i < 4 ? "Next" : "Done"));
     }
     EXPECT_EQ(gacha(p).reveal(), nullptr);
     for (std::size_t i = 5; i-- > 0;) {
@@ -111,7 +117,7 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     EXPECT_TRUE(p.shows("Legendary pity", "reveal"));
     EXPECT_TRUE(p.shows("Saved tokens became 5 Spark Dust.", "reveal"));
     EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha", "evolve"}));
-    ASSERT_TRUE(p.press("Done", "reveal"));
+    ASSERT_TRUE(press_on_reveal(p, "Done"));
     EXPECT_EQ(history_lines(p).front(), "Aetheron  ·  Legendary  ·  new  ·  Legendary pity");
 
     // An epic duplicate by pity next: its compensation, and no sound of its own.
@@ -150,11 +156,30 @@ TEST(GachaScreen, ATapWhileTheCardComesInFinishesItAndNextWorksAtOnce) {
     EXPECT_FALSE(reveal->is_entering());
     EXPECT_EQ(gacha(p).reveal_index(), 0u);
 
-    // "Next" on a card that has just appeared moves on without waiting for it.
+    // "Next" in the card's first quarter second is the tail of the tap that opened it: ignored.
+    p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
+    EXPECT_EQ(gacha(p).reveal_index(), 0u);
+    p.harness.step(0.1, 3);
     p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
     EXPECT_EQ(gacha(p).reveal_index(), 1u);
     ASSERT_NE(gacha(p).reveal(), nullptr);
     EXPECT_TRUE(gacha(p).reveal()->is_entering());
+}
+
+TEST(GachaScreen, ADoubleClickOnNextShowsTheFollowingRevealInsteadOfSkippingIt) {
+    PageGame p;
+    p.doc()["gems"] = 320;
+    p.show("gacha");
+    p.harness.driver.tap(p.harness.driver.center_of(*p.button(kPullFive)));
+    p.harness.step(0.1, 4);
+    const tk::Vec2 next = p.harness.driver.center_of(*p.button("Next", "reveal"));
+    p.harness.driver.tap(next);
+    p.harness.step(1.0 / 60.0, 6);  // a tenth of a second later, the second click
+    p.harness.driver.tap(next);
+    EXPECT_EQ(gacha(p).reveal_index(), 1u);
+    p.harness.step(1.0 / 60.0, 12);  // a quarter second after the reveal showed, presses count
+    p.harness.driver.tap(next);
+    EXPECT_EQ(gacha(p).reveal_index(), 2u);
 }
 
 TEST(GachaScreen, WithMotionReducedACardStandsStillFromItsFirstFrameWithoutSparks) {
@@ -176,6 +201,7 @@ TEST(GachaScreen, WithMotionReducedACardStandsStillFromItsFirstFrameWithoutSpark
             if (const auto* fx = dynamic_cast<const tk::EffectsLayer*>(&w)) sparks = sparks || fx->is_active();
         });
         EXPECT_FALSE(sparks);
+        p.harness.step(0.1, 3);
         p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
     }
 }
@@ -185,7 +211,7 @@ TEST(GachaScreen, LeavingDuringARevealDropsTheRestButThePullsAreSaved) {
     p.doc()["gems"] = 320;
     p.show("gacha");
     ASSERT_TRUE(p.press(kPullFive));
-    ASSERT_TRUE(p.press("Next", "reveal"));
+    ASSERT_TRUE(press_on_reveal(p, "Next"));
     EXPECT_TRUE(p.harness.back());
     EXPECT_EQ(p.services().game.screen(), "home");
     const Json saved = p.saved_file();
@@ -207,7 +233,9 @@ TEST(GachaScreen, Pictures) {
     h.doc()["pity_legend"] = 25;
     h.show("gacha");
     ASSERT_TRUE(h.press(kPullFive));
+    h.step(0.1, 3);
     while (h.find_text("Done", "Button") == nullptr && h.press("Next")) {
+        h.step(0.1, 3);
     }
     ASSERT_TRUE(h.press("Done"));
     h.step(1.0 / 60.0, 2);

@@ -138,5 +138,20 @@ TEST(ProfileScreen, LeavingWithTheConfirmationOpenErasesNothing) {
     EXPECT_EQ(get_int(p.doc(), "coins"), 150);
 }
 
+TEST(ProfileScreen, TheEraseQuestionIsDrawnAsDangerAndKeepMyDeskCancels) {
+    PageGame p;
+    p.show("profile");
+    ASSERT_TRUE(p.press("Start a new desk"));
+    auto* erase = dynamic_cast<tk::Button*>(p.button("Erase save", "popup"));
+    ASSERT_NE(erase, nullptr);
+    EXPECT_EQ(erase->current_style().border_color, UIKit::DANGER);
+    ASSERT_NE(p.button("Keep my desk", "popup"), nullptr);
+    ASSERT_TRUE(p.press("Keep my desk", "popup"));
+    EXPECT_TRUE(p.harness.popup_titles().empty());
+    EXPECT_EQ(p.harness.screen().screen_name(), "profile");
+    EXPECT_TRUE(get_bool(p.doc(), "onboarded"));
+    EXPECT_EQ(get_int(p.doc(), "coins"), 150);
+}
+
 }  // namespace
 }  // namespace velloran::ui
