@@ -7,6 +7,7 @@
 #include "habitat/habitat_view.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
+#include "utilities/balance.h"
 #include "utilities/text.h"
 
 namespace velloran::ui {
