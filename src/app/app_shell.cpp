@@ -231,11 +231,13 @@ void AppShell::apply_safe_area() {
 }
 
 bool AppShell::handle_back() {
-    // An open popup owns the back action: the top one closes, its button's action unrun.
+    // An open popup owns the back action: the top one closes (its button's action unrun)
+    // unless it was made to ignore back or to press its button.
     if (ui::PopupLayer* popup = UIKit::top_popup(*screen_area_)) {
         popup->back();
         return true;
     }
+    // Then the screen on show, which may keep back for itself (the crawl asks first).
     for (std::size_t i = screen_area_->child_count(); i-- > 0;) {
         auto* screen = dynamic_cast<ui::Screen*>(&screen_area_->child(i));
         if (screen != nullptr && screen->is_visible()) {
