@@ -424,6 +424,11 @@ private:
             const auto now = Clock::now();
             paint_ms_.push_back(std::chrono::duration<double, std::milli>(drawn - before).count());
             present_ms_.push_back(std::chrono::duration<double, std::milli>(now - drawn).count());
+            const SDL_Point size = presenter_->pixel_size();
+            if (painted.size() == 1 && painted[0].w == size.x && painted[0].h == size.y) {
+                std::fprintf(stderr, "velloran: whole frame at %dx%d: %.2f ms painting, %.2f ms presenting\n", size.x,
+                             size.y, paint_ms_.back(), present_ms_.back());
+            }
             // A running count, so a tool can tell the frame rate over any stretch of the run.
             if (presented_frames_ % 30 == 0) {
                 std::fprintf(stderr, "velloran: %zu frames presented by %.3f s\n", presented_frames_,
