@@ -13,10 +13,15 @@ StarField::StarField(const std::array<Star, 48>& stars) : stars_(stars) {
     set_pointer_filter(tk::PointerFilter::ignore);
 }
 
-StarField::~StarField() {
+StarField::~StarField() { drop_cache(); }
+
+void StarField::drop_cache() {
     if (cache_ != nullptr) {
         cairo_surface_destroy(cache_);
+        cache_ = nullptr;
     }
+    cache_width_ = 0;
+    cache_height_ = 0;
 }
 
 void StarField::paint(tk::Canvas& canvas, tk::Size size) const {

@@ -19,6 +19,8 @@ public:
     // Draws the background directly (a whole frame, and canvases that are not images).
     void paint(tk::Canvas& canvas, tk::Size size) const;
     int cache_builds() const { return cache_builds_; }
+    // Frees the kept picture; the next draw makes it again.
+    void drop_cache();
 
     std::string_view kind() const override { return "StarField"; }
 

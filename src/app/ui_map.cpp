@@ -27,6 +27,8 @@ std::string ui_map_json(tk::Widget& root, const std::string& screen, double unit
     });
     Json map = Json::object();
     map["screen"] = screen;
+    // The window's size in the same coordinates, for tests that place touches by fraction.
+    map["window"] = {{"w", root.rect().w * units_to_window}, {"h", root.rect().h * units_to_window}};
     map["widgets"] = std::move(widgets);
     return write_sorted_json(map);
 }

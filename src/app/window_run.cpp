@@ -18,6 +18,9 @@
 #include "app/layout_scale.h"
 #include "app/ui_map.h"
 #include "app/window_icon.h"
+#include "app/window_present.h"
+#include "app/touch_pointers.h"
+#include "app/event_pump.h"
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
@@ -53,12 +56,11 @@ double seconds_between(Clock::time_point a, Clock::time_point b) { return std::c
 // whole window is safe.
 class SdlDisplay final : public AppDisplay {
 public:
-    explicit SdlDisplay(SDL_Window* window) : window_(window) {}
+    SdlDisplay(SDL_Window* window, const WindowPresenter& presenter) : window_(window), presenter_(presenter) {}
+    // What the frame is painted at: the renderer's output or the framebuffer, in pixels.
     tk::Size window_pixels() const override {
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
-        return {static_cast<double>(w), static_cast<double>(h)};
+        const SDL_Point pixels = presenter_.pixel_size();
+        return {static_cast<double>(pixels.x), static_cast<double>(pixels.y)};
     }
     tk::Size visible_units() const override { return velloran::visible_units(window_pixels()); }
     tk::Rect safe_rect_pixels() const override {
@@ -78,88 +80,8 @@ public:
 
 private:
     SDL_Window* window_;
+    const WindowPresenter& presenter_;
     bool quit_ = false;
-};
-
-// The window's own pixels (SDL_GetWindowSurface): the painter draws straight into them and
-// only the painted rectangles are sent to the screen. A framebuffer in a format Cairo cannot
-// draw on gets a private image whose painted rectangles are converted into it.
-class WindowSurface {
-public:
-    explicit WindowSurface(SDL_Window* window) : window_(window) {}
-    ~WindowSurface() { release(); }
-    WindowSurface(const WindowSurface&) = delete;
-    WindowSurface& operator=(const WindowSurface&) = delete;
-
-    // Fetches the framebuffer again when it was lost (a resize frees it); false without one.
-    bool ensure(tk::FramePainter& painter) {
-        if (valid_) {
-            return true;
-        }
-        painter.detach();
-        release();
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target == nullptr || target->w <= 0 || target->h <= 0) {
-            return false;
-        }
-        const double scale = content_scale({static_cast<double>(target->w), static_cast<double>(target->h)});
-        const Uint32 format = target->format->format;
-        bool attached = false;
-        if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target)) {
-            const auto pixel_format = format == SDL_PIXELFORMAT_ARGB8888 ? tk::PixelFormat::argb32 : tk::PixelFormat::xrgb32;
-            attached = painter.attach(static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch,
-                                      pixel_format, scale);
-        }
-        if (!attached) {
-            staging_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (staging_ == nullptr ||
-                !painter.attach(static_cast<unsigned char*>(staging_->pixels), staging_->w, staging_->h,
-                                staging_->pitch, tk::PixelFormat::argb32, scale)) {
-                release();
-                return false;
-            }
-            SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
-        }
-        target_ = target;
-        valid_ = true;
-        return true;
-    }
-    // After a resize: the framebuffer SDL gave is gone or about to go.
-    void lose() { valid_ = false; }
-    int width() const { return target_ != nullptr ? target_->w : 0; }
-    int height() const { return target_ != nullptr ? target_->h : 0; }
-
-    bool present(const std::vector<tk::PixelRect>& painted) {
-        rects_.clear();
-        for (const tk::PixelRect& r : painted) {
-            SDL_Rect rect{r.x, r.y, r.w, r.h};
-            if (staging_ != nullptr) {
-                SDL_Rect to = rect;
-                SDL_BlitSurface(staging_, &rect, target_, &to);
-            }
-            rects_.push_back(rect);
-        }
-        if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
-            valid_ = false;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void release() {
-        if (staging_ != nullptr) {
-            SDL_FreeSurface(staging_);
-            staging_ = nullptr;
-        }
-        target_ = nullptr;
-    }
-
-    SDL_Window* window_;
-    SDL_Surface* target_ = nullptr;
-    SDL_Surface* staging_ = nullptr;
-    bool valid_ = false;
-    std::vector<SDL_Rect> rects_;
 };
 
 std::optional<tk::Key> translate_key(SDL_Keycode key) {
@@ -191,11 +113,12 @@ double median(std::vector<double> values) {
 // arrives, an animation needs its next frame, or a second has passed (the live tick).
 class WindowApp {
 public:
-    WindowApp(SDL_Window* window, const Options& options, const AppPaths& paths, Clock::time_point started)
+    WindowApp(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter, const Options& options,
+              const AppPaths& paths, Clock::time_point started)
         : started_(started),
           trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
-          display_(window),
-          surface_(window),
+          presenter_(std::move(presenter)),
+          display_(window, *presenter_),
           audio_(open_audio_device(log_)),
           platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
           ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
@@ -226,10 +149,7 @@ public:
             const FrameTime time = frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(),
                                                        clock_.unix_time(), planned_sleep_);
 
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                handle(event);
-            }
+            take_frame_events([this](const SDL_Event& event) { handle(event); });
             if (display_.quit_requested()) {
                 break;
             }
@@ -255,11 +175,14 @@ public:
         }
         shell_ = nullptr;
         if (trace_ && presented_frames_ > 0) {
-            const double window_pixels = static_cast<double>(surface_.width()) * surface_.height();
+            const SDL_Point size = presenter_->pixel_size();
+            const double window_pixels = static_cast<double>(size.x) * size.y;
             std::fprintf(stderr,
-                         "velloran: paint and present, median of %zu frames: %.2f ms painting, %.2f ms presenting, "
+                         "velloran: paint and present through the %s at %dx%d, first frame %.2f ms painting and "
+                         "%.2f ms presenting; median of %zu frames: %.2f ms painting, %.2f ms presenting, "
                          "%.1f %% of the window each\n",
-                         presented_frames_, median(paint_ms_), median(present_ms_),
+                         std::string(presenter_->kind()).c_str(), size.x, size.y, paint_ms_.front(),
+                         present_ms_.front(), presented_frames_, median(paint_ms_), median(present_ms_),
                          window_pixels > 0 ? 100.0 * static_cast<double>(tree.painted_pixel_count()) /
                                                  static_cast<double>(presented_frames_) / window_pixels
                                            : 0.0);
@@ -283,10 +206,11 @@ private:
             if (since >= until - kWaitSlack) {
                 return;
             }
-            SDL_Event event;
             const int ms = std::max(1, static_cast<int>(std::ceil((until - since) * 1000.0)));
-            if (SDL_WaitEventTimeout(&event, ms) != 0) {
-                handle(event);
+            if (input) {
+                // Input waits in the queue for the frame, which takes its share of it.
+                SDL_Delay(static_cast<Uint32>(ms));
+            } else if (SDL_WaitEventTimeout(nullptr, ms) != 0) {
                 input = true;
             }
         }
@@ -295,7 +219,17 @@ private:
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                // The system may end the app right after this one: the save comes first.
                 shell_->close_requested();
+                break;
+            case SDL_APP_LOWMEMORY:
+                drop_picture_caches();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                presenter_->lose();
+                painter_.repaint_all();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
@@ -310,7 +244,11 @@ private:
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_X1 &&
+                    event.type == SDL_MOUSEBUTTONUP) {
+                    // A mouse's back button.
+                    back();
+                } else if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                     pointer(event.type == SDL_MOUSEBUTTONDOWN ? tk::PointerAction::down : tk::PointerAction::up,
                             window_to_units(event.button.x, event.button.y), tk::PointerKind::mouse, 0);
                 }
@@ -336,15 +274,20 @@ private:
                 const tk::PointerAction action = event.type == SDL_FINGERDOWN ? tk::PointerAction::down
                                                  : event.type == SDL_FINGERUP ? tk::PointerAction::up
                                                                               : tk::PointerAction::move;
-                pointer(action, {event.tfinger.x * units.w, event.tfinger.y * units.h}, tk::PointerKind::touch,
-                        static_cast<int>(event.tfinger.fingerId));
+                const tk::Vec2 at{event.tfinger.x * units.w, event.tfinger.y * units.h};
+                for (const tk::PointerEvent& pointer : touches_.finger(action, event.tfinger.fingerId, at)) {
+                    tree_->handle_event(pointer);
+                }
                 break;
             }
             case SDL_TEXTINPUT:
                 tree_->handle_event(tk::TextInputEvent{event.text.text});
                 break;
             case SDL_KEYDOWN:
-                if (const auto key = translate_key(event.key.keysym.sym)) {
+                if (event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                    // The phone's back key, whatever the keymap calls it.
+                    back();
+                } else if (const auto key = translate_key(event.key.keysym.sym)) {
                     const bool consumed = tree_->handle_event(tk::KeyEvent{*key});
                     if (!consumed && *key == tk::Key::escape) {
                         shell_->handle_back();
@@ -385,7 +328,7 @@ private:
                 present_all_ = true;
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                surface_.lose();
+                presenter_->lose();
                 shell_->window_resized();
                 break;
             default:
@@ -407,6 +350,21 @@ private:
         audio_->set_output_paused(!shown);
     }
 
+    // The platform's back action: an open field or popup takes it first, as Escape.
+    void back() {
+        if (!tree_->handle_event(tk::KeyEvent{tk::Key::escape})) {
+            shell_->handle_back();
+        }
+    }
+
+    // Memory is short: the kept pictures go, and are drawn again when needed.
+    void drop_picture_caches() {
+        shell_->drop_picture_caches();
+        painter_.detach();
+        presenter_->lose();
+        painter_.repaint_all();
+    }
+
     void pointer(tk::PointerAction action, tk::Vec2 position, tk::PointerKind kind, int id) {
         tk::PointerEvent event;
         event.action = action;
@@ -421,8 +379,21 @@ private:
         return {x / scale, y / scale};
     }
 
+    // Platform text input (and a phone's on-screen keyboard) only while a field has focus,
+    // told where the field is so the keyboard leaves it in sight.
     void update_text_input(tk::WidgetTree& tree) {
         const bool wanted = tree.wants_text_input();
+        if (wanted) {
+            const tk::Rect field = tree.focus()->global_rect();
+            const double scale = content_scale(display_.window_pixels()) * display_.points_per_pixel();
+            SDL_Rect rect{static_cast<int>(std::floor(field.x * scale)), static_cast<int>(std::floor(field.y * scale)),
+                          static_cast<int>(std::ceil(field.w * scale)), static_cast<int>(std::ceil(field.h * scale))};
+            if (!text_input_on_ || rect.x != text_rect_.x || rect.y != text_rect_.y || rect.w != text_rect_.w ||
+                rect.h != text_rect_.h) {
+                text_rect_ = rect;
+                SDL_SetTextInputRect(&text_rect_);
+            }
+        }
         if (wanted != text_input_on_) {
             text_input_on_ = wanted;
             wanted ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -430,20 +401,21 @@ private:
     }
 
     void paint(tk::WidgetTree& tree) {
-        if (!surface_.ensure(painter_)) {
+        if (!presenter_->ensure(painter_)) {
             return;
         }
         const auto before = Clock::now();
         std::vector<tk::PixelRect> painted = painter_.paint(tree, kBackground);
         if (present_all_) {
             present_all_ = false;
-            painted = {{0, 0, surface_.width(), surface_.height()}};
+            const SDL_Point size = presenter_->pixel_size();
+            painted = {{0, 0, size.x, size.y}};
         }
         if (painted.empty()) {
             return;
         }
         const auto drawn = Clock::now();
-        if (!surface_.present(painted)) {
+        if (!presenter_->present(painted)) {
             // Lost on the way (a resize): the next frame paints a new one whole.
             return;
         }
@@ -452,6 +424,11 @@ private:
             const auto now = Clock::now();
             paint_ms_.push_back(std::chrono::duration<double, std::milli>(drawn - before).count());
             present_ms_.push_back(std::chrono::duration<double, std::milli>(now - drawn).count());
+            const SDL_Point size = presenter_->pixel_size();
+            if (painted.size() == 1 && painted[0].w == size.x && painted[0].h == size.y) {
+                std::fprintf(stderr, "velloran: whole frame at %dx%d: %.2f ms painting, %.2f ms presenting\n", size.x,
+                             size.y, paint_ms_.back(), present_ms_.back());
+            }
             // A running count, so a tool can tell the frame rate over any stretch of the run.
             if (presented_frames_ % 30 == 0) {
                 std::fprintf(stderr, "velloran: %zu frames presented by %.3f s\n", presented_frames_,
@@ -475,8 +452,8 @@ private:
     std::vector<double> paint_ms_;
     std::vector<double> present_ms_;
     std::size_t presented_frames_ = 0;
+    std::unique_ptr<WindowPresenter> presenter_;
     SdlDisplay display_;
-    WindowSurface surface_;
     tk::FramePainter painter_;
     SystemClock clock_;
     SeededRandom random_;
@@ -489,6 +466,8 @@ private:
     AppShell* shell_ = nullptr;
     tk::WidgetTree* tree_ = nullptr;
     bool text_input_on_ = false;
+    SDL_Rect text_rect_{0, 0, 0, 0};
+    TouchPointers touches_;
     bool shown_ = true;
     bool present_all_ = false;
     double planned_sleep_ = kFrameSeconds;
@@ -497,12 +476,18 @@ private:
 }  // namespace
 
 int run_window(const Options& options, const AppPaths& paths, std::chrono::steady_clock::time_point started) {
-    // The frame is drawn by Cairo straight into the window's own pixels, so SDL needs no
-    // renderer: its native framebuffer (shared memory on X11) is the fastest way there and
-    // starts without a GPU context. The environment can still ask for another.
+    // Where the driver has a framebuffer of its own (shared memory on X11), Cairo draws
+    // straight into it: the fastest way there, and no GPU context to start. Elsewhere a
+    // renderer of our own presents the frame; SDL's texture behind the framebuffer would
+    // be in window points, half the pixels of a scale-2 screen. The environment can still
+    // ask SDL for that texture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Portrait first; a phone turned on its side still gets a laid-out game.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
+    // The back button comes as a key, the back action, instead of ending the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const auto no_display = [](const char* why) {
         std::fprintf(stderr,
                      "velloran: no display could be opened (%s).\n"
@@ -521,10 +506,36 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
         SDL_Quit();
         return no_display("no window system is running");
     }
-    SDL_Window* window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                          kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-        std::fprintf(stderr, "velloran: the window could not be created (%s).\n", SDL_GetError());
+    // VELLORAN_PRESENT=renderer or =framebuffer picks the way by hand (to compare them).
+    const char* asked = std::getenv("VELLORAN_PRESENT");
+    const bool framebuffer = asked != nullptr && *asked != '\0' ? std::string_view(asked) == "framebuffer"
+                                                                : driver_has_framebuffer(driver);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // A renderer on a window made without OpenGL makes SDL build the window again.
+    SDL_Window* window = nullptr;
+    if (!framebuffer) {
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                  kDefaultHeight, flags | SDL_WINDOW_OPENGL);
+    }
+    if (window == nullptr) {
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                  kDefaultHeight, flags);
+    }
+    std::string why;
+    std::unique_ptr<WindowPresenter> presenter;
+    if (window == nullptr) {
+        why = SDL_GetError();
+    } else {
+        presenter = framebuffer ? make_framebuffer_presenter(window, why) : make_renderer_presenter(window, why);
+        if (presenter == nullptr && framebuffer) {
+            // A framebuffer that would not come: a renderer may still draw.
+            std::string second;
+            presenter = make_renderer_presenter(window, second);
+        }
+    }
+    if (presenter == nullptr) {
+        std::fprintf(stderr, "velloran: the window could not be created on the %s video driver (%s).\n",
+                     driver.empty() ? "unnamed" : driver.c_str(), why.empty() ? "SDL gave no reason" : why.c_str());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }
@@ -535,7 +546,7 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     SDL_StopTextInput();
     int code = 0;
     {
-        WindowApp app(window, options, paths, started);
+        WindowApp app(window, std::move(presenter), options, paths, started);
         code = app.run();
     }
     SDL_DestroyWindow(window);

@@ -378,6 +378,10 @@ TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndItsPictureIsDrawnOnc
     auto* stars = dynamic_cast<StarField*>(&shell->child(0));
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->cache_builds(), 2) << "once per size, not once per repaint";
+    // Memory runs short: the picture goes, and the next small repaint draws it again, once.
+    shell->drop_picture_caches();
+    EXPECT_TRUE(draw_at(540, 960));
+    EXPECT_EQ(stars->cache_builds(), 3);
 }
 
 }  // namespace
