@@ -63,9 +63,9 @@ private:
     std::vector<unsigned> sources_;
 };
 
-// The game's audio output: the default OpenAL device, or, when there is none (a headless
-// machine), a SilentAudioDevice after one line in the log. `device_name` picks a device
-// other than the default.
+// The game's audio output: the default OpenAL device, opened only while sound plays (see
+// OnDemandAudioDevice); where there is none (a headless machine) sounds are silent after one
+// line in the log. `device_name` picks a device other than the default.
 std::unique_ptr<AudioDevice> open_audio_device(ErrorLog& log, const char* device_name = nullptr);
 
 }  // namespace velloran
