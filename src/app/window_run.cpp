@@ -191,13 +191,14 @@ double median(std::vector<double> values) {
 // arrives, an animation needs its next frame, or a second has passed (the live tick).
 class WindowApp {
 public:
-    WindowApp(SDL_Window* window, const Options& options, const AppPaths& paths, Clock::time_point started)
+    WindowApp(SDL_Window* window, AudioDevice& audio, const Options& options, const AppPaths& paths,
+              Clock::time_point started)
         : started_(started),
           trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
           display_(window),
           surface_(window),
-          audio_(open_audio_device(log_)),
-          platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
+          audio_(audio),
+          platform_{clock_, random_, log_, audio_, haptics_, deferred_, paths, options.user_args},
           ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
         platform_.desktop_reduces_motion = desktop_prefers_reduced_motion();
     }
@@ -223,8 +224,8 @@ public:
             const auto now = Clock::now();
             last = now;
             // The sleep was meant: animations get all of it (a stall past it is clamped).
-            const FrameTime time = frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(),
-                                                       clock_.unix_time(), planned_sleep_);
+            const double steady_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+            const FrameTime time = frame_clock.advance(steady_seconds, clock_.unix_time(), planned_sleep_);
 
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -251,7 +252,8 @@ public:
                     std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
-            write_map_if_changed(tree);
+            write_map_if_changed(tree, steady_seconds);
+            audio_.release_when_quiet(steady_seconds);
         }
         shell_ = nullptr;
         if (trace_ && presented_frames_ > 0) {
@@ -403,8 +405,8 @@ private:
             painter_.repaint_all();
         }
         shown_ = shown;
-        // Nobody hears a game that is away: the mixer sleeps too.
-        audio_->set_output_paused(!shown);
+        // Nobody hears a game that is away: the output is let go.
+        audio_.set_output_paused(!shown);
     }
 
     void pointer(tk::PointerAction action, tk::Vec2 position, tk::PointerKind kind, int id) {
@@ -460,10 +462,10 @@ private:
         }
     }
 
-    void write_map_if_changed(tk::WidgetTree& tree) {
+    void write_map_if_changed(tk::WidgetTree& tree, double steady_seconds) {
         // Only a frame in which something moved, came or went can change the map; building
         // it on every frame of the figure's idle motion would cost more than the frame.
-        if (!ui_map_ || !tree.changed_in_last_paint()) {
+        if (!ui_map_ || !ui_map_->due(tree.changed_in_last_paint(), steady_seconds)) {
             return;
         }
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
@@ -481,7 +483,7 @@ private:
     SystemClock clock_;
     SeededRandom random_;
     StderrLog log_;
-    std::unique_ptr<AudioDevice> audio_;
+    AudioDevice& audio_;
     SdlHaptics haptics_;
     DeferredCalls deferred_;
     PlatformContext platform_;
@@ -534,12 +536,17 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     set_window_icon(window, paths.resource_dir);
     SDL_StopTextInput();
     int code = 0;
+    StderrLog audio_log;
+    std::unique_ptr<AudioDevice> audio = open_audio_device(audio_log);
     {
-        WindowApp app(window, options, paths, started);
+        WindowApp app(window, *audio, options, paths, started);
         code = app.run();
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
+    // Last, when the game is saved and the window gone: a sound driver slow to let go holds
+    // up nothing (and its close is bounded).
+    audio.reset();
     return code;
 }
 
