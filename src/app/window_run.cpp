@@ -38,9 +38,11 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 // Frames never come closer than this, whatever moves or arrives.
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// When nothing moves, the loop still wakes this often for the live tick and the autosave;
-// so does a hidden window.
+// When nothing moves, the loop still wakes this often for the live tick and the autosave.
 constexpr double kLongestSleep = 1.0;
+// A hidden window wakes only as often as the live tick can take its steps in one frame, so
+// the simulation keeps exact time with a third of the wakeups.
+constexpr double kHiddenSleep = TimeManager::kMaxStepsPerFrame * 1.0;
 constexpr double kWaitSlack = 0.001;
 // Behind the shell's own background, should anything leave a gap.
 constexpr tk::Color kBackground = tk::Color::hex(0x000000);
@@ -274,8 +276,7 @@ private:
     // the tree needs a frame (or a second has passed), at the earliest one frame period
     // after the last frame began.
     void wait_for_next_frame(Clock::time_point frame_start, tk::WidgetTree& tree) {
-        const double wanted = shown_ ? tree.frame_interval() : kLongestSleep;
-        planned_sleep_ = std::clamp(wanted, kFrameSeconds, kLongestSleep);
+        planned_sleep_ = shown_ ? std::clamp(tree.frame_interval(), kFrameSeconds, kLongestSleep) : kHiddenSleep;
         bool input = false;
         while (!display_.quit_requested()) {
             const double since = seconds_between(frame_start, Clock::now());
