@@ -201,6 +201,14 @@ class Run:
             return None
         return wait_for(look, 10, f"the {text} button")
 
+    def nav_button(self, caption):
+        # The lowest button of that caption: "Play" is a care action on home, too.
+        def look():
+            found = [w for w in (self.ui_map() or {}).get("widgets", [])
+                     if w["kind"] == "Button" and w["text"].startswith(caption)]
+            return max(found, key=lambda w: w["y"]) if found else None
+        return wait_for(look, 10, f"the {caption} button")
+
     def label_starting(self, text):
         def look():
             m = self.ui_map()
@@ -240,7 +248,7 @@ def measure(binary, size, state, seconds, warmup, verbose=False, screen="home", 
                 run.wait_home()
                 window = run.find_window()
                 if screen != "home":
-                    click(run, window, run.button(NAV_CAPTIONS[screen], prefix=True))
+                    click(run, window, run.nav_button(NAV_CAPTIONS[screen]))
                     run.wait_screen(screen, 10)
                 if (width, height) != (540, 960):
                     run.xdotool("windowsize", window, str(width), str(height))
