@@ -38,11 +38,11 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 // Frames never come closer than this, whatever moves or arrives.
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// When nothing moves, the loop still wakes this often for the live tick and the autosave.
-constexpr double kLongestSleep = 1.0;
-// A hidden window wakes only as often as the live tick can take its steps in one frame, so
-// the simulation keeps exact time with a third of the wakeups.
-constexpr double kHiddenSleep = TimeManager::kMaxStepsPerFrame * 1.0;
+// When nothing moves (a still screen, a hidden window) the loop still wakes this often for
+// the live tick and the autosave: as seldom as the live tick can take all its steps in one
+// frame, so the simulation keeps exact time with the fewest wakeups. Anything on screen that
+// must change sooner asks for it (an animation, wake_in).
+constexpr double kLongestSleep = TimeManager::kMaxStepsPerFrame * 1.0;
 constexpr double kWaitSlack = 0.001;
 // Behind the shell's own background, should anything leave a gap.
 constexpr tk::Color kBackground = tk::Color::hex(0x000000);
@@ -190,7 +190,7 @@ double median(std::vector<double> values) {
 
 // Runs the game's frame loop until the shell asks to quit. A frame is drawn only when
 // something changed, and only where it changed; between frames the loop sleeps until input
-// arrives, an animation needs its next frame, or a second has passed (the live tick).
+// arrives, an animation needs its next frame, or the live tick's steps are due.
 class WindowApp {
 public:
     WindowApp(SDL_Window* window, AudioDevice& audio, const Options& options, const AppPaths& paths,
@@ -273,10 +273,10 @@ public:
 
 private:
     // Sleeps until the next frame is due, handling input as it arrives: at the latest when
-    // the tree needs a frame (or a second has passed), at the earliest one frame period
+    // the tree needs a frame (or the live tick is due), at the earliest one frame period
     // after the last frame began.
     void wait_for_next_frame(Clock::time_point frame_start, tk::WidgetTree& tree) {
-        planned_sleep_ = shown_ ? std::clamp(tree.frame_interval(), kFrameSeconds, kLongestSleep) : kHiddenSleep;
+        planned_sleep_ = shown_ ? std::clamp(tree.frame_interval(), kFrameSeconds, kLongestSleep) : kLongestSleep;
         bool input = false;
         while (!display_.quit_requested()) {
             const double since = seconds_between(frame_start, Clock::now());
