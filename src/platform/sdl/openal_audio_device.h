@@ -26,6 +26,7 @@ public:
 
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
+    // Waits at most a couple of seconds for the driver to stop (see close_within_wait).
     ~OpenAlAudioDevice() override;
 
     SoundId load_wav(const std::filesystem::path& path) override;
