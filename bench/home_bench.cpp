@@ -1,9 +1,12 @@
 // The home screen inside the shell at 1080 x 1920: the full frame (the room with its theme
 // and decor, the live figure, the meters, the food row, the care buttons and the tips), and
 // the frames the window really paints once it only repaints what changed: the idle figure,
-// the figure with a button held down, and a care burst with floating numbers.
+// the figure with a button held down, a care burst with floating numbers, and a second of
+// the idle home at the window's own rhythm with the live tick.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "shell_frames.h"
 #include "app/layout_scale.h"
@@ -164,6 +167,30 @@ void BM_HomeCareFeedbackDamagedFrame(benchmark::State& state) {
                                       (static_cast<double>(state.iterations()) * bench::kWidth * bench::kHeight);
 }
 BENCHMARK(BM_HomeCareFeedbackDamagedFrame)->Unit(benchmark::kMillisecond);
+
+// One second of the idle home as the window lives it: a frame whenever the tree asks for
+// one (the figure's rate, a full-rate one after anything else changed) and the services'
+// live tick once a second, so the meters' drift is painted too. An iteration is one window
+// second; `frames` is how many frames that second took.
+void BM_HomeLiveSecond(benchmark::State& state) {
+    HomeScene scene;
+    scene.attach_painter();
+    long long frames = 0;
+    for (auto _ : state) {
+        double elapsed = 0.0;
+        while (elapsed < 1.0) {
+            const double dt = std::clamp(scene.tree.frame_interval(), bench::kFrameSeconds, 1.0);
+            elapsed += dt;
+            scene.game.clock.advance(dt);
+            scene.game.frame(dt);
+            scene.tree.process_frame(dt);
+            benchmark::DoNotOptimize(scene.painter.paint(scene.tree, tk::Color::hex(0x000000)).size());
+            ++frames;
+        }
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HomeLiveSecond)->Unit(benchmark::kMillisecond);
 
 void BM_HomeFillFloor(benchmark::State& state) {
     HomeScene scene;

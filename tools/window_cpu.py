@@ -1,17 +1,32 @@
 #!/usr/bin/env python3
 """What the real game window costs while a player leaves it open: starts the binary under a
-private Xvfb on a small home-screen save, waits for the home screen, optionally resizes,
-hides (unmaps) the window or holds a button pressed, then reads the process's CPU time from
-/proc over a measuring window. Prints CPU seconds per hour for each run and their median;
-with frame tracing it also gives frames per second and CPU milliseconds per frame.
+private Xvfb on a small home-screen save, waits for the home screen, optionally opens
+another screen, resizes, hides (unmaps) the window or holds a button pressed, then reads the
+process's CPU time from /proc over a measuring window. Prints CPU seconds per hour for each
+run and their median; with frame tracing it also gives frames per second and CPU
+milliseconds per frame.
+
+The game keeps its UI map (VELLORAN_UI_MAP) only while the tool finds its way; before
+measuring the tool pauses it, so the figures are what players pay (--with-map keeps it).
+Sound goes to OpenAL's null driver, or with --audio pulse to a private PulseAudio server
+with a null sink that the tool starts, whose CPU is counted beside the game's. The save has
+the music off and sounds on (--music turns the music on).
+
+With --anchors BINARY (tools/window_anchor, built as velloran_window_anchor) each run also
+measures two plain SDL windows of the same size in the same way: one waiting with a
+one-second timeout and one repainting a 300 x 300 square 20 times a second, and prints the
+game's cost as a ratio to each.
 
   tools/window_cpu.py build/release/velloran --size 540x960 --seconds 120 --runs 3
   tools/window_cpu.py build/release/velloran --size 1080x1920 --state hidden
+  tools/window_cpu.py build/release/velloran --screen shop --audio pulse \
+      --anchors build/release/tools/window_anchor/velloran_window_anchor
   tools/window_cpu.py build/release/velloran --size 1080x1920 --state pressed --seconds 30
   tools/window_cpu.py build/release/velloran --size 1440x2560 --state dragging --seconds 30
   tools/window_cpu.py build/release/velloran --startup 5      # median time to the first frame
 
-Needs Xvfb and xdotool (scripts/install-deps.sh installs them)."""
+Needs Xvfb and xdotool (scripts/install-deps.sh installs them), and pulseaudio for
+--audio pulse."""
 
 import argparse
 import json
@@ -28,11 +43,42 @@ import time
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
+def process_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         # Fields after the command name (which may hold spaces) start at the last ")".
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def thread_nanoseconds(pid):
+    times = {}
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    times[task] = int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    except OSError:
+        pass
+    return times
+
+
+class CpuMark:
+    """A process's CPU time at one moment, for the difference to a later one. The threads'
+    own nanosecond counts tell a window waiting a second at a time from one doing nothing,
+    which the process's 10 ms clock ticks cannot; a thread that ends in between takes its
+    count with it, so where the ticks say more was spent, the ticks hold."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.ticks = process_ticks(pid)
+        self.threads = thread_nanoseconds(pid)
+
+    def seconds_until(self, later):
+        precise = sum(t - self.threads.get(task, 0) for task, t in later.threads.items()) / 1e9
+        coarse = later.ticks - self.ticks
+        return coarse if coarse > precise + 2.0 / TICKS else max(precise, 0.0)
 
 
 def wait_for(predicate, timeout, what):
@@ -66,23 +112,50 @@ class Xvfb:
         self.server.wait(timeout=10)
 
 
-def home_save(data_dir):
+def home_save(data_dir, music):
     os.makedirs(data_dir, exist_ok=True)
     with open(os.path.join(data_dir, "save_game.json"), "w") as f:
         json.dump({"onboarded": True, "active_creature_id": "pipbit", "coins": 77, "tutorial_step": 0,
+                   "settings": {"music": music, "sfx": True},
                    "creatures": {"pipbit": {"nickname": "Tester"}}}, f)
+
+
+class PulseServer:
+    """A private PulseAudio server with one null sink, in its own runtime folder."""
+
+    def __init__(self, work):
+        self.work = work
+
+    def __enter__(self):
+        runtime = os.path.join(self.work, "pulse")
+        os.makedirs(runtime, exist_ok=True)
+        self.socket = os.path.join(runtime, "native")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, PULSE_RUNTIME_PATH=runtime)
+        self.server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=no", "-L", "module-null-sink", "-L", f"module-native-protocol-unix socket={self.socket}",
+             "-L", "module-suspend-on-idle timeout=1", "--log-target=stderr"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(self.socket), 10, "the PulseAudio server")
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait(timeout=10)
 
 
 class Run:
     """One start of the game on its own display and data folder."""
 
-    def __init__(self, binary, display, work):
+    def __init__(self, binary, display, work, pulse=None, music=False, args=()):
         self.map_path = os.path.join(work, "ui_map.json")
         self.env = dict(os.environ, DISPLAY=display, VELLORAN_UI_MAP=self.map_path, VELLORAN_TRACE_FRAMES="1",
                         ALSOFT_DRIVERS="null", MESA_SHADER_CACHE_DIR=os.path.join(work, "mesa"),
                         ASAN_OPTIONS="detect_leaks=0")
+        if pulse is not None:
+            self.env.update(ALSOFT_DRIVERS="pulse", PULSE_SERVER=f"unix:{pulse.socket}")
         data = os.path.join(work, "data")
-        home_save(data)
+        home_save(data, music)
         self.err_path = os.path.join(work, "stderr.txt")
         self.err = open(self.err_path, "w")
         self.started = time.time()
@@ -97,8 +170,17 @@ class Run:
         except (OSError, ValueError):
             return None
 
+    def wait_screen(self, name, timeout=30):
+        wait_for(lambda: (m := self.ui_map()) and m["screen"] == name, timeout, f"the {name} screen")
+
     def wait_home(self):
-        wait_for(lambda: (m := self.ui_map()) and m["screen"] == "home", 30, "the home screen")
+        self.wait_screen("home")
+
+    def pause_map(self):
+        # The game stops building the map within a second.
+        with open(self.map_path + ".pause", "w"):
+            pass
+        time.sleep(1.5)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, check=True).stdout
@@ -110,14 +192,22 @@ class Run:
                                    "the window")[0]
         return self.window
 
-    def button(self, text):
+    def button(self, text, prefix=False):
         def look():
             m = self.ui_map()
             for widget in (m or {}).get("widgets", []):
-                if widget["kind"] == "Button" and widget["text"] == text:
+                if widget["kind"] == "Button" and (widget["text"].startswith(text) if prefix else widget["text"] == text):
                     return widget
             return None
         return wait_for(look, 10, f"the {text} button")
+
+    def nav_button(self, caption):
+        # The lowest button of that caption: "Play" is a care action on home, too.
+        def look():
+            found = [w for w in (self.ui_map() or {}).get("widgets", [])
+                     if w["kind"] == "Button" and w["text"].startswith(caption)]
+            return max(found, key=lambda w: w["y"]) if found else None
+        return wait_for(look, 10, f"the {caption} button")
 
     def label_starting(self, text):
         def look():
@@ -136,15 +226,30 @@ class Run:
             return f.read()
 
 
-def measure(binary, size, state, seconds, warmup, verbose=False):
+NAV_CAPTIONS = {"gacha": "Gacha", "shop": "Shop", "activities": "Play", "profile": "You", "collection": "Collect"}
+
+
+def click(run, window, widget):
+    run.xdotool("mousemove", "--window", window, str(int(widget["x"] + widget["w"] / 2)),
+                str(int(widget["y"] + widget["h"] / 2)), "click", "1")
+    # The pointer leaves the window, so no button keeps its hover look.
+    run.xdotool("mousemove", "--window", window, "5000", "5000")
+
+
+def measure(binary, size, state, seconds, warmup, verbose=False, screen="home", audio="null", music=False,
+            with_map=False):
     width, height = size
     with Xvfb(max(width, 1080), max(height, 1920)) as display:
         work = tempfile.mkdtemp(prefix="velloran-cpu-")
+        pulse = PulseServer(work).__enter__() if audio == "pulse" else None
         try:
-            run = Run(binary, display.name, work)
+            run = Run(binary, display.name, work, pulse, music)
             try:
                 run.wait_home()
                 window = run.find_window()
+                if screen != "home":
+                    click(run, window, run.nav_button(NAV_CAPTIONS[screen]))
+                    run.wait_screen(screen, 10)
                 if (width, height) != (540, 960):
                     run.xdotool("windowsize", window, str(width), str(height))
                     # The map is written again once the new size is laid out.
@@ -160,8 +265,12 @@ def measure(binary, size, state, seconds, warmup, verbose=False):
                     feed = run.button("Feed")
                     run.xdotool("mousemove", "--window", window, str(int(feed["x"] + feed["w"] / 2)),
                                 str(int(feed["y"] + feed["h"] / 2)), "mousedown", "1")
+                if not with_map:
+                    run.pause_map()
                 time.sleep(warmup)
-                t0, c0 = time.time(), cpu_seconds(run.process.pid)
+                server = pulse.server.pid if pulse else None
+                t0, m0 = time.time(), CpuMark(run.process.pid)
+                s0 = CpuMark(server) if server else None
                 if state == "dragging":
                     # Drags the page up and down without letting go: a frame for every move.
                     step = 0
@@ -171,18 +280,24 @@ def measure(binary, size, state, seconds, warmup, verbose=False):
                         step += 4
                 else:
                     time.sleep(seconds)
-                t1, c1 = time.time(), cpu_seconds(run.process.pid)
+                t1, m1 = time.time(), CpuMark(run.process.pid)
+                s1 = CpuMark(server) if server else None
+                c0, c1 = 0.0, m0.seconds_until(m1)
                 if state in ("pressed", "dragging"):
                     run.xdotool("mouseup", "1")
                 stopped = time.time()
             finally:
                 err = run.stop()
         finally:
+            if pulse is not None:
+                pulse.__exit__(None, None, None)
             shutil.rmtree(work, ignore_errors=True)
     if verbose:
         sys.stdout.write("".join(line + "\n" for line in err.splitlines()
                                  if line.startswith("velloran:") and "presented by" not in line))
     result = {"cpu_per_hour": (c1 - c0) / (t1 - t0) * 3600.0}
+    if pulse is not None:
+        result["server_per_hour"] = s0.seconds_until(s1) / (t1 - t0) * 3600.0
     counts = [(float(t), int(n)) for n, t in re.findall(r"(\d+) frames presented by ([\d.]+) s", err)]
     frames = re.search(r"median of (\d+) frames", err)
     first = re.search(r"first frame presented ([\d.]+) ms", err)
@@ -199,6 +314,24 @@ def measure(binary, size, state, seconds, warmup, verbose=False):
         result["fps"] = fps
         result["cpu_ms_per_frame"] = (c1 - c0) / (t1 - t0) / fps * 1000.0 if fps > 0 else 0.0
     return result
+
+
+def measure_anchor(binary, mode, size, seconds, warmup):
+    """CPU seconds per hour of the plain SDL window in `mode` (wait or repaint)."""
+    width, height = size
+    with Xvfb(max(width, 1080), max(height, 1920)) as display:
+        env = dict(os.environ, DISPLAY=display.name)
+        process = subprocess.Popen([binary, f"--{mode}", "--size", f"{width}x{height}"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(warmup + 1.0)
+            t0, m0 = time.time(), CpuMark(process.pid)
+            time.sleep(seconds)
+            t1, m1 = time.time(), CpuMark(process.pid)
+        finally:
+            process.terminate()
+            process.wait(timeout=10)
+    return m0.seconds_until(m1) / (t1 - t0) * 3600.0
 
 
 def startup(binary, count):
@@ -225,11 +358,20 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--size", default="540x960", help="window size WxH (default 540x960)")
     parser.add_argument("--state", choices=["idle", "hidden", "pressed", "dragging"], default="idle",
-                        help="home screen left alone, the window unmapped, the Feed button held down, or the "
-                             "page dragged up and down without a pause")
+                        help="the screen left alone, the window unmapped (what minimising amounts to without a "
+                             "window manager), the Feed button held down, or the home page dragged up and down "
+                             "without a pause")
+    parser.add_argument("--screen", choices=["home", *NAV_CAPTIONS], default="home",
+                        help="the screen measured, opened from the navigation bar")
+    parser.add_argument("--audio", choices=["null", "pulse"], default="null",
+                        help="OpenAL's null driver, or a private PulseAudio server with a null sink")
+    parser.add_argument("--music", action="store_true", help="the save has the music on")
+    parser.add_argument("--with-map", action="store_true", help="keep the UI map on while measuring")
+    parser.add_argument("--anchors", metavar="BINARY", help="also measure the plain SDL windows (window_anchor)")
     parser.add_argument("--seconds", type=float, default=120.0, help="length of one measuring window")
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--warmup", type=float, default=3.0, help="seconds to settle before measuring")
+    parser.add_argument("--warmup", type=float, default=8.0,
+                        help="seconds to settle before measuring (the sound output closes after five quiet ones)")
     parser.add_argument("--verbose", action="store_true", help="also print the game's frame trace")
     parser.add_argument("--startup", type=int, metavar="N", help="instead: time N starts to the first frame")
     args = parser.parse_args()
@@ -242,14 +384,30 @@ def main():
     size = tuple(int(v) for v in args.size.lower().split("x"))
     results = []
     for i in range(args.runs):
-        r = measure(args.binary, size, args.state, args.seconds, args.warmup, args.verbose)
+        r = measure(args.binary, size, args.state, args.seconds, args.warmup, args.verbose, args.screen, args.audio,
+                    args.music, args.with_map)
+        if args.anchors:
+            r["wait_anchor"] = measure_anchor(args.anchors, "wait", size, args.seconds, args.warmup)
+            r["repaint_anchor"] = measure_anchor(args.anchors, "repaint", size, args.seconds, args.warmup)
         results.append(r)
         extra = ""
+        if "server_per_hour" in r:
+            extra += f" + {r['server_per_hour']:.1f} s/h in the sound server"
         if "fps" in r:
-            extra = f", {r['fps']:.1f} fps, {r['cpu_ms_per_frame']:.2f} ms CPU per frame"
+            extra += f", {r['fps']:.1f} fps, {r['cpu_ms_per_frame']:.2f} ms CPU per frame"
+        if args.anchors:
+            extra += (f"; anchors: waiting {r['wait_anchor']:.2f}, repainting {r['repaint_anchor']:.1f} s/h")
         print(f"run {i + 1}: {r['cpu_per_hour']:.1f} CPU s/h{extra}", flush=True)
     median = statistics.median(r["cpu_per_hour"] for r in results)
-    line = f"{args.size} {args.state}, {args.runs} x {args.seconds:g} s: median {median:.1f} CPU s/h"
+    line = f"{args.size} {args.screen} {args.state}, {args.runs} x {args.seconds:g} s: median {median:.1f} CPU s/h"
+    if args.audio == "pulse":
+        line += f" + {statistics.median(r['server_per_hour'] for r in results):.1f} in the sound server"
+    if args.anchors:
+        wait = statistics.median(r["wait_anchor"] for r in results)
+        repaint = statistics.median(r["repaint_anchor"] for r in results)
+        line += (f"; anchors {wait:.2f} (waiting), {repaint:.1f} (repainting) s/h: "
+                 f"{median / wait if wait > 0 else float('inf'):.1f}x waiting, "
+                 f"{median / repaint if repaint > 0 else float('inf'):.2f}x repainting")
     if all("fps" in r for r in results):
         line += (f", {statistics.median(r['fps'] for r in results):.1f} fps, "
                  f"{statistics.median(r['cpu_ms_per_frame'] for r in results):.2f} ms CPU per frame")

@@ -1,5 +1,7 @@
 #include "app/ui_map.h"
 
+#include <system_error>
+
 #include "platform/files.h"
 #include "toolkit/render.h"
 #include "utilities/json_rules.h"
@@ -37,6 +39,24 @@ bool write_ui_map(const std::filesystem::path& path, const std::string& json) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     return write_text_file(temporary, json, Durability::buffered) && replace_file(temporary, path);
+}
+
+UiMapWriter::UiMapWriter(std::filesystem::path path) : path_(std::move(path)), pause_path_(path_) {
+    pause_path_ += ".pause";
+}
+
+bool UiMapWriter::due(bool changed, double now_seconds) {
+    if (now_seconds >= next_pause_check_) {
+        next_pause_check_ = now_seconds + kPauseCheckSeconds;
+        std::error_code ec;
+        const bool paused = std::filesystem::exists(pause_path_, ec);
+        if (paused_ && !paused) stale_ = true;
+        paused_ = paused;
+    }
+    if (paused_) return false;
+    const bool wanted = changed || stale_;
+    stale_ = false;
+    return wanted;
 }
 
 bool UiMapWriter::update(tk::Widget& root, const std::string& screen, double units_to_window) {

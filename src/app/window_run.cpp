@@ -41,9 +41,11 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 // Frames never come closer than this, whatever moves or arrives.
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// When nothing moves, the loop still wakes this often for the live tick and the autosave;
-// so does a hidden window.
-constexpr double kLongestSleep = 1.0;
+// When nothing moves (a still screen, a hidden window) the loop still wakes this often for
+// the live tick and the autosave: as seldom as the live tick can take all its steps in one
+// frame, so the simulation keeps exact time with the fewest wakeups. Anything on screen that
+// must change sooner asks for it (an animation, wake_in).
+constexpr double kLongestSleep = TimeManager::kMaxStepsPerFrame * 1.0;
 constexpr double kWaitSlack = 0.001;
 // Behind the shell's own background, should anything leave a gap.
 constexpr tk::Color kBackground = tk::Color::hex(0x000000);
@@ -110,17 +112,17 @@ double median(std::vector<double> values) {
 
 // Runs the game's frame loop until the shell asks to quit. A frame is drawn only when
 // something changed, and only where it changed; between frames the loop sleeps until input
-// arrives, an animation needs its next frame, or a second has passed (the live tick).
+// arrives, an animation needs its next frame, or the live tick's steps are due.
 class WindowApp {
 public:
-    WindowApp(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter, const Options& options,
-              const AppPaths& paths, Clock::time_point started)
+    WindowApp(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter, AudioDevice& audio,
+              const Options& options, const AppPaths& paths, Clock::time_point started)
         : started_(started),
           trace_(std::getenv("VELLORAN_TRACE_FRAMES") != nullptr),
           presenter_(std::move(presenter)),
           display_(window, *presenter_),
-          audio_(open_audio_device(log_)),
-          platform_{clock_, random_, log_, *audio_, haptics_, deferred_, paths, options.user_args},
+          audio_(audio),
+          platform_{clock_, random_, log_, audio_, haptics_, deferred_, paths, options.user_args},
           ui_map_(options.ui_map.empty() ? nullptr : std::make_unique<UiMapWriter>(options.ui_map)) {
         platform_.desktop_reduces_motion = desktop_prefers_reduced_motion();
     }
@@ -146,8 +148,8 @@ public:
             const auto now = Clock::now();
             last = now;
             // The sleep was meant: animations get all of it (a stall past it is clamped).
-            const FrameTime time = frame_clock.advance(std::chrono::duration<double>(now.time_since_epoch()).count(),
-                                                       clock_.unix_time(), planned_sleep_);
+            const double steady_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+            const FrameTime time = frame_clock.advance(steady_seconds, clock_.unix_time(), planned_sleep_);
 
             take_frame_events([this](const SDL_Event& event) { handle(event); });
             if (display_.quit_requested()) {
@@ -171,7 +173,8 @@ public:
                     std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
                 }
             }
-            write_map_if_changed(tree);
+            write_map_if_changed(tree, steady_seconds);
+            audio_.release_when_quiet(steady_seconds);
         }
         shell_ = nullptr;
         if (trace_ && presented_frames_ > 0) {
@@ -192,11 +195,10 @@ public:
 
 private:
     // Sleeps until the next frame is due, handling input as it arrives: at the latest when
-    // the tree needs a frame (or a second has passed), at the earliest one frame period
+    // the tree needs a frame (or the live tick is due), at the earliest one frame period
     // after the last frame began.
     void wait_for_next_frame(Clock::time_point frame_start, tk::WidgetTree& tree) {
-        const double wanted = shown_ ? tree.frame_interval() : kLongestSleep;
-        planned_sleep_ = std::clamp(wanted, kFrameSeconds, kLongestSleep);
+        planned_sleep_ = shown_ ? std::clamp(tree.frame_interval(), kFrameSeconds, kLongestSleep) : kLongestSleep;
         bool input = false;
         while (!display_.quit_requested()) {
             const double since = seconds_between(frame_start, Clock::now());
@@ -346,8 +348,8 @@ private:
             painter_.repaint_all();
         }
         shown_ = shown;
-        // Nobody hears a game that is away: the mixer sleeps too.
-        audio_->set_output_paused(!shown);
+        // Nobody hears a game that is away: the output is let go.
+        audio_.set_output_paused(!shown);
     }
 
     // The platform's back action: an open field or popup takes it first, as Escape.
@@ -437,10 +439,10 @@ private:
         }
     }
 
-    void write_map_if_changed(tk::WidgetTree& tree) {
+    void write_map_if_changed(tk::WidgetTree& tree, double steady_seconds) {
         // Only a frame in which something moved, came or went can change the map; building
         // it on every frame of the figure's idle motion would cost more than the frame.
-        if (!ui_map_ || !tree.changed_in_last_paint()) {
+        if (!ui_map_ || !ui_map_->due(tree.changed_in_last_paint(), steady_seconds)) {
             return;
         }
         const double units_to_points = content_scale(display_.window_pixels()) * display_.points_per_pixel();
@@ -458,7 +460,7 @@ private:
     SystemClock clock_;
     SeededRandom random_;
     StderrLog log_;
-    std::unique_ptr<AudioDevice> audio_;
+    AudioDevice& audio_;
     SdlHaptics haptics_;
     DeferredCalls deferred_;
     PlatformContext platform_;
@@ -545,12 +547,17 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     set_window_icon(window, paths.resource_dir);
     SDL_StopTextInput();
     int code = 0;
+    StderrLog audio_log;
+    std::unique_ptr<AudioDevice> audio = open_audio_device(audio_log);
     {
-        WindowApp app(window, std::move(presenter), options, paths, started);
+        WindowApp app(window, std::move(presenter), *audio, options, paths, started);
         code = app.run();
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
+    // Last, when the game is saved and the window gone: a sound driver slow to let go holds
+    // up nothing (and its close is bounded).
+    audio.reset();
     return code;
 }
 

@@ -27,6 +27,9 @@ public:
     // Stops all mixing while the app is away (hidden, in the background) and resumes it
     // where it was; a device that cannot pause keeps playing.
     virtual void set_output_paused(bool paused) { (void)paused; }
+    // Called every frame or so with a steady time in seconds: a device that can let go of
+    // the output while nothing plays does so here.
+    virtual void release_when_quiet(double now_seconds) { (void)now_seconds; }
 };
 
 // For headless runs and machines without sound: loads nothing, plays nothing.

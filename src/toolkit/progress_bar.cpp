@@ -1,8 +1,10 @@
 #include "toolkit/progress_bar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/canvas.h"
+#include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
 
@@ -17,13 +19,25 @@ void ProgressBar::set_range(double min_value, double max_value) {
     min_ = min_value;
     max_ = std::max(min_value, max_value);
     value_ = std::clamp(value_, min_, max_);
-    if (ratio() != before) invalidate();
+    if (ratio() != before) show_if_visible();
 }
 
 void ProgressBar::set_value(double value) {
     value = std::clamp(value, min_, max_);
     if (value == value_) return;
     value_ = value;
+    show_if_visible();
+}
+
+void ProgressBar::show_if_visible() {
+    const double now = ratio();
+    if (now == shown_ratio_) return;
+    const double pixel_scale = tree() != nullptr ? tree()->pixel_scale() : 0.0;
+    const double span = background_.content_margin.shrink(local_rect()).w * drawn_scale_ * pixel_scale;
+    // Empty and full are shown exactly: a bar that looks full is full.
+    const bool end = now <= 0.0 || now >= 1.0 || shown_ratio_ <= 0.0 || shown_ratio_ >= 1.0;
+    if (span > 0.0 && !end && std::abs(now - shown_ratio_) * span < 1.0) return;
+    shown_ratio_ = now;
     invalidate();
 }
 
@@ -60,7 +74,9 @@ void ProgressBar::draw_self(Canvas& canvas) {
     const Rect area = local_rect();
     draw_style_box(canvas, background_, area);
     const Rect inner = background_.content_margin.shrink(area);
-    const double w = inner.w * ratio();
+    const Affine& m = canvas.transform();
+    drawn_scale_ = std::hypot(m.xx, m.yx);
+    const double w = inner.w * shown_ratio_;
     if (w <= 0.0) return;
     // A short fill keeps round ends instead of corners bigger than itself.
     StyleBox fill = fill_;

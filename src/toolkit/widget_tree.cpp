@@ -177,6 +177,7 @@ void WidgetTree::collect_damage() {
 
 std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarget& target) {
     changed_ = !damage_.is_empty();
+    pixel_scale_ = target.scale;
     collect_damage();
     std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height);
     damage_.clear();

@@ -75,6 +75,9 @@ public:
     void set_paint_tint(bool tint) { paint_tint_ = tint; }
     // Pixel rectangles painted by paint_changes so far (for tests and traces).
     long long painted_pixel_count() const { return painted_pixels_; }
+    // Pixels per layout unit of the latest paint_changes; 0 before the first. A widget can
+    // tell from it whether a change is big enough to be seen.
+    double pixel_scale() const { return pixel_scale_; }
 
     // process_frame then draw.
     void frame(double dt, Canvas& canvas);
@@ -151,6 +154,7 @@ private:
     bool paint_tint_ = false;
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;
+    double pixel_scale_ = 0.0;
 
     WeakRef<Widget> capture_;
     WeakRef<Widget> hover_;

@@ -219,6 +219,7 @@ std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
 void HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
     const std::array<std::int64_t, 5> before = caption_numbers();
     const ActionResult result = action();
+    cared_ = true;
     handle(result);
     if (result.ok) {
         show_feedback(burst, before);
@@ -330,10 +331,17 @@ void HomeScreen::update_meters(double dt) {
         BarEase& ease = bar_ease_[i];
         if (!ease.started || still) {
             ease = {value, value, kMeterEaseSeconds, true};
-        } else if (value != ease.to) {
+        } else if (value != ease.to && cared_) {
             ease.from = meter.bar->value();
             ease.to = value;
             ease.elapsed = 0.0;
+        } else if (value != ease.to) {
+            // The needs' slow drift is shown as it is (an ease would ask for frames at the
+            // full rate every tick); an ease under way just heads for the new value.
+            ease.to = value;
+            if (ease.elapsed >= kMeterEaseSeconds) {
+                ease.from = value;
+            }
         } else {
             ease.elapsed += dt;
         }
@@ -348,6 +356,7 @@ void HomeScreen::update_meters(double dt) {
             meter.caption->set_text(format_int("%s %lld", kMeters[i].caption, shown));
         }
     }
+    cared_ = false;
 }
 
 void HomeScreen::layout_room() {

@@ -29,7 +29,8 @@ class HomeScreen : public Screen {
 public:
     static constexpr double kRoomHeight = 340.0;
     static constexpr double kTapZone = 180.0;
-    // How long a meter bar takes to reach a new value; its caption shows the value at once.
+    // How long a meter bar takes to reach a care action's new value; its caption shows the
+    // value at once, and the needs' own drift is shown without easing.
     static constexpr double kMeterEaseSeconds = 0.25;
 
     explicit HomeScreen(Services& services);
@@ -102,6 +103,8 @@ private:
         bool started = false;
     };
     std::array<BarEase, 5> bar_ease_{};
+    // A care action ran since the meters were last updated: its changes ease in.
+    bool cared_ = false;
     std::vector<KitButton*> action_buttons_;
     std::vector<CooldownLine*> cooldown_lines_;
     tk::EffectsLayer* effects_ = nullptr;

@@ -137,6 +137,58 @@ TEST_F(HomeWindow, AToastRepaintsOnlyItsBand) {
     EXPECT_FALSE(shell().toast_banner().is_visible());
 }
 
+TEST_F(HomeWindow, TheLiveTickShowsEveryPixelOfDriftWithoutEasingOrExtraFrames) {
+    // At the window's own rhythm: the figure's 20 frames a second, the needs drifting with
+    // the live tick once a second.
+    constexpr double kFrame = 1.0 / 20.0;
+    constexpr int kSeconds = 40;
+    for (int i = 0; i < 5; ++i) frame(kFrame);
+    const tk::Rect figure = pixel_bounds(home().figure().painted_bounds()).grown(40);
+    const char* const needs[] = {"hunger", "happiness", "energy", "cleanliness", "health"};
+    std::array<double, 5> start{};
+    std::array<int, 5> repaints{};
+    std::array<double, 5> shown{};
+    for (std::size_t m = 0; m < 5; ++m) shown[m] = home().meter(m).bar->shown_ratio();
+    int full_rate_frames = 0;
+    for (int f = 0; f < kSeconds * 20; ++f) {
+        game.clock.advance(kFrame);
+        game.frame(kFrame);
+        const auto painted = frame(kFrame);
+        const Json& pet = *game.services().creatures.active_instance();
+        for (std::size_t m = 0; m < 5; ++m) {
+            const tk::ProgressBar& bar = *home().meter(m).bar;
+            if (f == 0) start[m] = bar.value();
+            EXPECT_DOUBLE_EQ(bar.value(), get_num(pet, needs[m], 0.0)) << needs[m] << " is shown without easing";
+            const double span = bar.rect().w * scale();
+            EXPECT_LT(std::abs(bar.ratio() - bar.shown_ratio()) * span, 1.0) << needs[m] << ": a pixel's move is shown";
+            if (bar.shown_ratio() != shown[m]) {
+                ++repaints[m];
+                shown[m] = bar.shown_ratio();
+            }
+        }
+        // Nothing else besides the figure repaints: only the meters' bars and captions (whose
+        // letters reach a little past their boxes).
+        const tk::Rect meters = pixel_bounds(home().meter(0).bar->parent()->parent()->global_rect().grown(8));
+        for (const tk::Rect& r : painted) {
+            EXPECT_TRUE(inside(r, figure) || inside(r, meters))
+                << "frame " << f << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+        if (tree.frame_interval() < kFrame - 1e-9) ++full_rate_frames;
+    }
+    int moved_pixels = 0;
+    for (std::size_t m = 0; m < 5; ++m) {
+        const tk::ProgressBar& bar = *home().meter(m).bar;
+        const double pixels = std::abs(bar.value() - start[m]) / (bar.max_value() - bar.min_value()) * bar.rect().w * scale();
+        // One repaint per pixel moved, give or take the pixel it started in.
+        EXPECT_LE(repaints[m], static_cast<int>(pixels) + 1) << needs[m];
+        moved_pixels += static_cast<int>(pixels);
+    }
+    EXPECT_GT(moved_pixels, 0) << "the needs drift in forty seconds";
+    // A full-rate frame follows a repainted bar or caption, not a quarter second of them
+    // every tick.
+    EXPECT_LE(full_rate_frames, kSeconds / 4);
+}
+
 // --- The kept picture equals the whole picture ------------------------------------------
 
 // The window's pixels, painted frame after frame.

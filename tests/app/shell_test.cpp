@@ -271,6 +271,33 @@ TEST(ShellUiMap, AScrollRewritesTheMapWithoutALayoutPass) {
     EXPECT_NEAR(feed_y(), before - scroll->scroll(), 1e-6);
 }
 
+TEST(ShellUiMap, APauseFileStopsTheMapUntilItGoesAndThenTheMapCatchesUp) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "map.json";
+    UiMapWriter writer(path);
+    const auto pause = [&](bool on) {
+        std::filesystem::path file = path;
+        file += ".pause";
+        if (on) {
+            std::ofstream(file) << "";
+        } else {
+            std::filesystem::remove(file);
+        }
+    };
+    constexpr double kCheck = UiMapWriter::kPauseCheckSeconds;
+    const double t = 10.0;
+    EXPECT_TRUE(writer.due(true, t)) << "a changed frame";
+    EXPECT_FALSE(writer.due(false, t + 0.1)) << "an unchanged one";
+    pause(true);
+    EXPECT_TRUE(writer.due(true, t + 0.2)) << "the pause is seen at the next check, not at every frame";
+    EXPECT_FALSE(writer.due(true, t + kCheck + 0.1)) << "paused";
+    EXPECT_FALSE(writer.due(false, t + kCheck + 0.2));
+    pause(false);
+    EXPECT_FALSE(writer.due(false, t + kCheck + 0.3)) << "not looked for again yet";
+    EXPECT_TRUE(writer.due(false, t + 2 * kCheck + 0.2)) << "what changed meanwhile is mapped at once";
+    EXPECT_FALSE(writer.due(false, t + 2 * kCheck + 0.3));
+}
+
 TEST_F(ShellFixture, QueuedToastsReplayAndOnlyTheLastShows) {
     flow().toast("one");
     flow().toast("two");

@@ -182,18 +182,27 @@ TEST(OpenAudioDevice, DefaultDeviceEitherWorksOrFallsBackWithOneLogLine) {
     LinesLog log;
     const auto device = open_audio_device(log);
     ASSERT_NE(device, nullptr);
-    if (dynamic_cast<SilentAudioDevice*>(device.get()) != nullptr) {
-        EXPECT_EQ(log.lines.size(), 1u);
+    const SoundId blip = device->load_wav(kAudioDir / "blip.wav");
+    const PlayerId player = device->create_player();
+    EXPECT_TRUE(log.lines.empty()) << "nothing is opened before a sound plays";
+    device->play(player, blip, 1.0, -30.0);
+    if (log.lines.empty()) {
+        EXPECT_TRUE(device->is_playing(player));
     } else {
-        EXPECT_TRUE(log.lines.empty());
-        EXPECT_NE(device->load_wav(kAudioDir / "blip.wav"), kNoSound);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_FALSE(device->is_playing(player));
     }
 }
 
 TEST(OpenAudioDevice, MissingDeviceRunsSilentAfterOneLogLine) {
     LinesLog log;
     const auto device = open_audio_device(log, "Velloran test: no such output");
-    EXPECT_NE(dynamic_cast<SilentAudioDevice*>(device.get()), nullptr);
+    const SoundId blip = device->load_wav(kAudioDir / "blip.wav");
+    const PlayerId player = device->create_player();
+    EXPECT_TRUE(log.lines.empty());
+    device->play(player, blip, 1.0, 0.0);
+    device->play(player, blip, 1.0, 0.0);
+    EXPECT_FALSE(device->is_playing(player));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "No audio device; running silent");
 }

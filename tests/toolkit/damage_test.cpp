@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "test_helpers.h"
@@ -211,6 +212,38 @@ TEST_F(DamageTest, ALabelWhoseTextChangesRepaintsOnlyItself) {
     // The same text again changes nothing.
     label.set_text("Hallo");
     EXPECT_TRUE(frame().empty());
+}
+
+TEST_F(DamageTest, ABarRepaintsOnlyWhenItsFillMovesByAPixel) {
+    struct Step {
+        double value;
+        bool repaints;
+        double shown;
+    };
+    // A 100-unit bar at one pixel per unit, then at two: a pixel is 1 %, then 0.5 %.
+    const Step at_one[] = {{0.505, false, 0.5}, {0.509, false, 0.5}, {0.511, true, 0.511}, {0.505, false, 0.511},
+                           {0.4995, true, 0.4995}, {1.0, true, 1.0}, {0.9995, true, 0.9995}, {0.0, true, 0.0},
+                           {0.004, true, 0.004}, {0.012, false, 0.004}};
+    const Step at_two[] = {{0.503, false, 0.5}, {0.506, true, 0.506}};
+    for (const double scale : {1.0, 2.0}) {
+        WidgetTree tree;
+        tree.set_viewport_size({200, 200});
+        auto& bar = tree.root().add<ProgressBar>();
+        bar.set_position({10, 10});
+        bar.set_size({100, 10});
+        bar.set_value(0.5);
+        const auto paint = [&] {
+            tree.process_frame(1.0 / 60.0);
+            return tree.paint_changes(canvas, {400, 400, scale});
+        };
+        paint();
+        for (const Step& step : scale == 1.0 ? std::span<const Step>(at_one) : std::span<const Step>(at_two)) {
+            bar.set_value(step.value);
+            EXPECT_EQ(bar.ratio(), step.value);
+            EXPECT_EQ(bar.shown_ratio(), step.shown) << step.value << " at " << scale;
+            EXPECT_EQ(!paint().empty(), step.repaints) << step.value << " at " << scale;
+        }
+    }
 }
 
 TEST_F(DamageTest, SettersThatChangeNothingDamageNothing) {

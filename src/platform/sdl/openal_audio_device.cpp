@@ -4,9 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/on_demand_audio_device.h"
 
 namespace velloran {
 
@@ -56,6 +63,45 @@ bool read_wav_as_mono16(const std::filesystem::path& path, Pcm16& out, std::stri
     }
     out.rate = layout.freq;
     return true;
+}
+
+// How long closing an output may take before the game goes on without it.
+constexpr auto kCloseWait = std::chrono::seconds(2);
+
+// Destroys the context and closes the device on a thread of their own, waiting at most
+// kCloseWait: the driver stops its mixer there, and a mixer can stall (the null driver,
+// after the wall clock jumps ahead, first mixes all the time it thinks it missed). One that
+// stalls is left to finish, or to end with the process.
+bool close_within_wait(ALCdevice* device, ALCcontext* context) {
+    struct Closing {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    const auto closing = std::make_shared<Closing>();
+    const auto close = [closing, device, context] {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        const std::lock_guard lock(closing->mutex);
+        closing->done = true;
+        closing->finished.notify_all();
+    };
+    std::thread closer;
+    try {
+        closer = std::thread(close);
+    } catch (const std::system_error&) {
+        close();
+        return true;
+    }
+    std::unique_lock lock(closing->mutex);
+    const bool closed = closing->finished.wait_for(lock, kCloseWait, [&] { return closing->done; });
+    lock.unlock();
+    if (closed) {
+        closer.join();
+    } else {
+        closer.detach();
+    }
+    return closed;
 }
 
 }  // namespace
@@ -119,8 +165,9 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
         alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
     }
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    if (!close_within_wait(device_, context_)) {
+        log_.error("The audio device did not close in time; going on without it");
+    }
 }
 
 void OpenAlAudioDevice::make_current() const {
@@ -238,9 +285,12 @@ std::vector<std::int16_t> OpenAlAudioDevice::render(int frames) {
 }
 
 std::unique_ptr<AudioDevice> open_audio_device(ErrorLog& log, const char* device_name) {
-    if (auto device = OpenAlAudioDevice::open(log, device_name)) return device;
-    log.error("No audio device; running silent");
-    return std::make_unique<SilentAudioDevice>();
+    std::string name = device_name != nullptr ? device_name : "";
+    return std::make_unique<OnDemandAudioDevice>(
+        [&log, name]() -> std::unique_ptr<AudioDevice> {
+            return OpenAlAudioDevice::open(log, name.empty() ? nullptr : name.c_str());
+        },
+        log);
 }
 
 }  // namespace velloran

@@ -26,6 +26,7 @@ public:
 
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
+    // Waits at most a couple of seconds for the driver to stop (see close_within_wait).
     ~OpenAlAudioDevice() override;
 
     SoundId load_wav(const std::filesystem::path& path) override;
@@ -63,9 +64,9 @@ private:
     std::vector<unsigned> sources_;
 };
 
-// The game's audio output: the default OpenAL device, or, when there is none (a headless
-// machine), a SilentAudioDevice after one line in the log. `device_name` picks a device
-// other than the default.
+// The game's audio output: the default OpenAL device, opened only while sound plays (see
+// OnDemandAudioDevice); where there is none (a headless machine) sounds are silent after one
+// line in the log. `device_name` picks a device other than the default.
 std::unique_ptr<AudioDevice> open_audio_device(ErrorLog& log, const char* device_name = nullptr);
 
 }  // namespace velloran
