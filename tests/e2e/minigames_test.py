@@ -66,7 +66,8 @@ def top_bar_number(game, prefix):
 
 
 def amount(summary, unit):
-    match = re.search(r"(\d+) " + unit, summary)
+    # "1 gem", "2 gems": a count of one reads in the singular.
+    match = re.search(r"(\d+) " + unit.rstrip("s") + r"s?\b", summary)
     return int(match.group(1)) if match else 0
 
 
