@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/damage.h"
 #include "toolkit/geometry.h"
 
 namespace velloran::tk {

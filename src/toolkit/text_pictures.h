@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/damage.h"
+#include "toolkit/geometry.h"
 #include "toolkit/text_layout.h"
 
 using cairo_surface_t = struct _cairo_surface;
