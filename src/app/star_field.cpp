@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "ui/ui_kit.h"
 
 namespace velloran {

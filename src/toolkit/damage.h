@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

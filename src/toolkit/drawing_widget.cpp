@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/bounds_canvas.h"
-#include "toolkit/canvas.h"
+#include "gfx/bounds_canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 

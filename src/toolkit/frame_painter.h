@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "gfx/color.h"
 #include "toolkit/damage.h"
 
 using cairo_surface_t = struct _cairo_surface;

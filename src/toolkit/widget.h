@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 #include "toolkit/style.h"
 
 namespace velloran::tk {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 

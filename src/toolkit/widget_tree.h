@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "gfx/color.h"
 #include "toolkit/damage.h"
 #include "toolkit/events.h"
-#include "toolkit/text_layout.h"
+#include "gfx/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {

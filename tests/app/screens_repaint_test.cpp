@@ -13,7 +13,7 @@
 
 #include "screen_harness.h"
 #include "toolkit/button.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/frame_painter.h"
 #include "toolkit/render.h"
 #include "ui/screens.h"

@@ -17,12 +17,13 @@ import tempfile
 
 # Which game layers each layer may include, besides itself.
 ALLOWED = {
-    "app": {"ui", "creatures", "habitat", "toolkit", "services", "utilities", "platform",
+    "app": {"ui", "creatures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
             "platform/sdl"},
-    "ui": {"toolkit", "creatures", "habitat", "services", "utilities", "platform"},
-    "creatures": {"toolkit", "services", "utilities", "platform"},
-    "habitat": {"toolkit", "services", "utilities", "platform"},
-    "toolkit": set(),
+    "ui": {"toolkit", "gfx", "creatures", "habitat", "services", "utilities", "platform"},
+    "creatures": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "habitat": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "toolkit": {"gfx"},
+    "gfx": set(),
     "services": {"utilities", "platform"},
     "utilities": set(),
     "platform": set(),
@@ -41,6 +42,7 @@ BANNED = {
     "creatures": {"SDL", "OpenAL"},
     "habitat": {"SDL", "OpenAL"},
     "toolkit": {"SDL", "OpenAL"},
+    "gfx": {"SDL", "OpenAL"},
     "services": {"SDL", "OpenAL", "Cairo", "Pango"},
     "utilities": {"SDL", "OpenAL", "Cairo", "Pango"},
     "platform": {"SDL", "OpenAL", "Cairo", "Pango"},

@@ -1,4 +1,4 @@
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 #include <algorithm>
 #include <utility>

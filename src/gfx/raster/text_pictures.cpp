@@ -1,4 +1,4 @@
-#include "toolkit/text_pictures.h"
+#include "gfx/raster/text_pictures.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "toolkit/color.h"
-#include "toolkit/coverage.h"
+#include "gfx/color.h"
+#include "gfx/raster/coverage.h"
 
 namespace velloran::tk {
 

@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/color.h"
-#include "toolkit/coverage.h"
-#include "toolkit/geometry.h"
-#include "toolkit/pixel_blend.h"
-#include "toolkit/text_layout.h"
-#include "toolkit/text_pictures.h"
+#include "gfx/color.h"
+#include "gfx/raster/coverage.h"
+#include "gfx/geometry.h"
+#include "gfx/raster/pixel_blend.h"
+#include "gfx/text_layout.h"
+#include "gfx/raster/text_pictures.h"
 
 using cairo_t = struct _cairo;
 using cairo_surface_t = struct _cairo_surface;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

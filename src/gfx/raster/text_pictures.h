@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/geometry.h"
-#include "toolkit/text_layout.h"
+#include "gfx/geometry.h"
+#include "gfx/text_layout.h"
 
 using cairo_surface_t = struct _cairo_surface;
 

@@ -1,4 +1,4 @@
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -1,4 +1,4 @@
-#include "toolkit/pixel_blend.h"
+#include "gfx/raster/pixel_blend.h"
 
 #include <algorithm>
 #include <cmath>
