@@ -145,14 +145,15 @@ bool Canvas::is_clipped_out(const Rect& local) const {
     return r.right() <= s.clip->x || r.x >= s.clip->right() || r.bottom() <= s.clip->y || r.y >= s.clip->bottom();
 }
 
-CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
+CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path) : cr_(cairo_reference(cr)) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     base_ = Affine{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     // Curves are flattened to within a third of a pixel: no visible difference on a phone's
-    // dense screen, and far fewer segments for every circle and rounded corner.
-    cairo_set_tolerance(cr_, 0.3);
+    // dense screen, and far fewer segments for every circle and rounded corner. The
+    // reference picture keeps Cairo's own finer flattening, the coverage code's is exact.
+    cairo_set_tolerance(cr_, path == RasterPath::cairo ? 0.1 : 0.3);
     cairo_surface_t* target = cairo_get_target(cr_);
     // A picture made of shapes (an SVG icon) keeps them as shapes: coverage is for pixels.
     switch (cairo_surface_get_type(target)) {
@@ -161,18 +162,19 @@ CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
     case CAIRO_SURFACE_TYPE_SVG:
     case CAIRO_SURFACE_TYPE_RECORDING:
     case CAIRO_SURFACE_TYPE_SCRIPT:
-        vector_target_ = true;
+        by_cairo_ = true;
         break;
     default:
         break;
     }
+    if (path == RasterPath::cairo) by_cairo_ = true;
     double offset_x = 0.0;
     double offset_y = 0.0;
     double scale_x = 1.0;
     double scale_y = 1.0;
     cairo_surface_get_device_offset(target, &offset_x, &offset_y);
     cairo_surface_get_device_scale(target, &scale_x, &scale_y);
-    const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+    const bool image = !by_cairo_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
     if (image && offset_x == 0.0 && offset_y == 0.0 && scale_x == 1.0 && scale_y == 1.0) {
         const cairo_format_t format = cairo_image_surface_get_format(target);
         if ((format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) &&
@@ -428,7 +430,7 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
 void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
     if (radius <= 0.0) return;
     const Affine m = device_transform();
-    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
@@ -463,7 +465,7 @@ bool CairoCanvas::fill_rounded_box(const RoundedBox& shape, Color color, long lo
 void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
     const Affine m = device_transform();
-    if (!vector_target_) {
+    if (!by_cairo_) {
         device_points_.clear();
         for (const Vec2& p : points) device_points_.push_back(m.apply(p));
         const PixelRect box = reach_box(device_points_, 0.0);
@@ -492,7 +494,7 @@ void CairoCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
 void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     if (points.size() < 2 || width <= 0.0) return;
     const Affine m = device_transform();
-    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
         const double half = 0.5 * width * *scale;
         if (half >= kMinCoverageHalfWidth && half <= kMaxCoverageRadius) {
             // A stroke with round caps and joins is the union of round-capped segments.
@@ -535,6 +537,7 @@ void CairoCanvas::box_path_and_paint(cairo_t* cr, const Rect& r, double radius, 
 }
 
 bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border) {
+    if (by_cairo_) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
@@ -651,7 +654,7 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
     }
     // A box without a border is worked out as coverage and laid on row by row like a disc:
     // cheaper than Cairo's path, and than copying a kept picture.
-    if (const auto scale = vector_target_ || !borderless ? std::nullopt : even_scale(m);
+    if (const auto scale = by_cairo_ || !borderless ? std::nullopt : even_scale(m);
         scale && m.xy == 0.0 && radius * *scale >= kMinCoverageRadius) {
         if (fill_rounded_box(RoundedBox::of(m.apply_bounds(r), radius * *scale), fill, kMaxCoveragePolygonPixels))
             return;
@@ -695,7 +698,7 @@ Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight
 
 bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
     const Affine m = device_transform();
-    if (vector_target_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    if (by_cairo_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
     const double x = m.xx * position.x + m.x0;
     const double y = m.yy * position.y + m.y0;
     const TextPicture* picture = text_pictures_.picture_for(layout, m.xx, m.yy, x, y);

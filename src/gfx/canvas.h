@@ -13,6 +13,7 @@
 #include "gfx/raster/coverage.h"
 #include "gfx/geometry.h"
 #include "gfx/raster/pixel_blend.h"
+#include "gfx/raster/raster_path.h"
 #include "gfx/text_layout.h"
 #include "gfx/raster/text_pictures.h"
 
@@ -141,10 +142,10 @@ private:
 // without a border, strokes, polygons and see-through rectangles, the bulk of a frame, are
 // worked out here as pixel coverage; on an image whose clip is whole pixels, they and text
 // pictures are laid onto its pixels directly. Drawing wholly beneath a later cover (see
-// Canvas::set_covers) is left out.
+// Canvas::set_covers) is left out. With RasterPath::cairo all of it is left to Cairo.
 class CairoCanvas final : public Canvas {
 public:
-    explicit CairoCanvas(cairo_t* cr);
+    explicit CairoCanvas(cairo_t* cr, RasterPath path = raster_path_from_environment());
     ~CairoCanvas() override;
 
     void clear(Color color) override;
@@ -250,7 +251,9 @@ private:
     TextPictures text_pictures_;
     std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;
     std::size_t box_cache_bytes_ = 0;
-    bool vector_target_ = false;
+    // Every shape goes to Cairo: a target made of shapes (an SVG), or the raster path
+    // switched off. No pixels are then written here.
+    bool by_cairo_ = false;
     std::optional<PixelImage> image_;
     Direct direct_;
     bool direct_known_ = false;
