@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "gfx/color.h"
 #include "gfx/raster/coverage.h"
 #include "gfx/geometry.h"
+#include "gfx/picture_cache.h"
 #include "gfx/raster/pixel_blend.h"
 #include "gfx/raster/raster_path.h"
 #include "gfx/text_layout.h"
@@ -60,6 +63,16 @@ public:
     }
     // Shows a layout a widget already shaped, top-left at position.
     virtual void text_layout(TextLayout& layout, Vec2 position, Color color) = 0;
+    // Draws what `paint` draws (all of it within `bounds`, local units) from a picture the
+    // canvas keeps for `owner` while `look` and the device scale and pixel fraction stay
+    // the same; `opaque` when the drawing paints every pixel of `bounds`. Canvases without
+    // pictures, or a turned transform, draw it directly. True when a picture was made.
+    virtual bool draw_kept(const PictureOwner& owner, std::uint64_t look, const Rect& bounds, bool opaque,
+                           const std::function<void(Canvas&)>& paint) {
+        (void)owner, (void)look, (void)bounds, (void)opaque;
+        paint(*this);
+        return false;
+    }
 
     void push();
     void pop();
@@ -154,10 +167,13 @@ public:
     void fill_polygon(std::span<const Vec2> points, Color color) override;
     void line(Vec2 from, Vec2 to, double width, Color color) override;
     void text_layout(TextLayout& layout, Vec2 position, Color color) override;
+    bool draw_kept(const PictureOwner& owner, std::uint64_t look, const Rect& bounds, bool opaque,
+                   const std::function<void(Canvas&)>& paint) override;
 
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
-    std::size_t cached_box_count() const { return box_cache_.size(); }
+    // Boxes kept as pictures or seen once, waiting to come back.
+    std::size_t cached_box_count() const { return boxes_.size() + boxes_seen_once_.size(); }
     std::size_t shared_text_picture_count() const { return text_pictures_.shared_count(); }
     // Whether shapes go straight onto the target's pixels under the present clip.
     bool draws_to_pixels();
@@ -178,18 +194,13 @@ protected:
     void covers_changed() override;
 
 private:
-    // Everything that decides a box's pixels, in 1/256 of a device pixel (Cairo's own
-    // precision) and fine colour steps.
-    struct BoxKey {
-        std::int64_t v[14];
-        friend bool operator==(const BoxKey&, const BoxKey&) = default;
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* surface) const;
     };
-    struct BoxKeyHash {
-        std::size_t operator()(const BoxKey& k) const;
-    };
-    struct CachedBox {
-        cairo_surface_t* surface = nullptr;  // null until the box is seen a second time
-        std::size_t bytes = 0;
+    // A kept box or drawing; a drawing's owner, once gone, makes it stale.
+    struct KeptPicture {
+        std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+        std::weak_ptr<const void> owner;
     };
 
     TextLayout& cached_text(std::string_view text, double size, FontWeight weight);
@@ -197,7 +208,6 @@ private:
     void box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
                             Color border) const;
     bool draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
-    void drop_box_cache();
 
     // The target's pixels and the clip as whole-pixel boxes, when both allow drawing
     // straight into them; null otherwise. Worked out again after the clip changes.
@@ -249,8 +259,12 @@ private:
     TextContext text_context_;
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> text_cache_;
     TextPictures text_pictures_;
-    std::unordered_map<BoxKey, CachedBox, BoxKeyHash> box_cache_;
-    std::size_t box_cache_bytes_ = 0;
+    // A box gets a picture only when it comes back: until then its key waits among the
+    // boxes seen once.
+    PictureCache<PictureKey, KeptPicture, PictureKeyHash> boxes_;
+    std::unordered_set<PictureKey, PictureKeyHash> boxes_seen_once_;
+    PictureCache<PictureKey, KeptPicture, PictureKeyHash> drawings_;
+    RasterPath path_;
     // Every shape goes to Cairo: a target made of shapes (an SVG), or the raster path
     // switched off. No pixels are then written here.
     bool by_cairo_ = false;

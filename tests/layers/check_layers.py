@@ -57,9 +57,7 @@ EXCEPTIONS: set[tuple[str, str]] = set()
 # Files above gfx that still include a drawing library, as (file under src/, library): the
 # same kind of debt, each line to go when its file draws through the Canvas alone.
 LIBRARY_DEBTS: set[tuple[str, str]] = {
-    ("app/star_field.cpp", "Cairo"),
     ("app/window_icon.cpp", "Cairo"),
-    ("toolkit/drawing_widget.cpp", "Cairo"),
     ("toolkit/frame_painter.cpp", "Cairo"),
     ("toolkit/render.cpp", "Cairo"),
 }
