@@ -397,16 +397,10 @@ void Widget::draw_tree(Canvas& canvas) {
     const Rect local = local_rect();
     const bool out = canvas.is_clipped_out(local);
     if (out && clip_children_) return;
-    // Beneath an opaque widget that covers the whole repaint nothing needs drawing.
-    bool hidden_beneath = false;
-    if (tree_ != nullptr && tree_->occluder_ != nullptr && !tree_->occluder_reached_) {
-        if (tree_->occluder_ == this) {
-            tree_->occluder_reached_ = true;
-        } else {
-            hidden_beneath = true;
-        }
-    }
     const bool placed = tree_ != nullptr && covers_pass_ == tree_->covers_pass_;
+    // Beneath a cover that holds the whole repaint nothing needs drawing.
+    const bool hidden_beneath =
+        placed && tree_->whole_cover_ != WidgetTree::kNoCover && tree_->whole_cover_ >= covers_after_self_;
     if (!out && !hidden_beneath) {
         canvas.set_covers_ahead(placed ? covers_after_self_ : kNoCovers);
         draw_self(canvas);

@@ -188,13 +188,12 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
         CanvasScope scope(canvas);
         canvas.clip_rect(area);
-        occluder_ = find_occluder(*root_, r, target.scale);
-        occluder_reached_ = false;
-        if (occluder_ == nullptr) canvas.clear(target.background);
+        whole_cover_ = last_cover_holding(covers, r, target.scale);
+        if (whole_cover_ == kNoCover) canvas.clear(target.background);
         canvas.set_covers(covers);
         root_->draw_tree(canvas);
         canvas.set_covers({});
-        occluder_ = nullptr;
+        whole_cover_ = kNoCover;
         if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
         painted_pixels_ += r.area();
     }
@@ -234,20 +233,17 @@ void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vecto
     w.covers_after_children_ = covers.size();
 }
 
-Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {
-    // A see-through or hidden widget hides nothing, nor does anything inside it.
-    if (!w.visible_ || w.opacity_ < 1.0) return nullptr;
-    for (auto it = w.children_.rbegin(); it != w.children_.rend(); ++it)
-        if (Widget* found = find_occluder(**it, area, scale)) return found;
-    if (!w.opaque_ || w.painted_.is_empty()) return nullptr;
-    // Only the pixels it covers whole.
-    const Rect& b = w.painted_;
-    const double l = std::ceil(b.x * scale - 1e-9);
-    const double t = std::ceil(b.y * scale - 1e-9);
-    const double r = std::floor(b.right() * scale + 1e-9);
-    const double bt = std::floor(b.bottom() * scale + 1e-9);
-    const bool covers = area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt;
-    return covers ? &w : nullptr;
+std::size_t WidgetTree::last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale) {
+    for (std::size_t i = covers.size(); i-- > 0;) {
+        // Only the pixels it covers whole.
+        const Rect& b = covers[i];
+        const double l = std::ceil(b.x * scale - 1e-9);
+        const double t = std::ceil(b.y * scale - 1e-9);
+        const double r = std::floor(b.right() * scale + 1e-9);
+        const double bt = std::floor(b.bottom() * scale + 1e-9);
+        if (area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt) return i;
+    }
+    return kNoCover;
 }
 
 double WidgetTree::frame_interval() const {
