@@ -115,7 +115,7 @@ private:
     bool bubble(Widget* start, const Event& event, Handler handler);
     void set_hover(Widget* widget);
     void widget_detached(Widget& widget);
-    bool owns(const Widget* widget) const { return widget != nullptr && widget->tree_ == this; }
+    bool owns(const Widget* widget) const { return widget != nullptr && widget->tree() == this; }
     void note_resized(Widget& widget);
     void request_frame_in(double seconds);
     void track_damage(Widget& widget, Canvas& probe);
