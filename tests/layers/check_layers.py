@@ -54,14 +54,6 @@ BANNED = {
 # Known crossings waiting to be moved, as (including layer, included header). Each one is
 # a debt: remove its line once the header has moved.
 EXCEPTIONS: set[tuple[str, str]] = set()
-# Files above gfx that still include a drawing library, as (file under src/, library): the
-# same kind of debt, each line to go when its file draws through the Canvas alone.
-LIBRARY_DEBTS: set[tuple[str, str]] = {
-    ("app/window_icon.cpp", "Cairo"),
-    ("toolkit/frame_painter.cpp", "Cairo"),
-    ("toolkit/render.cpp", "Cairo"),
-}
-
 # The raster code behind the Cairo canvas: only gfx itself reaches it.
 RASTER = "gfx/raster/"
 
@@ -108,7 +100,7 @@ def check(src_dir):
                     kind, name = match.groups()
                     where = f"{relative}:{number}"
                     for library in sorted(BANNED.get(layer, ())):
-                        if LIBRARIES[library].search(name) and (relative, library) not in LIBRARY_DEBTS:
+                        if LIBRARIES[library].search(name):
                             problems.append(f"{where}: {layer}/ must not include {library} ({name})")
                     if kind != '"':
                         continue
