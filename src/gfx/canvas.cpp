@@ -1,4 +1,5 @@
 #include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

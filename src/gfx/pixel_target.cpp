@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "gfx/cairo_canvas.h"
+
 namespace velloran::tk {
 
 namespace {

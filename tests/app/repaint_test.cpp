@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_shell.h"
+#include "gfx/cairo_canvas.h"
 #include "app/layout_scale.h"
 #include "creatures/creature_visual.h"
 #include "services/services.h"

@@ -13,7 +13,7 @@
 
 #include "screen_harness.h"
 #include "toolkit/button.h"
-#include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 #include "gfx/raster/raster_path.h"
 #include "toolkit/frame_painter.h"
 #include "toolkit/render.h"

@@ -10,7 +10,7 @@
 #include "app/star_field.h"
 #include "app/ui_map.h"
 #include "services/services.h"
-#include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 #include "ui/ui_kit.h"
 #include "screen_harness.h"
 

@@ -14,7 +14,7 @@
 #include <numbers>
 #include <vector>
 
-#include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 #include "gfx/raster/coverage.h"
 #include "gfx/raster/pixel_blend.h"
 

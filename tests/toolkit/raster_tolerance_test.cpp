@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 #include "gfx/raster/raster_path.h"
 
 namespace velloran::tk {
