@@ -10,6 +10,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+# Once more on the portable pixel loops, which machines with AVX2 would otherwise never run:
+# the toolkit's drawing tests and every screen held against Cairo's own drawing (about 3 s).
+VELLORAN_RASTER=portable ./build/debug/tests/toolkit/toolkit_tests --gtest_brief=1
+VELLORAN_RASTER=portable ./build/debug/tests/app/app_tests --gtest_brief=1 --gtest_filter='*TheFastPath*'
 
 # The optimised build with gcc (so its warnings are seen too), then the install tree, the
 # window icon and the .deb built from it.

@@ -7,6 +7,7 @@
 
 #include "creatures/creature_visual.h"
 #include "test_game.h"
+#include "gfx/cairo_canvas.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/app_display.h"
 #include "app/layout_scale.h"
-#include "toolkit/canvas.h"
+#include "gfx/cairo_canvas.h"
 
 namespace velloran::bench {
 

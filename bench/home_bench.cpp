@@ -12,7 +12,7 @@
 #include "app/layout_scale.h"
 #include "services/services.h"
 #include "test_game.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/frame_painter.h"
 #include "toolkit/render.h"
 #include "toolkit/widget_tree.h"

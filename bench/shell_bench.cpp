@@ -8,7 +8,7 @@
 #include "app/layout_scale.h"
 #include "services/services.h"
 #include "test_game.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 #include "ui/ui_kit.h"
 

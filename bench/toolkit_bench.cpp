@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/cairo_canvas.h"
 #include "toolkit/toolkit.h"
 
 namespace {

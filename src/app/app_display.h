@@ -2,7 +2,7 @@
 // What the shell needs to know of the window and the app's life; the SDL window and the
 // headless renderer each provide one.
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran {
 

@@ -66,10 +66,6 @@ AppShell::AppShell(Services& services, AppDisplay& display)
 
 AppShell::~AppShell() = default;
 
-void AppShell::drop_picture_caches() {
-    static_cast<StarField&>(child(0)).drop_cache();
-}
-
 void AppShell::build_frame() {
     add<StarField>(stars_);
     UIKit::fill(child(0));

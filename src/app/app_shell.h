@@ -50,8 +50,6 @@ public:
     void focus_lost();
     void focus_gained();
     void window_resized();
-    // Memory is short: pictures kept to save drawing time are let go.
-    void drop_picture_caches();
     // Saves, then quits.
     void close_requested();
     void apply_safe_area();

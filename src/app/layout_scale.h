@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran {
 

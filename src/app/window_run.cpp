@@ -359,9 +359,9 @@ private:
         }
     }
 
-    // Memory is short: the kept pictures go, and are drawn again when needed.
+    // Memory is short: the kept pictures live in the painter's canvas, so letting go of it
+    // drops them all; they are drawn again when needed.
     void drop_picture_caches() {
-        shell_->drop_picture_caches();
         painter_.detach();
         presenter_->lose();
         painter_.repaint_all();

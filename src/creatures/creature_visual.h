@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/baseline_text.h"
-#include "toolkit/color.h"
+#include "gfx/baseline_text.h"
+#include "gfx/color.h"
 #include "toolkit/drawing_widget.h"
 #include "utilities/json_rules.h"
 

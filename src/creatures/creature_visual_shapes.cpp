@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "creatures/creature_visual.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "services/services.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran {
 

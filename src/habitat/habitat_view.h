@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/baseline_text.h"
-#include "toolkit/color.h"
+#include "gfx/baseline_text.h"
+#include "gfx/color.h"
 #include "toolkit/drawing_widget.h"
 
 namespace velloran {

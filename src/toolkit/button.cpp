@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/widget_tree.h"
 

@@ -6,56 +6,6 @@
 
 namespace velloran::tk {
 
-PixelRect PixelRect::intersected(const PixelRect& other) const {
-    const int l = std::max(x, other.x);
-    const int t = std::max(y, other.y);
-    const int r = std::min(right(), other.right());
-    const int b = std::min(bottom(), other.bottom());
-    if (r <= l || b <= t) return {l, t, 0, 0};
-    return {l, t, r - l, b - t};
-}
-
-std::vector<Rect> rects_outside(const Rect& area, std::span<const Rect> holes) {
-    std::vector<Rect> cut;
-    for (const Rect& h : holes) {
-        const Rect r = h.intersected(area);
-        if (!r.is_empty()) cut.push_back(r);
-    }
-    if (cut.empty()) return {area};
-    std::vector<double> edges{area.y, area.bottom()};
-    for (const Rect& r : cut) {
-        edges.push_back(r.y);
-        edges.push_back(r.bottom());
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<Rect> out;
-    std::vector<std::pair<double, double>> spans;
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const double top = edges[i];
-        const double bottom = edges[i + 1];
-        spans.clear();
-        for (const Rect& r : cut)
-            if (r.y <= top && r.bottom() >= bottom) spans.emplace_back(r.x, r.right());
-        std::sort(spans.begin(), spans.end());
-        double x = area.x;
-        for (const auto& [from, to] : spans) {
-            if (from > x) out.push_back({x, top, from - x, bottom - top});
-            x = std::max(x, to);
-        }
-        if (x < area.right()) out.push_back({x, top, area.right() - x, bottom - top});
-    }
-    return out;
-}
-
-PixelRect PixelRect::united(const PixelRect& b) const {
-    const int l = std::min(x, b.x);
-    const int t = std::min(y, b.y);
-    const int r = std::max(x + w, b.x + b.w);
-    const int bt = std::max(y + h, b.y + b.h);
-    return {l, t, r - l, bt - t};
-}
-
 namespace {
 
 // Beyond this many pieces merging them pairwise costs more than painting their bounds.

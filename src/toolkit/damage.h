@@ -4,29 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
-
-// A rectangle of whole pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-
-    long long area() const { return static_cast<long long>(w) * h; }
-    bool empty() const { return w <= 0 || h <= 0; }
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-    bool contains(const PixelRect& o) const {
-        return !o.empty() && o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
-    }
-    PixelRect intersected(const PixelRect& other) const;
-    // The smallest rectangle holding both.
-    PixelRect united(const PixelRect& other) const;
-    friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 // What must be painted again, collected in tree units between two frames.
 class DamageRegion {
@@ -49,10 +29,6 @@ private:
     std::vector<Rect> rects_;
     bool everything_ = false;
 };
-
-// The parts of `area` outside every hole, as rectangles that do not overlap: bands between
-// the holes' top and bottom edges, cut where holes cross them.
-std::vector<Rect> rects_outside(const Rect& area, std::span<const Rect> holes);
 
 // Merges rectangles that overlap or lie close enough that one covering both paints little
 // more than the two, then the least wasteful pairs until at most `max_rects` remain.

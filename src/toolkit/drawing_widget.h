@@ -3,9 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "gfx/picture_cache.h"
 #include "toolkit/widget.h"
-
-using cairo_surface_t = struct _cairo_surface;
 
 namespace velloran::tk {
 
@@ -34,8 +33,8 @@ public:
     void set_measured_bounds(bool measured);
     bool has_measured_bounds() const { return measured_bounds_ != nullptr; }
     // Keeps the drawing as a picture and shows that until invalidate() or a new size or
-    // scale: for costly drawings that rarely change. Only on Cairo canvases that are not
-    // rotated; elsewhere it draws as usual.
+    // scale: for costly drawings that rarely change. Only on canvases that keep pictures
+    // (Canvas::draw_kept) and are not rotated; elsewhere it draws as usual.
     void set_cached(bool cached);
     bool is_cached() const { return cached_; }
     // Times the cached picture was drawn (for tests).
@@ -53,7 +52,6 @@ protected:
 
 private:
     bool draw_from_cache(Canvas& canvas);
-    void drop_cache();
 
     Vec2 scale_{1.0, 1.0};
     Vec2 pivot_;
@@ -61,12 +59,8 @@ private:
     std::unique_ptr<class BoundsCanvas> measured_bounds_;
 
     bool cached_ = false;
-    cairo_surface_t* cache_ = nullptr;
-    // What the picture was drawn for: the device transform and the look.
-    double cache_key_[4] = {0, 0, 0, 0};
-    int cache_w_ = 0;
-    int cache_h_ = 0;
-    std::uint32_t cache_version_ = 0;
+    // The canvas keeps the picture, under this owner and the look.
+    PictureOwner picture_owner_;
     int cache_builds_ = 0;
 };
 

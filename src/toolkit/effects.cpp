@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/bounds_canvas.h"
-#include "toolkit/canvas.h"
+#include "gfx/bounds_canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/color.h"
-#include "toolkit/text_layout.h"
+#include "gfx/color.h"
+#include "gfx/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {

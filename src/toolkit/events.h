@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

@@ -1,31 +1,17 @@
 #include "toolkit/frame_painter.h"
 
-#include <cairo.h>
-
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
 
 FramePainter::FramePainter() = default;
 
-FramePainter::~FramePainter() { detach(); }
+FramePainter::~FramePainter() = default;
 
 bool FramePainter::attach(unsigned char* pixels, int width, int height, int stride, PixelFormat format, double scale) {
     detach();
-    const cairo_format_t cairo_format = format == PixelFormat::argb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-    if (pixels == nullptr || width <= 0 || height <= 0 || scale <= 0.0 ||
-        stride < cairo_format_stride_for_width(cairo_format, width) || stride % 4 != 0) {
-        return false;
-    }
-    surface_ = cairo_image_surface_create_for_data(pixels, cairo_format, width, height, stride);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        detach();
-        return false;
-    }
-    cr_ = cairo_create(surface_);
-    cairo_scale(cr_, scale, scale);
-    canvas_ = std::make_unique<CairoCanvas>(cr_);
+    if (!target_.attach(pixels, width, height, stride, format, scale)) return false;
     width_ = width;
     height_ = height;
     scale_ = scale;
@@ -34,26 +20,19 @@ bool FramePainter::attach(unsigned char* pixels, int width, int height, int stri
 }
 
 void FramePainter::detach() {
-    canvas_.reset();
-    if (cr_ != nullptr) cairo_destroy(cr_);
-    if (surface_ != nullptr) {
-        cairo_surface_finish(surface_);
-        cairo_surface_destroy(surface_);
-    }
-    cr_ = nullptr;
-    surface_ = nullptr;
+    target_.detach();
     width_ = 0;
     height_ = 0;
 }
 
 std::vector<PixelRect> FramePainter::paint(WidgetTree& tree, Color background) {
-    if (surface_ == nullptr) return {};
+    if (!target_.is_attached()) return {};
     if (fresh_) {
         tree.invalidate_all();
         fresh_ = false;
     }
-    std::vector<PixelRect> rects = tree.paint_changes(*canvas_, {width_, height_, scale_, background});
-    if (!rects.empty()) cairo_surface_flush(surface_);
+    std::vector<PixelRect> rects = tree.paint_changes(target_.canvas(), {width_, height_, scale_, background});
+    if (!rects.empty()) target_.flush();
     return rects;
 }
 

@@ -4,19 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "gfx/color.h"
+#include "gfx/pixel_target.h"
 #include "toolkit/damage.h"
-
-using cairo_surface_t = struct _cairo_surface;
-using cairo_t = struct _cairo;
 
 namespace velloran::tk {
 
-class CairoCanvas;
 class WidgetTree;
-
-// 32 bits a pixel in native byte order: alpha (or unused), red, green, blue from the top.
-enum class PixelFormat : std::uint8_t { argb32, xrgb32 };
 
 // Paints a widget tree into pixels someone else owns (a window's framebuffer, an image)
 // and keeps them between frames, so each paint() redraws only what was damaged and says
@@ -33,7 +27,7 @@ public:
     bool attach(unsigned char* pixels, int width, int height, int stride, PixelFormat format, double scale);
     // Lets go of the pixels (before their owner frees them).
     void detach();
-    bool is_attached() const { return surface_ != nullptr; }
+    bool is_attached() const { return target_.is_attached(); }
     // Everything again at the next paint (the picture was lost or not shown).
     void repaint_all() { fresh_ = true; }
 
@@ -42,12 +36,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     double scale() const { return scale_; }
-    cairo_surface_t* surface() const { return surface_; }
 
 private:
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-    std::unique_ptr<CairoCanvas> canvas_;
+    PixelTarget target_;
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1.0;

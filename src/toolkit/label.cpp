@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/color.h"
-#include "toolkit/text_layout.h"
+#include "gfx/color.h"
+#include "gfx/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {

@@ -1,8 +1,7 @@
 #include "toolkit/render.h"
 
-#include <cairo.h>
-
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
+#include "gfx/pixel_target.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
@@ -12,19 +11,11 @@ bool render_to_png(WidgetTree& tree, int width_px, int height_px, double scale, 
     if (width_px <= 0 || height_px <= 0 || scale <= 0.0) return false;
     tree.set_viewport_size({width_px / scale, height_px / scale});
     tree.layout_if_needed();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_px, height_px);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    {
-        CairoCanvas canvas(cr);
-        canvas.clear(background);
-        tree.draw(canvas);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    PixelTarget image;
+    if (!image.make_image(width_px, height_px, scale)) return false;
+    image.canvas().clear(background);
+    tree.draw(image.canvas());
+    return image.write_png(path);
 }
 
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/color.h"
-#include "toolkit/geometry.h"
+#include "gfx/color.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

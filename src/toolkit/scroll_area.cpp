@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "toolkit/button.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {

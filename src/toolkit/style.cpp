@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "toolkit/color.h"
-#include "toolkit/geometry.h"
+#include "gfx/color.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

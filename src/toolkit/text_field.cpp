@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/utf8.h"
 #include "toolkit/widget_tree.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/text_layout.h"
+#include "gfx/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {

@@ -1,16 +1,16 @@
 #pragma once
 
 // Everything a screen needs from the widget toolkit in one include.
-#include "toolkit/bounds_canvas.h"
+#include "gfx/bounds_canvas.h"
 #include "toolkit/button.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/containers.h"
 #include "toolkit/drawing_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/frame_painter.h"
 #include "toolkit/label.h"
 #include "toolkit/progress_bar.h"
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 #include "toolkit/render.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/style.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {
@@ -301,7 +301,7 @@ void Widget::set_theme(std::shared_ptr<const Theme> theme) {
 // --- Repainting -------------------------------------------------------------------------
 
 void Widget::invalidate() {
-    repaint_ = true;
+    paint_.repaint = true;
     ++look_version_;
     if (tree_ != nullptr) tree_->paint_check_ = true;
 }
@@ -397,24 +397,18 @@ void Widget::draw_tree(Canvas& canvas) {
     const Rect local = local_rect();
     const bool out = canvas.is_clipped_out(local);
     if (out && clip_children_) return;
-    // Beneath an opaque widget that covers the whole repaint nothing needs drawing.
-    bool hidden_beneath = false;
-    if (tree_ != nullptr && tree_->occluder_ != nullptr && !tree_->occluder_reached_) {
-        if (tree_->occluder_ == this) {
-            tree_->occluder_reached_ = true;
-        } else {
-            hidden_beneath = true;
-        }
-    }
-    const bool placed = tree_ != nullptr && covers_pass_ == tree_->covers_pass_;
+    const bool placed = tree_ != nullptr && paint_.covers_pass == tree_->covers_pass_;
+    // Beneath a cover that holds the whole repaint nothing needs drawing.
+    const bool hidden_beneath =
+        placed && tree_->whole_cover_ != WidgetTree::kNoCover && tree_->whole_cover_ >= paint_.covers_after_self;
     if (!out && !hidden_beneath) {
-        canvas.set_covers_ahead(placed ? covers_after_self_ : kNoCovers);
+        canvas.set_covers_ahead(placed ? paint_.covers_after_self : kNoCovers);
         draw_self(canvas);
     }
     if (clip_children_) canvas.clip_rect(local);
     for (auto& c : children_) c->draw_tree(canvas);
     if (!out) {
-        canvas.set_covers_ahead(placed ? covers_after_children_ : kNoCovers);
+        canvas.set_covers_ahead(placed ? paint_.covers_after_children : kNoCovers);
         draw_over_children(canvas);
     }
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 #include "toolkit/style.h"
 
 namespace velloran::tk {
@@ -65,6 +65,20 @@ public:
 private:
     std::weak_ptr<Widget* const> token_;
     T* ptr_ = nullptr;
+};
+
+// What the tree's painting keeps of a widget between frames. Only WidgetTree (and the
+// widget's own drawing walk, which reads its place among the covers) uses it.
+struct PaintRecord {
+    // Where it was last painted (tree units): what a change or its removal must repaint.
+    Rect painted;
+    // It asked to be painted again (invalidate).
+    bool repaint = false;
+    // Where its drawing falls among the tree's opaque covers (drawing pass `covers_pass`):
+    // the first cover drawn after its own drawing, and after its children.
+    std::uint64_t covers_pass = 0;
+    std::size_t covers_after_self = 0;
+    std::size_t covers_after_children = 0;
 };
 
 // What a widget says about itself for UI maps and debugging.
@@ -209,6 +223,7 @@ public:
     double animating_fps() const { return animating_fps_; }
     void set_ticking(bool ticking, double fps = kFullFrameRate);
     bool is_ticking() const { return ticking_fps_ > 0.0; }
+    double ticking_fps() const { return ticking_fps_; }
     // Asks for a frame after `seconds` even if nothing moves (a timer that will change
     // something then, like a fade that starts later).
     void wake_in(double seconds);
@@ -227,7 +242,7 @@ public:
     // Where this widget draws, in its own coordinates: its rect grown by the paint margin.
     virtual Rect paint_bounds() const;
     // Where it was last painted, in tree coordinates (empty when it was not painted).
-    const Rect& painted_bounds() const { return painted_; }
+    const Rect& painted_bounds() const { return paint_.painted; }
     // Grows with every invalidate(), so a widget can tell its cached pictures are stale.
     std::uint32_t look_version() const { return look_version_; }
 
@@ -339,15 +354,9 @@ private:
     State state_ = State::none;
     std::shared_ptr<const Theme> theme_;
 
-    Rect painted_;
     Insets paint_margin_;
-    bool repaint_ = false;
     bool opaque_ = false;
-    // Where this widget's drawing falls among the tree's opaque covers (drawing pass
-    // `covers_pass_`): the first cover drawn after its own drawing, and after its children.
-    std::uint64_t covers_pass_ = 0;
-    std::size_t covers_after_self_ = 0;
-    std::size_t covers_after_children_ = 0;
+    PaintRecord paint_;
     std::uint32_t look_version_ = 0;
     double animating_fps_ = 0.0;
     double ticking_fps_ = 0.0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 
@@ -73,7 +73,7 @@ void WidgetTree::process_frame(double dt) {
         Widget* w = stack.back();
         stack.pop_back();
         process_list_.push_back(w->weak());
-        for (auto it = w->children_.rbegin(); it != w->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = w->children().rbegin(); it != w->children().rend(); ++it) stack.push_back(it->get());
     }
     double fastest = 0.0;
     for (auto& ref : process_list_) {
@@ -81,9 +81,9 @@ void WidgetTree::process_frame(double dt) {
         // The step may have destroyed it.
         Widget* w = ref.get();
         if (!owns(w)) continue;
-        if (!w->animations_.empty() || w->on_process) fastest = std::max(fastest, kFullFrameRate);
-        if ((w->animating_fps_ > 0.0 || w->ticking_fps_ > 0.0) && w->is_visible_in_tree())
-            fastest = std::max({fastest, w->animating_fps_, w->ticking_fps_});
+        if (!(w->animation_count() == 0) || w->on_process) fastest = std::max(fastest, kFullFrameRate);
+        if ((w->animating_fps() > 0.0 || w->ticking_fps() > 0.0) && w->is_visible_in_tree())
+            fastest = std::max({fastest, w->animating_fps(), w->ticking_fps()});
     }
     process_list_.clear();
     fastest_fps_ = fastest;
@@ -102,7 +102,7 @@ void WidgetTree::process_frame(double dt) {
             set_root(std::make_unique<Widget>());
             continue;
         }
-        if (Widget* parent = w->parent_) parent->remove_child(*w);
+        if (Widget* parent = w->parent()) parent->remove_child(*w);
     }
 
     layout_if_needed();
@@ -137,33 +137,33 @@ void WidgetTree::invalidate_all() {
 }
 
 void WidgetTree::forget_painted(Widget& w) {
-    if (!w.painted_.is_empty()) damage_.add(w.painted_);
-    w.painted_ = {};
-    w.repaint_ = false;
-    for (auto& c : w.children_) forget_painted(*c);
+    if (!w.paint_.painted.is_empty()) damage_.add(w.paint_.painted);
+    w.paint_.painted = {};
+    w.paint_.repaint = false;
+    for (auto& c : w.children()) forget_painted(*c);
 }
 
 void WidgetTree::track_damage(Widget& w, Canvas& probe) {
-    if (!w.visible_ || w.opacity_ <= 0.0) {
+    if (!w.is_visible() || w.opacity() <= 0.0) {
         forget_painted(w);
         return;
     }
     CanvasScope scope(probe);
-    probe.translate(w.rect_.position());
+    probe.translate(w.rect().position());
     w.apply_draw_transform(probe);
     Rect now = probe.transform().apply_bounds(w.paint_bounds());
     if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
     if (now.is_empty()) now = {};
-    const bool moving = w.animating_fps_ > 0.0 || !w.animations_.empty();
-    if (w.repaint_ || moving || now != w.painted_) {
-        damage_.add(w.painted_);
+    const bool moving = w.animating_fps() > 0.0 || !(w.animation_count() == 0);
+    if (w.paint_.repaint || moving || now != w.paint_.painted) {
+        damage_.add(w.paint_.painted);
         damage_.add(now);
         changed_ = changed_ || !moving;
     }
-    w.painted_ = now;
-    w.repaint_ = false;
-    if (w.clip_children_) probe.clip_rect(w.local_rect());
-    for (auto& c : w.children_) track_damage(*c, probe);
+    w.paint_.painted = now;
+    w.paint_.repaint = false;
+    if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
+    for (auto& c : w.children()) track_damage(*c, probe);
 }
 
 void WidgetTree::collect_damage() {
@@ -189,13 +189,12 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
         CanvasScope scope(canvas);
         canvas.clip_rect(area);
-        occluder_ = find_occluder(*root_, r, target.scale);
-        occluder_reached_ = false;
-        if (occluder_ == nullptr) canvas.clear(target.background);
+        whole_cover_ = last_cover_holding(covers, r, target.scale);
+        if (whole_cover_ == kNoCover) canvas.clear(target.background);
         canvas.set_covers(covers);
         root_->draw_tree(canvas);
         canvas.set_covers({});
-        occluder_ = nullptr;
+        whole_cover_ = kNoCover;
         if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
         painted_pixels_ += r.area();
     }
@@ -212,10 +211,10 @@ std::vector<Rect> WidgetTree::opaque_covers() {
 }
 
 void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vector<Rect>& covers) {
-    if (!w.visible_ || w.opacity_ <= 0.0) return;
+    if (!w.is_visible() || w.opacity() <= 0.0) return;
     CanvasScope scope(probe);
-    probe.translate(w.rect_.position());
-    if (w.opacity_ < 1.0) probe.multiply_alpha(w.opacity_);
+    probe.translate(w.rect().position());
+    if (w.opacity() < 1.0) probe.multiply_alpha(w.opacity());
     w.apply_draw_transform(probe);
     const Affine& m = probe.transform();
     // A faded or turned widget fades or turns everything inside it too. Scaled boxes stay
@@ -228,27 +227,24 @@ void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vecto
             if (!r.is_empty()) covers.push_back(r);
         }
     }
-    w.covers_pass_ = covers_pass_;
-    w.covers_after_self_ = covers.size();
-    if (w.clip_children_) probe.clip_rect(w.local_rect());
-    for (const auto& c : w.children_) collect_covers(*c, probe, plain, covers);
-    w.covers_after_children_ = covers.size();
+    w.paint_.covers_pass = covers_pass_;
+    w.paint_.covers_after_self = covers.size();
+    if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
+    for (const auto& c : w.children()) collect_covers(*c, probe, plain, covers);
+    w.paint_.covers_after_children = covers.size();
 }
 
-Widget* WidgetTree::find_occluder(Widget& w, const PixelRect& area, double scale) const {
-    // A see-through or hidden widget hides nothing, nor does anything inside it.
-    if (!w.visible_ || w.opacity_ < 1.0) return nullptr;
-    for (auto it = w.children_.rbegin(); it != w.children_.rend(); ++it)
-        if (Widget* found = find_occluder(**it, area, scale)) return found;
-    if (!w.opaque_ || w.painted_.is_empty()) return nullptr;
-    // Only the pixels it covers whole.
-    const Rect& b = w.painted_;
-    const double l = std::ceil(b.x * scale - 1e-9);
-    const double t = std::ceil(b.y * scale - 1e-9);
-    const double r = std::floor(b.right() * scale + 1e-9);
-    const double bt = std::floor(b.bottom() * scale + 1e-9);
-    const bool covers = area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt;
-    return covers ? &w : nullptr;
+std::size_t WidgetTree::last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale) {
+    for (std::size_t i = covers.size(); i-- > 0;) {
+        // Only the pixels it covers whole.
+        const Rect& b = covers[i];
+        const double l = std::ceil(b.x * scale - 1e-9);
+        const double t = std::ceil(b.y * scale - 1e-9);
+        const double r = std::floor(b.right() * scale + 1e-9);
+        const double bt = std::floor(b.bottom() * scale + 1e-9);
+        if (area.x >= l && area.y >= t && area.x + area.w <= r && area.y + area.h <= bt) return i;
+    }
+    return kNoCover;
 }
 
 double WidgetTree::frame_interval() const {
@@ -317,17 +313,17 @@ void WidgetTree::capture_pointer(Widget& widget) {
     // Everyone between the old holder and the new one was following this press.
     const PointerEvent cancel{PointerAction::cancel, last_pointer_, pointer_kind_, pointer_id_};
     std::vector<WeakRef<Widget>> chain;
-    for (Widget* w = old; w != nullptr && w != &widget; w = w->parent_) chain.push_back(w->weak());
+    for (Widget* w = old; w != nullptr && w != &widget; w = w->parent()) chain.push_back(w->weak());
     for (auto& ref : chain) {
         Widget* w = ref.get();
-        if (owns(w) && w->filter_ != PointerFilter::ignore) w->pointer_event(cancel);
+        if (owns(w) && w->pointer_filter() != PointerFilter::ignore) w->pointer_event(cancel);
     }
 }
 
 void WidgetTree::widget_detached(Widget& widget) {
     // What it showed must be painted over.
-    if (!widget.painted_.is_empty()) damage_.add(widget.painted_);
-    widget.painted_ = {};
+    if (!widget.paint_.painted.is_empty()) damage_.add(widget.paint_.painted);
+    widget.paint_.painted = {};
     paint_check_ = true;
     if (hover_.get() == &widget) {
         widget.set_state_flag(State::hover, false);
@@ -347,11 +343,11 @@ bool WidgetTree::bubble(Widget* start, const Event& event, Handler handler) {
     if (!owns(start)) return false;
     // Handlers may delete widgets on the way, so hold weak references to the whole chain.
     std::vector<WeakRef<Widget>> chain;
-    for (Widget* w = start; w != nullptr; w = w->parent_) chain.push_back(w->weak());
+    for (Widget* w = start; w != nullptr; w = w->parent()) chain.push_back(w->weak());
     for (auto& ref : chain) {
         Widget* w = ref.get();
         if (!owns(w)) return true;  // the chain was cut under us; the event did something
-        const PointerFilter filter = w->filter_;
+        const PointerFilter filter = w->pointer_filter();
         if (filter == PointerFilter::ignore) continue;
         if (handler(*w, event) == EventResult::handled) return true;
         if (filter == PointerFilter::stop) return true;

@@ -3,12 +3,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
-#include "toolkit/color.h"
+#include "gfx/color.h"
 #include "toolkit/damage.h"
 #include "toolkit/events.h"
-#include "toolkit/text_layout.h"
+#include "gfx/text_layout.h"
 #include "toolkit/widget.h"
 
 namespace velloran::tk {
@@ -117,12 +118,13 @@ private:
     bool bubble(Widget* start, const Event& event, Handler handler);
     void set_hover(Widget* widget);
     void widget_detached(Widget& widget);
-    bool owns(const Widget* widget) const { return widget != nullptr && widget->tree_ == this; }
+    bool owns(const Widget* widget) const { return widget != nullptr && widget->tree() == this; }
     void note_resized(Widget& widget);
     void request_frame_in(double seconds);
     void track_damage(Widget& widget, Canvas& probe);
-    // The topmost opaque widget whose whole pixels cover `area` (a repaint in pixels).
-    Widget* find_occluder(Widget& widget, const PixelRect& area, double scale) const;
+    // The last of the covers (tree units) whose whole pixels hold `area` (a repaint in
+    // pixels at `scale`), or kNoCover.
+    static std::size_t last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale);
     void forget_painted(Widget& widget);
     // Walks the tree in drawing order for opaque_covers, noting each widget's place among them.
     void collect_covers(Widget& widget, Canvas& probe, bool plain, std::vector<Rect>& covers);
@@ -146,9 +148,10 @@ private:
     double fastest_fps_ = 0.0;
     double clock_ = 0.0;
     double wake_at_ = std::numeric_limits<double>::infinity();
-    // While a repaint draws from an opaque widget up: nothing before it is drawn.
-    const Widget* occluder_ = nullptr;
-    bool occluder_reached_ = false;
+    // While a repaint lies wholly inside one of the covers: what is drawn before that
+    // cover's widget is left out, the background too.
+    static constexpr std::size_t kNoCover = std::numeric_limits<std::size_t>::max();
+    std::size_t whole_cover_ = kNoCover;
     // Counts opaque_covers() walks: a widget's place among the covers holds for one walk.
     std::uint64_t covers_pass_ = 0;
     bool paint_tint_ = false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran {
 class Random;

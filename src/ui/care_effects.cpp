@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::ui {
 

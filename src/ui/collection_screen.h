@@ -10,7 +10,7 @@
 #include "creatures/creature_visual.h"
 #include "services/creature_manager.h"
 #include "toolkit/effects.h"
-#include "toolkit/font_coverage.h"
+#include "gfx/font_coverage.h"
 #include "toolkit/containers.h"
 #include "toolkit/label.h"
 #include "ui/screen.h"

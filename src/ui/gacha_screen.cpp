@@ -5,7 +5,7 @@
 
 #include "creatures/creature_visual.h"
 #include "services/services.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/effects.h"
 #include "toolkit/scroll_area.h"
 #include "ui/ui_kit.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "services/services.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::ui {
 

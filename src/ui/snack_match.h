@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/color.h"
+#include "gfx/color.h"
 
 namespace velloran {
 class Random;

@@ -5,7 +5,7 @@
 
 #include "creatures/creature_visual.h"
 #include "services/audio_manager.h"
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/render.h"
 #include "toolkit/text_field.h"
 

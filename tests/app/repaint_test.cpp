@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "app/app_shell.h"
+#include "gfx/cairo_canvas.h"
 #include "app/layout_scale.h"
 #include "creatures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/frame_painter.h"
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 #include "ui/home_screen.h"
 #include "ui/ui_kit.h"
 #include "test_resources.h"

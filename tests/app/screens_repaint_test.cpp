@@ -13,7 +13,8 @@
 
 #include "screen_harness.h"
 #include "toolkit/button.h"
-#include "toolkit/canvas.h"
+#include "gfx/cairo_canvas.h"
+#include "gfx/raster/raster_path.h"
 #include "toolkit/frame_painter.h"
 #include "toolkit/render.h"
 #include "ui/screens.h"
@@ -28,6 +29,10 @@ constexpr tk::Color kScreensBackground = tk::Color::hex(0x000000);
 // An antialiased edge cut by a repaint's clip may be shaded a few steps apart; anything
 // left unpainted differs by far more.
 constexpr int kScreensEdgeShades = 6;
+// The fast path's edges against Cairo's finest drawing. Shapes keep within 36 shades (the
+// primitives' own test); a small label's glyph edges laid on from its picture come up to 57
+// shades from Pango's drawing of them at this scale.
+constexpr int kFastPathShades = 64;
 
 struct Kept {
     Kept() : pixels(static_cast<std::size_t>(kWidth) * kHeight * 4, 0xa5) {
@@ -39,13 +44,14 @@ struct Kept {
 
 // The tree painted whole. With `covers`, as the tree draws itself, leaving out what opaque
 // boxes drawn later hide; without, every widget drawn in full.
-std::vector<unsigned char> whole_picture(tk::WidgetTree& tree, bool covers) {
+std::vector<unsigned char> whole_picture(tk::WidgetTree& tree, bool covers,
+                                         tk::RasterPath path = tk::raster_path_from_environment()) {
     std::vector<unsigned char> whole(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
     cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, kScale, kScale);
     {
-        tk::CairoCanvas canvas(cr);
+        tk::CairoCanvas canvas(cr, path);
         canvas.clear(kScreensBackground);
         if (covers)
             tree.draw(canvas);
@@ -126,6 +132,29 @@ TEST_P(ScreenRepaint, PlayingTheScreenKeepsAPictureEqualToTheWholeOne) {
     check("a drag up the page");
     h.step(2.0, 3);
     check("a few seconds later");
+}
+
+// The screen drawn by the fast path and by Cairo alone differs only along antialiased edges,
+// by a few shades (see the primitives' own tolerance test): a misplaced shape, a lost
+// clip or a wrong colour would show in far more pixels or by far more.
+TEST_P(ScreenRepaint, TheFastPathDrawsTheScreenAsCairoDoes) {
+    testing::ScreenHarness h;
+    h.doc()["coins"] = 500;
+    h.doc()["gems"] = 300;
+    h.show(GetParam());
+    h.step(0.5, 2);
+    const std::vector<unsigned char> fast = whole_picture(h.tree, true, tk::RasterPath::fast);
+    const std::vector<unsigned char> cairo = whole_picture(h.tree, true, tk::RasterPath::cairo);
+    int largest = 0;
+    int pixels = 0;
+    for (std::size_t i = 0; i < fast.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(fast[i + c] - cairo[i + c]));
+        largest = std::max(largest, d);
+        if (d > 2) ++pixels;
+    }
+    EXPECT_LE(largest, kFastPathShades) << GetParam();
+    EXPECT_LE(pixels, kWidth * kHeight / 100) << GetParam();
 }
 
 std::vector<std::string> screen_names() {

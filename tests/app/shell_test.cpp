@@ -10,7 +10,8 @@
 #include "app/star_field.h"
 #include "app/ui_map.h"
 #include "services/services.h"
-#include "toolkit/canvas.h"
+#include "gfx/cairo_canvas.h"
+#include "gfx/pixel_target.h"
 #include "ui/ui_kit.h"
 #include "screen_harness.h"
 
@@ -405,10 +406,23 @@ TEST_F(ShellFixture, StarFieldCoversTheWholeScaledPictureAndItsPictureIsDrawnOnc
     auto* stars = dynamic_cast<StarField*>(&shell->child(0));
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->cache_builds(), 2) << "once per size, not once per repaint";
-    // Memory runs short: the picture goes, and the next small repaint draws it again, once.
-    shell->drop_picture_caches();
-    EXPECT_TRUE(draw_at(540, 960));
+    // Memory runs short: the window lets go of its canvas, and what the canvas kept goes
+    // with it; the next small repaint draws the field again, once.
+    tk::PixelTarget target;
+    const auto repaint_small_parts = [&] {
+        for (int i = 0; i < 2; ++i) {
+            tk::CanvasScope scope(target.canvas());
+            target.canvas().clip_rect({100, 100, 120, 80});
+            tree.draw(target.canvas());
+        }
+    };
+    ASSERT_TRUE(target.make_image(540, 960, 0.75));
+    repaint_small_parts();
     EXPECT_EQ(stars->cache_builds(), 3);
+    target.detach();
+    ASSERT_TRUE(target.make_image(540, 960, 0.75));
+    repaint_small_parts();
+    EXPECT_EQ(stars->cache_builds(), 4);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "creatures/creature_visual.h"
 #include "test_game.h"
 #include "test_resources.h"
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::testing {

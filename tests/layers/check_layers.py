@@ -8,6 +8,8 @@
 Each folder of src/ is a layer and may include only the layers below it (and itself).
 Some layers also keep away from a platform library: the toolkit draws without SDL so
 screens render headless, and the services run on plain C++ so every test can build a game.
+Drawing libraries (Cairo, Pango) and the raster code (gfx/raster/) belong to gfx alone:
+everything above draws through its Canvas.
 """
 
 import os
@@ -17,12 +19,13 @@ import tempfile
 
 # Which game layers each layer may include, besides itself.
 ALLOWED = {
-    "app": {"ui", "creatures", "habitat", "toolkit", "services", "utilities", "platform",
+    "app": {"ui", "creatures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
             "platform/sdl"},
-    "ui": {"toolkit", "creatures", "habitat", "services", "utilities", "platform"},
-    "creatures": {"toolkit", "services", "utilities", "platform"},
-    "habitat": {"toolkit", "services", "utilities", "platform"},
-    "toolkit": set(),
+    "ui": {"toolkit", "gfx", "creatures", "habitat", "services", "utilities", "platform"},
+    "creatures": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "habitat": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "toolkit": {"gfx"},
+    "gfx": set(),
     "services": {"utilities", "platform"},
     "utilities": set(),
     "platform": set(),
@@ -35,12 +38,14 @@ CAIRO = re.compile(r"cairo")
 PANGO = re.compile(r"pango")
 LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO}
 
-# Platform libraries each layer keeps away from (app and platform/sdl may use them all).
+# Platform libraries each layer keeps away from (platform/sdl may use them all).
 BANNED = {
-    "ui": {"SDL", "OpenAL"},
-    "creatures": {"SDL", "OpenAL"},
-    "habitat": {"SDL", "OpenAL"},
-    "toolkit": {"SDL", "OpenAL"},
+    "app": {"Cairo", "Pango"},
+    "ui": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "creatures": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "habitat": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "toolkit": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "gfx": {"SDL", "OpenAL"},
     "services": {"SDL", "OpenAL", "Cairo", "Pango"},
     "utilities": {"SDL", "OpenAL", "Cairo", "Pango"},
     "platform": {"SDL", "OpenAL", "Cairo", "Pango"},
@@ -49,6 +54,8 @@ BANNED = {
 # Known crossings waiting to be moved, as (including layer, included header). Each one is
 # a debt: remove its line once the header has moved.
 EXCEPTIONS: set[tuple[str, str]] = set()
+# The raster code behind the Cairo canvas: only gfx itself reaches it.
+RASTER = "gfx/raster/"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
@@ -97,6 +104,9 @@ def check(src_dir):
                             problems.append(f"{where}: {layer}/ must not include {library} ({name})")
                     if kind != '"':
                         continue
+                    if name.startswith(RASTER) and layer != "gfx":
+                        problems.append(f"{where}: {layer}/ must not include the raster code ({name})")
+                        continue
                     target = included_layer(src_dir, path, name)
                     if target is None or target == layer or target in ALLOWED[layer]:
                         continue
@@ -115,11 +125,14 @@ def self_test():
         "platform/sdl/sdl_paths.cpp": '#include <SDL.h>\n#include "platform/files.h"\n',
         "services/save.cpp": '#include "utilities/text.h"\n#include "platform/clock.h"\n'
                              "#include <nlohmann/json.hpp>\n",
-        "toolkit/canvas.cpp": '#include <cairo.h>\n#include <pango/pangocairo.h>\n#include "canvas.h"\n',
-        "toolkit/canvas.h": "#include <vector>\n",
-        "creatures/figure.cpp": '#include "toolkit/canvas.h"\n#include "services/save.h"\n',
-        "toolkit/baseline_text.h": "#include <string>\n",
-        "habitat/room.cpp": '#include "toolkit/baseline_text.h"\n#include "toolkit/canvas.h"\n',
+        "gfx/canvas.cpp": '#include <cairo.h>\n#include <pango/pangocairo.h>\n#include "canvas.h"\n'
+                          '#include "gfx/raster/coverage.h"\n',
+        "gfx/canvas.h": "#include <vector>\n",
+        "gfx/raster/coverage.h": '#include "gfx/canvas.h"\n',
+        "gfx/baseline_text.h": "#include <string>\n",
+        "toolkit/widget.cpp": '#include "gfx/canvas.h"\n',
+        "creatures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
+        "habitat/room.cpp": '#include "gfx/baseline_text.h"\n#include "gfx/canvas.h"\n',
         "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n',
         "app/main.cpp": '#include <SDL.h>\n#include "ui/home.h"\n#include "platform/sdl/sdl_paths.h"\n',
     }
@@ -132,7 +145,17 @@ def self_test():
         ("ui/home.cpp", '#include "platform/sdl/sdl_paths.h"\n', "ui/ must not include platform/sdl/"),
         ("utilities/text.h", '#include "platform/files.h"\n', "utilities/ must not include platform/"),
         ("platform/clock.h", '#include "utilities/text.h"\n', "platform/ must not include utilities/"),
-        ("toolkit/canvas.cpp", "#include <SDL.h>\n", "toolkit/ must not include SDL"),
+        ("toolkit/widget.cpp", "#include <SDL.h>\n", "toolkit/ must not include SDL"),
+        ("gfx/canvas.cpp", "#include <SDL.h>\n", "gfx/ must not include SDL"),
+        ("gfx/canvas.h", '#include "toolkit/widget.h"\n', "gfx/ must not include toolkit/"),
+        ("gfx/raster/coverage.h", '#include "toolkit/widget.h"\n', "gfx/ must not include toolkit/"),
+        ("toolkit/widget.cpp", "#include <cairo.h>\n", "toolkit/ must not include Cairo"),
+        ("toolkit/widget.cpp", "#include <pango/pango.h>\n", "toolkit/ must not include Pango"),
+        ("toolkit/widget.cpp", '#include "gfx/raster/coverage.h"\n', "toolkit/ must not include the raster code"),
+        ("ui/home.cpp", '#include "gfx/raster/coverage.h"\n', "ui/ must not include the raster code"),
+        ("creatures/figure.cpp", "#include <cairo.h>\n", "creatures/ must not include Cairo"),
+        ("app/main.cpp", "#include <cairo.h>\n", "app/ must not include Cairo"),
+        ("app/main.cpp", "#include <pango/pango-layout.h>\n", "app/ must not include Pango"),
         ("toolkit/events.h", "#include <SDL2/SDL_events.h>\n", "toolkit/ must not include SDL"),
         ("services/save.cpp", "#include <cairo.h>\n", "services/ must not include Cairo"),
         ("services/save.cpp", "#include <pango/pango.h>\n", "services/ must not include Pango"),
@@ -159,7 +182,7 @@ def self_test():
             build(root, clean)
             build(root, {name: text})
             # The included header must exist for the file-relative case.
-            build(root, {"services/save.h": "", "ui/home.h": "", "app/main.h": "",
+            build(root, {"services/save.h": "", "ui/home.h": "", "app/main.h": "", "toolkit/widget.h": "",
                          "creatures/figure.h": "", "habitat/room.h": "",
                          "platform/sdl/sdl_paths.h": ""})
             problems = check(root)

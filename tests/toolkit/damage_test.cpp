@@ -411,6 +411,34 @@ TEST_F(DamageTest, ARepaintInsideAnOpaqueWidgetSkipsWhatLiesBeneath) {
     EXPECT_EQ(canvas.find(DrawOp::clear).size(), 1u);
 }
 
+TEST_F(DamageTest, AFadedOrTurnedOpaqueWidgetHidesNothingBeneathIt) {
+    const std::function<void(DrawingWidget&)> changes[] = {
+        [](DrawingWidget& room) { room.set_opacity(0.9); },
+        [](DrawingWidget& room) { room.set_rotation(0.3); },
+    };
+    for (const auto& change : changes) {
+        tree.root().free_children();
+        tree.process_frame(0.0);
+        auto& behind = tree.root().add<DrawingWidget>();
+        behind.set_anchor(Anchor::full_rect);
+        behind.on_draw = [](Canvas& c, Size s) { c.fill_rect({0, 0, s.w, s.h}, Color::hex(0x223344)); };
+        auto& room = tree.root().add<DrawingWidget>();
+        room.set_position({20, 20});
+        room.set_size({100, 100});
+        room.set_pivot({50, 50});
+        room.set_opaque(true);
+        room.on_draw = [](Canvas& c, Size s) { c.fill_rect({0, 0, s.w, s.h}, Color::hex(0x445566)); };
+        change(room);
+        auto& dot = tree.root().add<Probe>("dot", nullptr, Size{4, 4});
+        dot.set_position({30, 30});  // near a corner the turned room leaves open
+        frame();
+        dot.set_position({32, 30});
+        ASSERT_EQ(frame().size(), 1u);
+        EXPECT_EQ(canvas.find(DrawOp::clear).size(), 1u);
+        EXPECT_EQ(canvas.find(DrawOp::fill_rect).size(), 2u) << "the background and the room";
+    }
+}
+
 // --- Painting piece by piece equals painting whole --------------------------------------
 
 // An image the tree is painted into frame after frame, and a fresh whole painting to compare.

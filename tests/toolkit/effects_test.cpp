@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 #include "toolkit/widget_tree.h"
 
 namespace velloran::tk {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_helpers.h"
-#include "toolkit/font_coverage.h"
+#include "gfx/font_coverage.h"
 
 namespace velloran::tk {
 namespace {

@@ -14,9 +14,9 @@
 #include <numbers>
 #include <vector>
 
-#include "toolkit/canvas.h"
-#include "toolkit/coverage.h"
-#include "toolkit/pixel_blend.h"
+#include "gfx/cairo_canvas.h"
+#include "gfx/raster/coverage.h"
+#include "gfx/raster/pixel_blend.h"
 
 namespace velloran::tk {
 namespace {

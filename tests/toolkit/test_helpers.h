@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/cairo_canvas.h"
 #include "toolkit/toolkit.h"
 
 namespace velloran::tk::testing {

@@ -11,7 +11,7 @@
 #include "creatures/creature_visual.h"
 #include "screen_harness.h"
 #include "services/services.h"
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 #include "ui/home_screen.h"
 
 namespace velloran::ui {

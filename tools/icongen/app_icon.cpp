@@ -4,7 +4,7 @@
 
 #include "creatures/creature_visual.h"
 #include "habitat/habitat_view.h"
-#include "toolkit/canvas.h"
+#include "gfx/cairo_canvas.h"
 
 namespace velloran {
 

@@ -1,4 +1,4 @@
-#include "toolkit/recording_canvas.h"
+#include "gfx/recording_canvas.h"
 
 namespace velloran::tk {
 

@@ -1,4 +1,4 @@
-#include "toolkit/coverage.h"
+#include "gfx/raster/coverage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/text_layout.h"
+#include "gfx/text_layout.h"
 
 namespace velloran::tk {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 

@@ -1,9 +1,11 @@
-#include "toolkit/pixel_blend.h"
+#include "gfx/raster/pixel_blend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "gfx/raster/raster_path.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -41,10 +43,11 @@ RowPattern pattern_of(std::uint32_t pixel) {
     return out;
 }
 
-// Whether the machine has AVX2, for the loops written for it.
+// Whether the machine has AVX2, for the loops written for it, and they are not switched off.
 bool has_wide_vectors() {
 #ifdef VELLORAN_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && raster_path_from_environment() != RasterPath::portable;
     return avx2;
 #else
     return false;
@@ -254,7 +257,7 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
     }
 }
 
-bool blend_mask_is_fast() { return has_wide_vectors(); }
+bool blend_mask_is_fast() { return has_wide_vectors() || raster_path_from_environment() == RasterPath::portable; }
 
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel) {

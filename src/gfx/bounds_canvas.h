@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
 
 namespace velloran::tk {
 

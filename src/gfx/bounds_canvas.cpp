@@ -1,4 +1,4 @@
-#include "toolkit/bounds_canvas.h"
+#include "gfx/bounds_canvas.h"
 
 #include <algorithm>
 #include <cmath>

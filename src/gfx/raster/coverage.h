@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/damage.h"
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 namespace velloran::tk {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/canvas.h"
-#include "toolkit/text_layout.h"
+#include "gfx/canvas.h"
+#include "gfx/text_layout.h"
 
 namespace velloran::tk {
 

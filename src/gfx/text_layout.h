@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/geometry.h"
+#include "gfx/geometry.h"
 
 using PangoContext = struct _PangoContext;
 using PangoLayout = struct _PangoLayout;

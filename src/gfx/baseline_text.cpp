@@ -1,4 +1,4 @@
-#include "toolkit/baseline_text.h"
+#include "gfx/baseline_text.h"
 
 #include <pango/pango.h>
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "toolkit/color.h"
-#include "toolkit/coverage.h"
+#include "gfx/color.h"
+#include "gfx/raster/coverage.h"
 
 namespace velloran::tk {
 
@@ -37,5 +37,6 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel);
 // Whether blend_mask beats Pixman's own masked blend here: it needs wide vectors (AVX2) to.
+// Also true with the portable loops forced, so that they are the ones tested.
 bool blend_mask_is_fast();
 }  // namespace velloran::tk

@@ -1,4 +1,4 @@
-#include "toolkit/text_pictures.h"
+#include "gfx/raster/text_pictures.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -14,9 +14,6 @@ namespace {
 
 // Text bigger than this is drawn by Pango each time rather than kept as a picture.
 constexpr long long kMaxTextPicturePixels = 2'000'000;
-// Bounds on the pictures kept for sharing: past them, those no text shows any more go.
-constexpr std::size_t kMaxSharedBytes = 32u << 20;
-constexpr std::size_t kMaxShared = 1024;
 
 // What a layout keeps between frames: its picture and how it has been moving.
 struct Held {
@@ -138,23 +135,12 @@ const TextPicture* TextPictures::picture_for(TextLayout& layout, double sx, doub
 std::shared_ptr<TextPicture> TextPictures::shared_picture(TextLayout& layout, double sx, double sy, double fx,
                                                           double fy) {
     std::string key = picture_key(layout, sx, sy, fx, fy);
-    if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+    if (const auto* kept = shared_.find(key)) return *kept;
     std::shared_ptr<TextPicture> made = make_picture(layout.pango(), sx, sy, fx, fy);
     if (made == nullptr) return nullptr;
-    if (bytes_ + made->bytes() > kMaxSharedBytes || shared_.size() >= kMaxShared) {
-        // Those only this cache still holds go first, then, if that is not enough, all.
-        std::erase_if(shared_, [this](const auto& entry) {
-            if (entry.second.use_count() > 1) return false;
-            bytes_ -= entry.second->bytes();
-            return true;
-        });
-        if (bytes_ + made->bytes() > kMaxSharedBytes || shared_.size() >= kMaxShared) {
-            shared_.clear();
-            bytes_ = 0;
-        }
-    }
-    bytes_ += made->bytes();
-    shared_.emplace(std::move(key), made);
+    // A picture the cache lets go stays with the layouts that show it.
+    const std::size_t bytes = made->bytes();
+    shared_.insert(std::move(key), made, bytes);
     return made;
 }
 

@@ -1,4 +1,4 @@
-#include "toolkit/text_layout.h"
+#include "gfx/text_layout.h"
 
 #include <pango/pangocairo.h>
 

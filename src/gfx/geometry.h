@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace velloran::tk {
 
@@ -113,5 +115,42 @@ struct Affine {
     }
     friend constexpr bool operator==(const Affine&, const Affine&) = default;
 };
+
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    long long area() const { return static_cast<long long>(w) * h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    bool contains(const PixelRect& o) const {
+        return !o.empty() && o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
+    }
+    PixelRect intersected(const PixelRect& other) const {
+        const int l = std::max(x, other.x);
+        const int t = std::max(y, other.y);
+        const int r = std::min(right(), other.right());
+        const int b = std::min(bottom(), other.bottom());
+        if (r <= l || b <= t) return {l, t, 0, 0};
+        return {l, t, r - l, b - t};
+    }
+    // The smallest rectangle holding both.
+    PixelRect united(const PixelRect& other) const {
+        const int l = std::min(x, other.x);
+        const int t = std::min(y, other.y);
+        const int r = std::max(right(), other.right());
+        const int b = std::max(bottom(), other.bottom());
+        return {l, t, r - l, b - t};
+    }
+    friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The parts of `area` outside every hole, as rectangles that do not overlap: bands between
+// the holes' top and bottom edges, cut where holes cross them.
+std::vector<Rect> rects_outside(const Rect& area, std::span<const Rect> holes);
 
 }  // namespace velloran::tk

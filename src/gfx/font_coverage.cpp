@@ -1,4 +1,4 @@
-#include "toolkit/font_coverage.h"
+#include "gfx/font_coverage.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "toolkit/damage.h"
-#include "toolkit/text_layout.h"
+#include "gfx/geometry.h"
+#include "gfx/picture_cache.h"
+#include "gfx/text_layout.h"
 
 using cairo_surface_t = struct _cairo_surface;
 
@@ -51,8 +51,8 @@ public:
 private:
     std::shared_ptr<TextPicture> shared_picture(TextLayout& layout, double scale_x, double scale_y, double x, double y);
 
-    std::unordered_map<std::string, std::shared_ptr<TextPicture>> shared_;
-    std::size_t bytes_ = 0;
+    // Bounds on the pictures kept for sharing: past them, the least recently used go.
+    PictureCache<std::string, std::shared_ptr<TextPicture>> shared_{32u << 20, 1024};
 };
 
 }  // namespace velloran::tk

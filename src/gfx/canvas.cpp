@@ -1,9 +1,11 @@
-#include "toolkit/canvas.h"
+#include "gfx/canvas.h"
+#include "gfx/cairo_canvas.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -18,6 +20,12 @@ constexpr std::size_t kMaxCachedTexts = 512;
 constexpr long long kMaxBoxPixels = 1200 * 700;
 constexpr std::size_t kMaxBoxBytes = 48u << 20;
 constexpr std::size_t kMaxBoxes = 256;
+// Kept drawings: a room or the background at a few sizes.
+constexpr std::size_t kMaxDrawingBytes = 64u << 20;
+constexpr std::size_t kMaxDrawings = 32;
+// The kinds of picture, the first number of their keys.
+constexpr std::int64_t kBoxPicture = 1;
+constexpr std::int64_t kDrawingPicture = 2;
 // Shapes worked out by coverage: beneath these sizes (device pixels) Cairo's exact area
 // coverage looks better, above them a shape is rare enough to leave to Cairo.
 constexpr double kMinCoverageRadius = 1.0;
@@ -145,14 +153,19 @@ bool Canvas::is_clipped_out(const Rect& local) const {
     return r.right() <= s.clip->x || r.x >= s.clip->right() || r.bottom() <= s.clip->y || r.y >= s.clip->bottom();
 }
 
-CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
+CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
+    : cr_(cairo_reference(cr)),
+      boxes_(kMaxBoxBytes, kMaxBoxes),
+      drawings_(kMaxDrawingBytes, kMaxDrawings),
+      path_(path) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     base_ = Affine{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     // Curves are flattened to within a third of a pixel: no visible difference on a phone's
-    // dense screen, and far fewer segments for every circle and rounded corner.
-    cairo_set_tolerance(cr_, 0.3);
+    // dense screen, and far fewer segments for every circle and rounded corner. The
+    // reference picture keeps Cairo's own finer flattening, the coverage code's is exact.
+    cairo_set_tolerance(cr_, path == RasterPath::cairo ? 0.1 : 0.3);
     cairo_surface_t* target = cairo_get_target(cr_);
     // A picture made of shapes (an SVG icon) keeps them as shapes: coverage is for pixels.
     switch (cairo_surface_get_type(target)) {
@@ -161,18 +174,19 @@ CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
     case CAIRO_SURFACE_TYPE_SVG:
     case CAIRO_SURFACE_TYPE_RECORDING:
     case CAIRO_SURFACE_TYPE_SCRIPT:
-        vector_target_ = true;
+        by_cairo_ = true;
         break;
     default:
         break;
     }
+    if (path == RasterPath::cairo) by_cairo_ = true;
     double offset_x = 0.0;
     double offset_y = 0.0;
     double scale_x = 1.0;
     double scale_y = 1.0;
     cairo_surface_get_device_offset(target, &offset_x, &offset_y);
     cairo_surface_get_device_scale(target, &scale_x, &scale_y);
-    const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+    const bool image = !by_cairo_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
     if (image && offset_x == 0.0 && offset_y == 0.0 && scale_x == 1.0 && scale_y == 1.0) {
         const cairo_format_t format = cairo_image_surface_get_format(target);
         if ((format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) &&
@@ -184,22 +198,12 @@ CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cairo_reference(cr)) {
 }
 
 CairoCanvas::~CairoCanvas() {
-    drop_box_cache();
+    boxes_.clear();
+    drawings_.clear();
     cairo_destroy(cr_);
 }
 
-std::size_t CairoCanvas::BoxKeyHash::operator()(const BoxKey& k) const {
-    std::size_t h = 1469598103934665603ull;
-    for (std::int64_t v : k.v) h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
-    return h;
-}
-
-void CairoCanvas::drop_box_cache() {
-    for (auto& [key, box] : box_cache_)
-        if (box.surface != nullptr) cairo_surface_destroy(box.surface);
-    box_cache_.clear();
-    box_cache_bytes_ = 0;
-}
+void CairoCanvas::SurfaceRelease::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 
 void CairoCanvas::set_color(Color c) {
     const Color f = faded(c);
@@ -428,7 +432,7 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
 void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
     if (radius <= 0.0) return;
     const Affine m = device_transform();
-    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
@@ -463,7 +467,7 @@ bool CairoCanvas::fill_rounded_box(const RoundedBox& shape, Color color, long lo
 void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
     const Affine m = device_transform();
-    if (!vector_target_) {
+    if (!by_cairo_) {
         device_points_.clear();
         for (const Vec2& p : points) device_points_.push_back(m.apply(p));
         const PixelRect box = reach_box(device_points_, 0.0);
@@ -492,7 +496,7 @@ void CairoCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
 void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     if (points.size() < 2 || width <= 0.0) return;
     const Affine m = device_transform();
-    if (const auto scale = vector_target_ ? std::nullopt : even_scale(m)) {
+    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
         const double half = 0.5 * width * *scale;
         if (half >= kMinCoverageHalfWidth && half <= kMaxCoverageRadius) {
             // A stroke with round caps and joins is the union of round-capped segments.
@@ -535,6 +539,7 @@ void CairoCanvas::box_path_and_paint(cairo_t* cr, const Rect& r, double radius, 
 }
 
 bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border) {
+    if (by_cairo_) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
@@ -562,39 +567,36 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
     const Color f = faded(fill);
     const Color b = faded(border);
     // The same box at another whole-pixel place has the same pixels.
-    const BoxKey key{{fixed(x0 - left), fixed(y0 - top), fixed(m.xx * r.w), fixed(m.yy * r.h), fixed(m.xx * radius),
+    const PictureKey key{{kBoxPicture, fixed(x0 - left), fixed(y0 - top), fixed(m.xx * r.w), fixed(m.yy * r.h), fixed(m.xx * radius),
                       fixed(m.yy * radius), fixed(m.xx * border_width), fixed(m.yy * border_width), shade(f.r),
                       shade(f.g), shade(f.b), shade(f.a), shade(b.r) * 8192 + shade(b.g),
                       shade(b.b) * 8192 + shade(b.a)}};
-    auto it = box_cache_.find(key);
-    if (it == box_cache_.end()) {
+    const KeptPicture* box = boxes_.find(key);
+    if (box == nullptr) {
         // Seen once: drawn as usual. Only a box that comes back is worth a picture. A box
         // that grows or fades is a new one every frame: when those fill the cache, they go
         // and the pictures stay.
-        if (box_cache_.size() >= kMaxBoxes)
-            std::erase_if(box_cache_, [](const auto& entry) { return entry.second.surface == nullptr; });
-        if (box_cache_.size() >= kMaxBoxes) drop_box_cache();
-        box_cache_.emplace(key, CachedBox{});
-        return false;
-    }
-    CachedBox& box = it->second;
-    if (box.surface == nullptr) {
-        box.bytes = static_cast<std::size_t>(w * h * 4);
-        if (box_cache_bytes_ + box.bytes > kMaxBoxBytes) {
-            drop_box_cache();
+        if (boxes_seen_once_.insert(key).second) {
+            if (boxes_seen_once_.size() > kMaxBoxes) boxes_seen_once_ = {key};
             return false;
         }
-        box.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-        cairo_t* cr = cairo_create(box.surface);
+        boxes_seen_once_.erase(key);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+        cairo_t* cr = cairo_create(surface);
         cairo_set_antialias(cr, cairo_get_antialias(cr_));
         cairo_set_tolerance(cr, cairo_get_tolerance(cr_));
         cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, m.x0 - left, m.y0 - top};
         cairo_set_matrix(cr, &local);
         box_path_and_paint(cr, r, radius, f, border_width, b);
         cairo_destroy(cr);
-        cairo_surface_flush(box.surface);
-        box_cache_bytes_ += box.bytes;
+        cairo_surface_flush(surface);
+        KeptPicture made;
+        made.surface.reset(surface);
+        box = boxes_.insert(key, std::move(made), static_cast<std::size_t>(w * h * 4));
+        if (box == nullptr) return false;
     }
+    cairo_surface_t* const picture = box->surface.get();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     // Past its corners and border an opaque box is its fill alone: a plain fill there costs
@@ -609,7 +611,7 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
     if (f.a >= 1.0 && between_w > 0.0 && between_h > 0.0) {
         const double right = left + w;
         const double bottom = top + h;
-        cairo_set_source_surface(cr_, box.surface, left, top);
+        cairo_set_source_surface(cr_, picture, left, top);
         for (const double y : {top, bottom - corner_y}) {
             cairo_rectangle(cr_, left, y, corner_x, corner_y);
             cairo_rectangle(cr_, right - corner_x, y, corner_x, corner_y);
@@ -625,11 +627,99 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
         cairo_rectangle(cr_, right - corner_x, top + corner_y, corner_x - edge_x, between_h);
         cairo_fill(cr_);
     } else {
-        cairo_set_source_surface(cr_, box.surface, left, top);
+        cairo_set_source_surface(cr_, picture, left, top);
         cairo_paint(cr_);
     }
     cairo_restore(cr_);
     return true;
+}
+
+bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const Rect& b, bool opaque,
+                            const std::function<void(Canvas&)>& paint) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (by_cairo_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) {
+        paint(*this);
+        return false;
+    }
+    // The picture covers the bounds in whole device pixels; it is drawn with the same
+    // fraction of a pixel as the target so it lands on the same pixels.
+    const double left = std::floor(m.xx * b.x + m.x0);
+    const double top = std::floor(m.yy * b.y + m.y0);
+    const int w = static_cast<int>(std::ceil(m.xx * b.right() + m.x0) - left);
+    const int h = static_cast<int>(std::ceil(m.yy * b.bottom() + m.y0) - top);
+    if (w <= 0 || h <= 0) return false;
+    const auto exact = [](double v) { return std::bit_cast<std::int64_t>(v); };
+    const PictureKey key{{kDrawingPicture, owner.id(), static_cast<std::int64_t>(look), exact(m.xx), exact(m.yy),
+                          exact(m.x0 - left), exact(m.y0 - top), w, h, opaque}};
+    const KeptPicture* kept = drawings_.find(key);
+    if (kept != nullptr && kept->owner.expired()) kept = nullptr;  // another owner at the same address
+    const bool made = kept == nullptr;
+    if (made) {
+        // Opaque, so laying it back on is a plain copy rather than a blend.
+        cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* image_cr = cairo_create(surface);
+        cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, m.x0 - left, m.y0 - top};
+        cairo_set_matrix(image_cr, &local);
+        {
+            CairoCanvas image(image_cr, path_);
+            paint(image);
+        }
+        cairo_destroy(image_cr);
+        cairo_surface_flush(surface);
+        KeptPicture picture;
+        picture.surface.reset(surface);
+        picture.owner = owner.token();
+        kept = drawings_.insert(key, std::move(picture), static_cast<std::size_t>(w) * h * 4);
+        if (kept == nullptr) {
+            paint(*this);
+            return true;
+        }
+    }
+    // Inside its whole pixels the picture is exactly what drawing would give. Where an edge
+    // falls between pixels, the drawing blends with what lies behind shape by shape, which a
+    // picture cannot repeat: those rows and columns are drawn as usual.
+    const double inner_l = std::ceil(m.xx * b.x + m.x0);
+    const double inner_t = std::ceil(m.yy * b.y + m.y0);
+    const double inner_r = std::floor(m.xx * b.right() + m.x0);
+    const double inner_b = std::floor(m.yy * b.bottom() + m.y0);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (inner_r > inner_l && inner_b > inner_t) {
+        cairo_rectangle(cr_, inner_l, inner_t, inner_r - inner_l, inner_b - inner_t);
+        cairo_clip(cr_);
+        cairo_set_source_surface(cr_, kept->surface.get(), left, top);
+        cairo_paint_with_alpha(cr_, alpha());
+    }
+    cairo_restore(cr_);
+    const double right = left + w;
+    const double bottom = top + h;
+    const Rect strips[] = {{left, top, static_cast<double>(w), inner_t - top},
+                           {left, inner_b, static_cast<double>(w), bottom - inner_b},
+                           {left, inner_t, inner_l - left, inner_b - inner_t},
+                           {inner_r, inner_t, right - inner_r, inner_b - inner_t}};
+    double clip_x0 = 0, clip_y0 = 0, clip_x1 = 0, clip_y1 = 0;
+    cairo_clip_extents(cr_, &clip_x0, &clip_y0, &clip_x1, &clip_y1);
+    // The clip's extents come in user units; the strips are device pixels.
+    const Rect clip{m.xx * clip_x0 + m.x0, m.yy * clip_y0 + m.y0, m.xx * (clip_x1 - clip_x0), m.yy * (clip_y1 - clip_y0)};
+    bool edges = false;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    for (const Rect& strip : strips) {
+        if (strip.is_empty() || !strip.overlaps(clip)) continue;
+        cairo_rectangle(cr_, strip.x, strip.y, strip.w, strip.h);
+        edges = true;
+    }
+    cairo_restore(cr_);
+    if (edges) {
+        CanvasScope scope(*this);
+        // The strips are already the current path: clip to them and draw.
+        clip_to_path();
+        paint(*this);
+    } else {
+        cairo_new_path(cr_);
+    }
+    return made;
 }
 
 void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
@@ -651,7 +741,7 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
     }
     // A box without a border is worked out as coverage and laid on row by row like a disc:
     // cheaper than Cairo's path, and than copying a kept picture.
-    if (const auto scale = vector_target_ || !borderless ? std::nullopt : even_scale(m);
+    if (const auto scale = by_cairo_ || !borderless ? std::nullopt : even_scale(m);
         scale && m.xy == 0.0 && radius * *scale >= kMinCoverageRadius) {
         if (fill_rounded_box(RoundedBox::of(m.apply_bounds(r), radius * *scale), fill, kMaxCoveragePolygonPixels))
             return;
@@ -695,7 +785,7 @@ Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight
 
 bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
     const Affine m = device_transform();
-    if (vector_target_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    if (by_cairo_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
     const double x = m.xx * position.x + m.x0;
     const double y = m.yy * position.y + m.y0;
     const TextPicture* picture = text_pictures_.picture_for(layout, m.xx, m.yy, x, y);
