@@ -125,6 +125,23 @@ TEST_F(TextEngineTest, ALongWordIsCutBetweenLettersWithoutAHyphen) {
     EXPECT_EQ(shown(after, moved.lines()[0]), "Hi ");
 }
 
+TEST_F(TextEngineTest, ALineCutInsideAWordStillFitsOnceShapedAlone) {
+    // Cut before "o", "r" loses the kerning that made "bubble_bar" fit in 120: the line gives
+    // up a letter instead of running past the width.
+    struct Case {
+        const char* text;
+        double width;
+        Weight weight;
+    };
+    for (const Case c : {Case{"bubble_baron", 120.0, Weight::bold}, Case{"bubble_baron", 120.0, Weight::regular},
+                         Case{"Supercalifragilisticexpialidocious", 97.0, Weight::bold}}) {
+        SCOPED_TRACE(c.text);
+        const Layout layout = lay_out(c.text, c.width, false, Align::left, 20.0, c.weight);
+        ASSERT_GE(layout.lines().size(), 2u);
+        for (const Line& line : layout.lines()) EXPECT_LE(line.width, c.width + kSlack) << shown(c.text, line);
+    }
+}
+
 TEST_F(TextEngineTest, EllipsisKeepsTheLongestPrefixThatFitsWithTheMark) {
     const double full = width_of(kParagraph);
     for (const double width : {500.0, 200.0, 61.5}) {
@@ -133,11 +150,11 @@ TEST_F(TextEngineTest, EllipsisKeepsTheLongestPrefixThatFitsWithTheMark) {
         ASSERT_EQ(layout.lines().size(), 1u);
         EXPECT_TRUE(layout.is_ellipsized());
         const Line& line = layout.lines().front();
-        EXPECT_LE(line.width, width + kSlack);
+        EXPECT_NEAR(line.width, width, kSlack) << "the mark takes up the room left";
         const std::string kept = shown(kParagraph, line);
         ASSERT_LT(kept.size(), kParagraph.size());
         // The mark is shaped on its own, as no letter kerns with it.
-        EXPECT_NEAR(line.width, width_of(kept) + width_of("\u2026"), 0.01) << kept;
+        EXPECT_LE(width_of(kept) + width_of("\u2026"), width + kSlack) << kept;
         // One more letter would not have fitted with the mark.
         const std::string more(kParagraph.substr(0, kept.size() + 1));
         EXPECT_GT(width_of(more + "\u2026"), width) << kept;
@@ -147,6 +164,9 @@ TEST_F(TextEngineTest, EllipsisKeepsTheLongestPrefixThatFitsWithTheMark) {
     EXPECT_EQ(roomy.lines().front().end, kParagraph.size());
     // On one line a newline is a space, and no width at all leaves only the mark.
     EXPECT_EQ(lay_out("a\nb", 500.0, true).lines().size(), 1u);
+    // A cut line fills its width, so it stays in place however it is aligned.
+    for (const Align align : {Align::center, Align::right})
+        EXPECT_EQ(lay_out(kParagraph, 200.0, true, align).lines().front().x, 0.0);
     const Layout none = lay_out("Coins", 0.0, true);
     EXPECT_TRUE(none.is_ellipsized());
     EXPECT_EQ(none.lines().front().end, 0u);

@@ -83,7 +83,10 @@ class Shaper {
 public:
     Shaper(const FontSet& fonts, Weight weight, double size, std::string_view text)
         : fonts_(fonts), weight_(weight), size_(size), text_(text), buffer_(hb_buffer_create()) {}
-    ~Shaper() { hb_buffer_destroy(buffer_); }
+    ~Shaper() {
+        hb_buffer_destroy(buffer_);
+        for (hb_font_t* font : sized_) hb_font_destroy(font);
+    }
     Shaper(const Shaper&) = delete;
     Shaper& operator=(const Shaper&) = delete;
 
@@ -112,22 +115,33 @@ public:
 
 private:
     void shape_run(std::size_t from, std::size_t to, std::size_t face_index, std::vector<ShapedGlyph>& out) {
-        const Face& face = fonts_.face(weight_, face_index);
         hb_buffer_clear_contents(buffer_);
         hb_buffer_add_utf8(buffer_, text_.data(), static_cast<int>(text_.size()), static_cast<unsigned>(from),
                            static_cast<int>(to - from));
         hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buffer_);
-        hb_shape(face.shaper, buffer_, nullptr, 0);
+        hb_shape(sized(face_index), buffer_, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, nullptr);
-        const double k = size_ / face.units_per_em;
         for (unsigned i = 0; i < count; ++i) {
             out.push_back({infos[i].codepoint, static_cast<std::uint16_t>(face_index), infos[i].cluster,
-                           quantized(positions[i].x_advance * k), quantized(positions[i].x_offset * k),
-                           quantized(-positions[i].y_offset * k)});
+                           positions[i].x_advance / kQuantum, positions[i].x_offset / kQuantum,
+                           -positions[i].y_offset / kQuantum});
         }
+    }
+
+    // The face at this size, in 1/1024 of a unit: each advance and each kerning value is
+    // rounded to that on its own, so sums come out alike wherever the text is measured.
+    hb_font_t* sized(std::size_t face_index) {
+        if (sized_.size() <= face_index) sized_.resize(face_index + 1, nullptr);
+        if (sized_[face_index] == nullptr) {
+            hb_font_t* font = hb_font_create(hb_font_get_face(fonts_.face(weight_, face_index).shaper));
+            const int scale = static_cast<int>(std::lround(size_ * kQuantum));
+            hb_font_set_scale(font, scale, scale);
+            sized_[face_index] = font;
+        }
+        return sized_[face_index];
     }
 
     const FontSet& fonts_;
@@ -135,6 +149,7 @@ private:
     double size_;
     std::string_view text_;
     hb_buffer_t* buffer_;
+    std::vector<hb_font_t*> sized_;
 };
 
 // The graphemes of [from, to) with the widths of the glyphs shaped for it (a cluster's
@@ -177,26 +192,23 @@ std::vector<Unit> units_of(std::string_view text, std::size_t from, std::size_t 
     return units;
 }
 
-// Where the paragraph's lines end, as unit indices: greedily as many units as fit, ending
-// at the last break opportunity; a word that fills a line alone is cut between graphemes.
-// Spaces at a line's end hang past the width.
-std::vector<std::size_t> line_ends(const std::vector<Unit>& units, double width) {
-    std::vector<std::size_t> ends;
+// Where the line starting at unit `first` ends (a unit index): greedily as many units as fit,
+// ending at the last break opportunity; a word that fills a line alone is cut between
+// graphemes. Spaces at a line's end hang past the width. Units from `limit` on are left for
+// later lines (a line that came out too wide once shaped on its own tries again shorter).
+std::size_t line_end(const std::vector<Unit>& units, std::size_t first, double width, std::size_t limit) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    for (std::size_t first = 0; first < units.size();) {
-        double x = 0.0;
-        std::size_t candidate = kNone;
-        std::size_t u = first;
-        for (; u < units.size(); ++u) {
-            if (u > first && units[u - 1].break_after) candidate = u;
-            if (u > first && !units[u].white && x + units[u].width > width + 1e-9) break;
-            x += units[u].width;
-        }
-        const std::size_t end = u == units.size() ? u : candidate != kNone ? candidate : u;
-        ends.push_back(end);
-        first = end;
+    double x = 0.0;
+    std::size_t candidate = kNone;
+    std::size_t u = first;
+    for (; u < limit; ++u) {
+        if (u > first && units[u - 1].break_after) candidate = u;
+        if (u > first && !units[u].white && x + units[u].width > width + 1e-9) break;
+        x += units[u].width;
     }
-    return ends;
+    if (u == units.size()) return u;
+    if (u == limit && units[u - 1].break_after) return u;
+    return candidate != kNone ? candidate : u;
 }
 
 }  // namespace
@@ -279,27 +291,72 @@ Layout::Layout(const FontSet& fonts, const LayoutRequest& request) : size_(reque
             double kept_width = 0.0;
             while (kept < units.size() && kept_width + units[kept].width + tail_width <= width + 1e-9)
                 kept_width += units[kept++].width;
-            const std::size_t cut = kept > 0 ? units[kept - 1].end : paragraph;
-            std::vector<ShapedGlyph> line = shaper.shape(paragraph, cut);
-            std::vector<Unit> line_units = units_of(shown, paragraph, cut, line, breaks);
+            // The kept letters keep the glyphs they were measured with, unless the cut splits
+            // a cluster (a ligature): then they are shaped again, and may give up more letters.
+            std::vector<ShapedGlyph> line;
+            std::size_t cut = paragraph;
+            while (true) {
+                cut = kept > 0 ? units[kept - 1].end : paragraph;
+                const auto end_glyph = std::partition_point(
+                    shaped.begin(), shaped.end(), [cut](const ShapedGlyph& g) { return g.cluster < cut; });
+                if (end_glyph == shaped.end() || end_glyph->cluster == cut) {
+                    line.assign(shaped.begin(), end_glyph);
+                    break;
+                }
+                line = shaper.shape(paragraph, cut);
+                double reshaped = tail_width;
+                for (const ShapedGlyph& g : line) reshaped += g.advance;
+                if (reshaped <= width + 1e-9 || kept == 0) break;
+                --kept;
+            }
+            std::vector<Unit> line_units(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(kept));
+            double line_width = 0.0;
             for (ShapedGlyph g : tail) {
                 g.cluster = static_cast<std::uint32_t>(cut);
                 line.push_back(g);
             }
+            for (const ShapedGlyph& g : line) line_width += g.advance;
+            // The mark takes up the room the cut left, so a cut line fills its width and
+            // keeps its place whatever the alignment.
+            if (!line.empty() && line_width < width) line.back().advance += width - line_width;
             add_line(paragraph, cut, std::move(line), std::move(line_units), false);
             ellipsized_ = true;
         } else if (!wrap || total <= width + 1e-9) {
             add_line(paragraph, end, std::move(shaped), std::move(units), false);
         } else {
-            // Each line is shaped on its own, as a line break ends kerning and ligatures.
-            std::size_t first = 0;
-            for (const std::size_t last : line_ends(units, width)) {
-                const std::size_t from = units[first].start;
-                const std::size_t to = units[last - 1].end;
-                std::vector<ShapedGlyph> line = shaper.shape(from, to);
-                std::vector<Unit> line_units = units_of(shown, from, to, line, breaks);
-                add_line(from, to, std::move(line), std::move(line_units), last < units.size());
-                first = last;
+            // A line break ends kerning and ligatures: a line cut inside a word is shaped on
+            // its own. Between spaces the paragraph's glyphs already are the line's (a space
+            // at the end hangs with no width, so its kerning is lost anyway).
+            for (std::size_t first = 0, last = 0; first < units.size(); first = last) {
+                last = line_end(units, first, width, units.size());
+                std::vector<ShapedGlyph> line;
+                std::vector<Unit> line_units;
+                while (true) {
+                    const std::size_t from = units[first].start;
+                    const std::size_t to = units[last - 1].end;
+                    const bool clean_start = first == 0 || units[first - 1].white;
+                    const bool clean_end = last == units.size() || units[last - 1].white;
+                    if (clean_start && clean_end) {
+                        const auto at = [&](std::size_t byte) {
+                            return std::partition_point(shaped.begin(), shaped.end(),
+                                                        [byte](const ShapedGlyph& g) { return g.cluster < byte; });
+                        };
+                        line.assign(at(from), at(to));
+                        line_units.assign(units.begin() + static_cast<std::ptrdiff_t>(first),
+                                          units.begin() + static_cast<std::ptrdiff_t>(last));
+                        break;
+                    }
+                    line = shaper.shape(from, to);
+                    line_units = units_of(shown, from, to, line, breaks);
+                    double shaped_width = 0.0;
+                    for (const Unit& unit : line_units) shaped_width += unit.width;
+                    const bool hangs = last < units.size() && units[last - 1].white;
+                    if (hangs) shaped_width -= line_units.back().width;
+                    if (shaped_width <= width + 1e-9 || last - first <= (hangs ? 2u : 1u)) break;
+                    last = line_end(units, first, width, last - 1);
+                }
+                add_line(units[first].start, units[last - 1].end, std::move(line), std::move(line_units),
+                         last < units.size());
             }
         }
         if (end >= shown.size()) break;
