@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libcairo2-dev libpango1.0-dev libopenal-dev libfontconfig-dev
+  libsdl2-dev libcairo2-dev libopenal-dev
+  libharfbuzz-dev libfreetype-dev libfontconfig-dev libunibreak-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-comfortaa
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3

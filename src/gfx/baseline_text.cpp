@@ -1,7 +1,5 @@
 #include "gfx/baseline_text.h"
 
-#include <pango/pango.h>
-
 namespace velloran::tk {
 
 BaselineText::BaselineText(std::string text, double font_size) : text_(std::move(text)), font_size_(font_size) {}
@@ -14,7 +12,7 @@ void BaselineText::_shape() {
     layout_ = std::make_unique<TextLayout>(*context_);
     layout_->set_text(text_);
     layout_->set_font_size(font_size_);
-    baseline_ = pango_layout_get_baseline(layout_->pango()) / static_cast<double>(PANGO_SCALE);
+    baseline_ = layout_->baseline();
 }
 
 double BaselineText::baseline() {

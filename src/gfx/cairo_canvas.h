@@ -125,7 +125,7 @@ private:
     // covers them, when the target and clip allow and that beats Pixman; false otherwise.
     bool lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded);
     // Lays a picture of the layout's text onto the target, made or reused; false when the
-    // text must be drawn by Pango instead.
+    // text must be drawn glyph by glyph instead.
     bool draw_text_picture(TextLayout& layout, Vec2 position, Color color);
 
     cairo_t* cr_;

@@ -2,13 +2,14 @@
 #include "gfx/cairo_canvas.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include "gfx/text/cairo_text.h"
 
 namespace velloran::tk {
 
@@ -817,11 +818,8 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
 
 void CairoCanvas::text_layout(TextLayout& layout, Vec2 position, Color color) {
     if (draw_text_picture(layout, position, color)) return;
-    PangoLayout* pl = layout.pango();
     set_color(color);
-    cairo_move_to(cr_, position.x, position.y);
-    pango_cairo_show_layout(cr_, pl);
-    cairo_new_path(cr_);
+    gfx::text::show_layout(cr_, layout.context()->fonts(), layout.shaped(), position.x, position.y);
 }
 
 }  // namespace velloran::tk

@@ -1,20 +1,13 @@
 #include "gfx/font_coverage.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <strings.h>
-
 #include <vector>
+
+#include "gfx/text/font_set.h"
 
 namespace velloran::tk {
 
 struct FontCoverage::Charsets {
-    std::vector<FcCharSet*> sets;
-    ~Charsets() {
-        for (FcCharSet* set : sets) {
-            FcCharSetDestroy(set);
-        }
-    }
+    std::shared_ptr<const gfx::text::FontSet> fonts;
 };
 
 namespace {
@@ -32,32 +25,9 @@ std::vector<std::string> split_families(std::string_view families) {
     return names;
 }
 
-// The charset of the installed font fontconfig picks for `family`, or null when the pick is
-// some other family (fontconfig always answers with something).
-FcCharSet* charset_of(const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return nullptr;
-    }
-    FcCharSet* copy = nullptr;
-    FcChar8* found_family = nullptr;
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-        strcasecmp(reinterpret_cast<const char*>(found_family), family.c_str()) == 0 &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
-        copy = FcCharSetCopy(charset);
-    }
-    FcPatternDestroy(match);
-    return copy;
-}
-
 }  // namespace
+
+FontCoverage::FontCoverage() = default;
 
 FontCoverage::FontCoverage(std::string_view families) : families_(families) {}
 
@@ -65,25 +35,23 @@ FontCoverage::~FontCoverage() = default;
 
 void FontCoverage::load() {
     charsets_ = std::make_unique<Charsets>();
-    if (FcInit() == FcFalse) {
-        return;
-    }
-    for (const std::string& family : split_families(families_)) {
-        if (FcCharSet* set = charset_of(family)) {
-            charsets_->sets.push_back(set);
-        }
-    }
+    // The game's own chain is already loaded for its text: ask the same faces.
+    charsets_->fonts = families_.empty() ? gfx::text::FontSet::game_fonts()
+                                         : std::make_shared<const gfx::text::FontSet>(
+                                               gfx::text::FontSet::find(split_families(families_)));
 }
 
 bool FontCoverage::can_show(char32_t code_point) {
     if (!charsets_) {
         load();
     }
-    if (charsets_->sets.empty()) {
+    const gfx::text::FontSet& fonts = *charsets_->fonts;
+    const std::size_t faces = fonts.size(gfx::text::Weight::regular);
+    if (faces == 0) {
         return true;
     }
-    for (FcCharSet* set : charsets_->sets) {
-        if (FcCharSetHasChar(set, code_point) == FcTrue) {
+    for (std::size_t i = 0; i < faces; ++i) {
+        if (fonts.has_glyph(gfx::text::Weight::regular, i, code_point)) {
             return true;
         }
     }

@@ -1,19 +1,20 @@
 #pragma once
 // Which characters the game's fonts can draw, so a text field can refuse one that would
-// show as an empty box. Asked of fontconfig once, when first needed.
+// show as an empty box. Asks the faces the text is set in, once, when first needed.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "gfx/text_layout.h"
 
 namespace velloran::tk {
 
 class FontCoverage {
 public:
-    // `families` as text layouts name them: a comma-separated list, first choice first.
-    explicit FontCoverage(std::string_view families = kDefaultFontFamily);
+    // The faces the game's text is set in.
+    FontCoverage();
+    // Other families: a comma-separated list, first choice first.
+    explicit FontCoverage(std::string_view families);
     ~FontCoverage();
     FontCoverage(const FontCoverage&) = delete;
     FontCoverage& operator=(const FontCoverage&) = delete;

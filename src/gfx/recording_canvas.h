@@ -45,7 +45,7 @@ struct DrawRecord {
 };
 
 // A canvas that draws nothing and keeps every call, so tests can check geometry.
-// Text is measured with real Pango so sizes match what the Cairo canvas would show.
+// Text is measured with the real shaping so sizes match what the Cairo canvas would show.
 class RecordingCanvas final : public Canvas {
 public:
     RecordingCanvas() = default;

@@ -6,35 +6,32 @@
 #include <string_view>
 
 #include "gfx/geometry.h"
-
-using PangoContext = struct _PangoContext;
-using PangoLayout = struct _PangoLayout;
+#include "gfx/text/font_set.h"
+#include "gfx/text/layout.h"
 
 namespace velloran::tk {
-
-inline constexpr std::string_view kDefaultFontFamily = "Comfortaa, DejaVu Sans";
 
 enum class TextAlign : std::uint8_t { left, center, right };
 enum class TextWrap : std::uint8_t { none, word };
 enum class TextOverflow : std::uint8_t { visible, ellipsis };
 enum class FontWeight : std::uint8_t { regular, bold };
 
-// Owns the Pango context that text is shaped with. Hinting is off so measured sizes
-// do not depend on the pixel scale the tree is later drawn at.
+// The faces text is shaped with (the game's fonts unless others are given). Glyphs are
+// unhinted so measured sizes do not depend on the pixel scale the tree is later drawn at.
 class TextContext {
 public:
     TextContext();
-    ~TextContext();
+    explicit TextContext(std::shared_ptr<const gfx::text::FontSet> fonts);
     TextContext(const TextContext&) = delete;
     TextContext& operator=(const TextContext&) = delete;
 
-    PangoContext* pango() const { return context_; }
+    const gfx::text::FontSet& fonts() const { return *fonts_; }
 
 private:
-    PangoContext* context_ = nullptr;
+    std::shared_ptr<const gfx::text::FontSet> fonts_;
 };
 
-// One cached PangoLayout. Property changes are recorded and pushed to Pango lazily,
+// One cached shaped text. Property changes are recorded and the text shaped again lazily,
 // so a layout whose inputs did not change is never re-shaped.
 class TextLayout {
 public:
@@ -49,8 +46,8 @@ public:
     double font_size() const { return font_size_; }
     void set_font_weight(FontWeight weight);
     FontWeight font_weight() const { return weight_; }
-    void set_font_family(std::string_view family);
-    const std::string& font_family() const { return family_; }
+    // The families the text is set in, in fallback order.
+    const std::string& font_family() const { return context_->fonts().description(); }
     // Negative width means unbounded (no wrapping, no ellipsis).
     void set_width(double width);
     double width() const { return width_; }
@@ -66,16 +63,18 @@ public:
     // Height of one line at the current font.
     double line_height();
     bool is_ellipsized();
+    // Distance from the top to the first line's baseline.
+    double baseline();
     // Horizontal offset of the byte index `index` (caret position).
     double index_to_x(std::size_t index);
     // Byte index of the grapheme boundary nearest to x.
     std::size_t x_to_index(double x);
 
-    // Pushes pending changes and returns the layout ready to show.
-    PangoLayout* pango();
-    PangoContext* context() const;
+    // Shapes pending changes and returns the lines ready to show.
+    const gfx::text::Layout& shaped();
+    const TextContext* context() const { return context_; }
 
-    // How many times inputs were pushed to Pango (each push re-shapes the text).
+    // How many times the text was shaped.
     int rebuild_count() const { return rebuild_count_; }
     // Room for a drawing backend to keep what it rendered of this text from one frame to the
     // next; the backend reads and replaces it (rebuild_count() tells it the text changed).
@@ -84,9 +83,9 @@ public:
 private:
     void sync();
 
-    PangoLayout* layout_ = nullptr;
+    const TextContext* context_;
+    gfx::text::Layout layout_;
     std::string text_;
-    std::string family_{kDefaultFontFamily};
     double font_size_ = 16.0;
     double width_ = -1.0;
     FontWeight weight_ = FontWeight::regular;
@@ -94,8 +93,6 @@ private:
     TextOverflow overflow_ = TextOverflow::visible;
     TextAlign align_ = TextAlign::left;
     bool dirty_ = true;
-    bool size_valid_ = false;
-    Size size_;
     int rebuild_count_ = 0;
     std::shared_ptr<void> backend_picture_;
 };

@@ -181,7 +181,7 @@ int Label::layout_rebuild_count() const { return layout_ ? layout_->rebuild_coun
 
 void Label::draw_self(Canvas& canvas) {
     if (text_.empty() || !layout_) return;
-    // With an unbounded layout Pango cannot align, so text_box() places the block.
+    // An unbounded layout has no width to align in, so text_box() places the block.
     canvas.text_layout(*layout_, text_box().position(), color());
 }
 

@@ -13,7 +13,7 @@ namespace velloran::tk {
 
 enum class VAlign : std::uint8_t { top, center, bottom };
 
-// Text shown with Pango. Keeps one shaped layout that is re-shaped only when the text,
+// Text shown in one line or wrapped. Keeps one shaped layout that is re-shaped only when the text,
 // font, width or flags change. Not hit by the pointer unless its filter is changed.
 class Label : public Widget {
 public:

@@ -8,8 +8,8 @@
 Each folder of src/ is a layer and may include only the layers below it (and itself).
 Some layers also keep away from a platform library: the toolkit draws without SDL so
 screens render headless, and the services run on plain C++ so every test can build a game.
-Drawing libraries (Cairo, Pango) and the raster code (gfx/raster/) belong to gfx alone:
-everything above draws through its Canvas.
+Drawing and font libraries (Cairo, Pango, HarfBuzz, FreeType, fontconfig, libunibreak) and
+the raster code (gfx/raster/) belong to gfx alone: everything above draws through its Canvas.
 """
 
 import os
@@ -36,19 +36,21 @@ SDL = re.compile(r"SDL[^/]*\.h$|SDL2/")
 OPENAL = re.compile(r"AL/")
 CAIRO = re.compile(r"cairo")
 PANGO = re.compile(r"pango")
-LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO}
+# Shaping, faces and line breaks: the text engine in gfx/text/ alone uses them.
+FONTS = re.compile(r"^hb[-.]|harfbuzz|ft2build|freetype|fontconfig|unibreak|linebreak\.h")
+LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO, "font libraries": FONTS}
 
 # Platform libraries each layer keeps away from (platform/sdl may use them all).
 BANNED = {
-    "app": {"Cairo", "Pango"},
-    "ui": {"SDL", "OpenAL", "Cairo", "Pango"},
-    "creatures": {"SDL", "OpenAL", "Cairo", "Pango"},
-    "habitat": {"SDL", "OpenAL", "Cairo", "Pango"},
-    "toolkit": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "app": {"Cairo", "Pango", "font libraries"},
+    "ui": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "creatures": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "habitat": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "toolkit": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "gfx": {"SDL", "OpenAL"},
-    "services": {"SDL", "OpenAL", "Cairo", "Pango"},
-    "utilities": {"SDL", "OpenAL", "Cairo", "Pango"},
-    "platform": {"SDL", "OpenAL", "Cairo", "Pango"},
+    "services": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "utilities": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "platform": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
 }
 
 # Known crossings waiting to be moved, as (including layer, included header). Each one is
@@ -156,6 +158,9 @@ def self_test():
         ("creatures/figure.cpp", "#include <cairo.h>\n", "creatures/ must not include Cairo"),
         ("app/main.cpp", "#include <cairo.h>\n", "app/ must not include Cairo"),
         ("app/main.cpp", "#include <pango/pango-layout.h>\n", "app/ must not include Pango"),
+        ("ui/home.cpp", "#include <hb.h>\n", "ui/ must not include font libraries"),
+        ("toolkit/label.cpp", "#include <fontconfig/fontconfig.h>\n", "toolkit/ must not include font libraries"),
+        ("app/main.cpp", "#include <ft2build.h>\n", "app/ must not include font libraries"),
         ("toolkit/events.h", "#include <SDL2/SDL_events.h>\n", "toolkit/ must not include SDL"),
         ("services/save.cpp", "#include <cairo.h>\n", "services/ must not include Cairo"),
         ("services/save.cpp", "#include <pango/pango.h>\n", "services/ must not include Pango"),

@@ -16,8 +16,11 @@ from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail,
                                texts)
 
 # Libraries the game links, as Debian names their runtime packages.
-LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libpango-1.0-0", "libpangocairo-1.0-0",
-          "libopenal1")
+LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libharfbuzz0b", "libfreetype6", "libfontconfig1",
+          "libunibreak1", "libopenal1")
+# Text is shaped without Pango, so neither it nor GLib is asked for (GLib still comes in with
+# Debian's HarfBuzz, which is built with it, but not by the game's own asking).
+UNLINKED = ("libpango-1.0-0", "libpangocairo-1.0-0", "libpangoft2-1.0-0", "libglib2.0-0")
 # The fonts the game sets its text in, which no library dependency brings.
 FONTS = ("fonts-comfortaa", "fonts-dejavu-core")
 
@@ -59,6 +62,9 @@ def check_control(deb, version):
         # A version bound shows the entry came from the libraries' symbols files.
         if "(>=" not in depends.get(package, ""):
             fail(f"Depends has no versioned {package}: {fields.get('Depends')}")
+    linked_anyway = [package for package in UNLINKED if package in depends]
+    if linked_anyway:
+        fail(f"Depends still lists {linked_anyway}: {fields.get('Depends')}")
     for package in FONTS:
         if package not in depends:
             fail(f"Depends lacks {package}: {fields.get('Depends')}")

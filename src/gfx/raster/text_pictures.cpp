@@ -1,18 +1,19 @@
 #include "gfx/raster/text_pictures.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/text/cairo_text.h"
+
 namespace velloran::tk {
 
 namespace {
 
-// Text bigger than this is drawn by Pango each time rather than kept as a picture.
+// Text bigger than this is drawn glyph by glyph each time rather than kept as a picture.
 constexpr long long kMaxTextPicturePixels = 2'000'000;
 
 // What a layout keeps between frames: its picture and how it has been moving.
@@ -53,18 +54,17 @@ std::string picture_key(const TextLayout& layout, double sx, double sy, double f
     return key;
 }
 
-std::shared_ptr<TextPicture> make_picture(PangoLayout* pl, double sx, double sy, double fx, double fy) {
-    PangoRectangle ink;
-    pango_layout_get_extents(pl, &ink, nullptr);
-    const double k = 1.0 / PANGO_SCALE;
-    const auto pixel_box = [&](const PangoRectangle& r) {
-        const int x0 = static_cast<int>(std::floor(sx * r.x * k + fx)) - 1;
-        const int y0 = static_cast<int>(std::floor(sy * r.y * k + fy)) - 1;
-        const int x1 = static_cast<int>(std::ceil(sx * (r.x + r.width) * k + fx)) + 1;
-        const int y1 = static_cast<int>(std::ceil(sy * (r.y + r.height) * k + fy)) + 1;
+std::shared_ptr<TextPicture> make_picture(TextLayout& layout, double sx, double sy, double fx, double fy) {
+    const gfx::text::FontSet& fonts = layout.context()->fonts();
+    const gfx::text::Layout& shaped = layout.shaped();
+    const auto pixel_box = [&](const gfx::text::InkBox& r) {
+        const int x0 = static_cast<int>(std::floor(sx * r.x + fx)) - 1;
+        const int y0 = static_cast<int>(std::floor(sy * r.y + fy)) - 1;
+        const int x1 = static_cast<int>(std::ceil(sx * (r.x + r.w) + fx)) + 1;
+        const int y1 = static_cast<int>(std::ceil(sy * (r.y + r.h) + fy)) + 1;
         return PixelRect{x0, y0, x1 - x0, y1 - y0};
     };
-    const PixelRect box = pixel_box(ink);
+    const PixelRect box = pixel_box(shaped.ink(fonts));
     if (box.area() > kMaxTextPicturePixels) return nullptr;
     auto made = std::make_shared<TextPicture>();
     made->scale_x = sx;
@@ -77,22 +77,18 @@ std::shared_ptr<TextPicture> make_picture(PangoLayout* pl, double sx, double sy,
     cairo_matrix_t local{sx, 0.0, 0.0, sy, fx - box.x, fy - box.y};
     cairo_set_matrix(cr, &local);
     cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
-    cairo_move_to(cr, 0.0, 0.0);
-    pango_cairo_show_layout(cr, pl);
+    gfx::text::show_layout(cr, fonts, shaped, 0.0, 0.0);
     cairo_destroy(cr);
     cairo_surface_flush(made->mask);
     if (cairo_surface_status(made->mask) != CAIRO_STATUS_SUCCESS) return nullptr;
-    PangoLayoutIter* iter = pango_layout_get_iter(pl);
-    do {
-        PangoRectangle line_ink;
-        pango_layout_iter_get_line_extents(iter, &line_ink, nullptr);
-        if (line_ink.width <= 0 || line_ink.height <= 0) continue;
+    for (std::size_t i = 0; i < shaped.lines().size(); ++i) {
+        const gfx::text::InkBox line_ink = shaped.line_ink(fonts, i);
+        if (line_ink.empty()) continue;
         const PixelRect b = pixel_box(line_ink);
         const PixelRect line = PixelRect{b.x - box.x, b.y - box.y, b.w, b.h}.intersected({0, 0, box.w, box.h});
         if (line.empty()) continue;
         made->lines.push_back({line, cairo_surface_create_for_rectangle(made->mask, line.x, line.y, line.w, line.h)});
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    }
     return made;
 }
 
@@ -119,7 +115,7 @@ const TextPicture* TextPictures::picture_for(TextLayout& layout, double sx, doub
     const bool same =
         current && held->scale_x == sx && held->scale_y == sy && held->fraction_x == fx && held->fraction_y == fy;
     if (same && held->picture != nullptr) return held->picture.get();
-    // Text that moves every frame would need a new picture each time: Pango draws it until
+    // Text that moves every frame would need a new picture each time: it is drawn directly until
     // it has kept still for a frame.
     const int moves = current ? held->moves + !same : 0;
     held->version = layout.rebuild_count();
@@ -136,7 +132,7 @@ std::shared_ptr<TextPicture> TextPictures::shared_picture(TextLayout& layout, do
                                                           double fy) {
     std::string key = picture_key(layout, sx, sy, fx, fy);
     if (const auto* kept = shared_.find(key)) return *kept;
-    std::shared_ptr<TextPicture> made = make_picture(layout.pango(), sx, sy, fx, fy);
+    std::shared_ptr<TextPicture> made = make_picture(layout, sx, sy, fx, fy);
     if (made == nullptr) return nullptr;
     // A picture the cache lets go stays with the layouts that show it.
     const std::size_t bytes = made->bytes();

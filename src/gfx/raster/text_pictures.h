@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of shaped text in device pixels, for CairoCanvas: a text keeps its picture from one
 // frame to the next, and layouts that show the same text the same way (a screen built again)
-// share one, so Pango draws a text once rather than every frame.
+// share one, so a text is drawn once rather than every frame.
 
 #include <cstddef>
 #include <memory>
@@ -43,8 +43,8 @@ struct TextPicture {
 class TextPictures {
 public:
     // The picture of `layout` at device scale (scale_x, scale_y) with its origin at device
-    // (x, y), reused or made. Null while the text moves every frame (a list scrolling: Pango
-    // draws it until it keeps still for a frame) or when it is too big to keep.
+    // (x, y), reused or made. Null while the text moves every frame (a list scrolling: it is
+    // drawn directly until it keeps still for a frame) or when it is too big to keep.
     const TextPicture* picture_for(TextLayout& layout, double scale_x, double scale_y, double x, double y);
     std::size_t shared_count() const { return shared_.size(); }
 
