@@ -121,6 +121,7 @@ TEST(SaveSequences, NoFailingCallOfTheFirstSaveLosesTheGameOverThreeStarts) {
         }
     }
     EXPECT_GT(trials, 60);
+    ::testing::Test::RecordProperty("runs", trials);
 }
 
 TEST(SaveSequences, AFullDiskOverTwoStartsLosesNothing) {
