@@ -189,7 +189,9 @@ int escape_unit(std::string_view text, std::size_t at) {
 // Length of the well-formed UTF-8 character at `at` (overlong forms, encoded surrogates
 // and code points past U+10FFFF are malformed), or 0.
 std::size_t utf8_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0; };
+    const auto byte = [&](std::size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+    };
     const unsigned char lead = byte(0);
     const auto tail = [&](std::size_t k, unsigned char low, unsigned char high) {
         return byte(k) >= low && byte(k) <= high;
@@ -208,6 +210,42 @@ std::size_t utf8_length(std::string_view text, std::size_t at) {
         return tail(1, low, high) && tail(2, 0x80, 0xBF) && tail(3, 0x80, 0xBF) ? 4 : 0;
     }
     return 0;
+}
+
+// Whether `token` is one JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool is_json_number(std::string_view token) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-') {
+        ++i;
+    }
+    if (i < token.size() && token[i] == '0') {
+        ++i;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == token.size();
 }
 
 // The text with every value the parser refuses on its own, but that spoils nothing
@@ -296,7 +334,7 @@ std::optional<std::string> mend_spoiled_values(std::string_view text) {
             const std::string number(text.substr(i, k - i));
             errno = 0;
             const double value = std::strtod(number.c_str(), nullptr);
-            if (errno == ERANGE && (value == HUGE_VAL || value == -HUGE_VAL)) {
+            if (is_json_number(number) && errno == ERANGE && (value == HUGE_VAL || value == -HUGE_VAL)) {
                 out.append("null");
                 mended = true;
             } else {
