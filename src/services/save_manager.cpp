@@ -280,14 +280,24 @@ void SaveManager::_keep_unknown_creatures(Json& parsed) {
 }
 
 void SaveManager::_bound_unknown_keys(Json& doc, std::size_t budget) const {
-    const Json fresh = fresh_data();
-    const Json report_fields{{"away_seconds", 0}, {"simulated_seconds", 0}, {"capped", false}};
+    static const Json report_fields{{"away_seconds", 0}, {"simulated_seconds", 0}, {"capped", false}};
+    static const Json fresh_stats = _fresh_stats();
+    static const Json fresh_records{{"daily", {{"streak", 0}, {"last_claim", ""}, {"cycle_index", 0}}},
+                                    {"challenge", {{"date", ""}, {"id", ""}, {"progress", 0}, {"claimed", false}}},
+                                    {"explore", {{"date", ""}, {"count", 0}}},
+                                    {"minigames", {{"date", ""}, {"count", 0}}},
+                                    {"settings", {{"music", true}, {"sfx", true}}}};
     std::size_t bytes = 0;
     bool dropped = false;
-    for (const char* name : {"stats", "daily", "challenge", "explore", "minigames", "settings", "offline_report"}) {
+    // The small records other parts of the game extend come first; statistics, where stray
+    // keys pile up, last.
+    for (const char* name : {"settings", "daily", "challenge", "explore", "minigames", "offline_report", "stats"}) {
         Json& record = doc[name];
-        const Json& defaults = std::string_view(name) == "offline_report" ? report_fields : fresh[name];
-        if (!record.is_object()) {
+        const std::string_view key_name(name);
+        const Json& defaults = key_name == "offline_report" ? report_fields
+                               : key_name == "stats"        ? fresh_stats
+                                                            : fresh_records.at(name);
+        if (!record.is_object() || record.size() <= defaults.size()) {
             continue;
         }
         Json bounded = Json::object();

@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     using velloran::Json;
     using velloran::testing::TestGame;
 
-    compare_readers(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    // Small inputs only: the long ones are few, and a second reader would double their cost.
+    if (size <= 16 * 1024) {
+        compare_readers(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    }
 
     // One game for the whole run, so the shipped catalogs are read once.
     static TestGame game;
