@@ -54,6 +54,8 @@ if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
     fi
   done
   [ "$failed" -eq 0 ]
+  # The reader against Python's json module on all the fuzzer kept.
+  python3 tests/fuzz/json_differential.py build/release/tools/json_canon/json_canon "$corpus/save_fuzz"
 else
   echo "clang's libFuzzer runtime not found: skipping the fuzz run"
 fi

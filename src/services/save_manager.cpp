@@ -113,11 +113,15 @@ bool SaveManager::load_game() {
     backup_text_.reset();
     move_aside_to_.clear();
     saving_blocked_ = false;
+    write_through_link_ = false;
+    unknown_creatures_ = Json::object();
+    unknown_bytes_ = 0;
     FileRead read = _read_with_retries(path_);
     switch (read.status) {
         case FileRead::Status::missing:
-            data_ = fresh_data();
-            return false;
+            // A save that went missing is never taken for a first start while a later one
+            // can still be found.
+            return _recover(Trouble::missing);
         case FileRead::Status::failed:
             // Never replace a save that could not be read: it may be whole after all.
             _copy_aside(kUnreadableCopy, nullptr);
@@ -128,7 +132,7 @@ bool SaveManager::load_game() {
             return _recover(Trouble::unreadable_text);
         case FileRead::Status::ok: break;
     }
-    const auto parsed = parse_json(read.text);
+    auto parsed = parse_json(read.text);
     if (!parsed || !parsed->is_object()) {
         platform_.log.error(path_.filename().string() + " does not hold a JSON object");
         _copy_aside(kCorruptCopy, &read.text);
@@ -141,22 +145,46 @@ bool SaveManager::load_game() {
         load_warning_ = kWarnNewer;
         return false;
     }
+    _keep_unknown_creatures(*parsed);
     data_ = _sanitize(std::move(*parsed));
     backup_text_ = std::move(read.text);
+    write_through_link_ = true;
     return true;
 }
 
 bool SaveManager::_recover(Trouble trouble) {
     const bool unopenable = trouble == Trouble::unopenable;
-    const std::string first = unopenable ? "The save could not be opened." : "The save file was unreadable.";
-    const FileRead read = _read_with_retries(_sibling(kBackupFile));
-    std::optional<Json> backup;
-    if (read.status == FileRead::Status::ok) {
-        backup = parse_json(read.text);
+    // Newest first: a save that was written whole but not yet renamed into place (the
+    // temporary file only ever holds the latest save), then the backups.
+    fs::path unfinished = path_;
+    unfinished += ".tmp";
+    std::vector<fs::path> candidates{unfinished};
+    for (const std::string_view generation : kBackupGenerations) {
+        candidates.push_back(_sibling(generation));
     }
-    if (!backup || !backup->is_object() || get_int(*backup, "version", 0) > Balance::SAVE_VERSION) {
+    std::optional<Json> backup;
+    bool from_unfinished = false;
+    for (const fs::path& candidate : candidates) {
+        const FileRead read = _read_with_retries(candidate);
+        if (read.status != FileRead::Status::ok) {
+            continue;
+        }
+        backup = parse_json(read.text);
+        if (backup && backup->is_object() && get_int(*backup, "version", 0) <= Balance::SAVE_VERSION) {
+            from_unfinished = candidate == unfinished;
+            break;
+        }
+        backup.reset();
+    }
+    const std::string first = trouble == Trouble::missing ? "The save was missing."
+                              : unopenable                ? "The save could not be opened."
+                                                          : "The save file was unreadable.";
+    if (!backup) {
         data_ = fresh_data();
-        load_warning_ = unopenable ? first + " It was kept aside and a new desk was prepared." : std::string(kWarnUnreadable);
+        if (trouble != Trouble::missing) {
+            load_warning_ =
+                unopenable ? first + " It was kept aside and a new desk was prepared." : std::string(kWarnUnreadable);
+        }
         return false;
     }
     std::string when;
@@ -166,10 +194,82 @@ bool SaveManager::_recover(Trouble trouble) {
         std::snprintf(text, sizeof text, " from %04d-%02d-%02d", date.year, date.month, date.day);
         when = text;
     }
+    _keep_unknown_creatures(*backup);
     data_ = _sanitize(std::move(*backup));
     // The backup file already holds what was restored; it is not rewritten this session.
-    load_warning_ = first + " It was kept aside. Restored the backup" + when + ".";
+    const std::string kept = trouble == Trouble::missing ? "" : " It was kept aside.";
+    load_warning_ = first + kept + (from_unfinished ? " Restored the last save" : " Restored the backup") + when + ".";
     return true;
+}
+
+void SaveManager::_keep_unknown_creatures(Json& parsed) {
+    const auto ids = services_.creatures.ids();
+    const auto it = parsed.find("creatures");
+    if (ids.empty() || it == parsed.end() || !it->is_object()) {
+        return;  // without a catalog every creature stays in play
+    }
+    const std::unordered_set<std::string> known(ids.begin(), ids.end());
+    auto& stored = static_cast<Json::object_t::Container&>(it->get_ref<Json::object_t&>());
+    auto& kept = static_cast<Json::object_t::Container&>(unknown_creatures_.get_ref<Json::object_t&>());
+    std::size_t bytes = 0;
+    bool any = false;
+    for (auto& [creature_id, record] : stored) {
+        if (known.contains(creature_id)) {
+            continue;
+        }
+        any = true;
+        bytes += creature_id.size() + write_sorted_json(record, JsonLayout::compact).size();
+        if (bytes <= kUnknownKeptBytes) {
+            kept.emplace_back(creature_id, std::move(record));
+        }
+    }
+    if (bytes > kUnknownKeptBytes) {
+        platform_.log.error("Unknown creatures past " + std::to_string(kUnknownKeptBytes) + " bytes were dropped");
+    }
+    unknown_bytes_ = std::min(bytes, kUnknownKeptBytes);
+    if (any) {
+        services_.game.toast(std::string(kUnknownCreatureToast));
+    }
+}
+
+void SaveManager::_bound_unknown_keys(Json& doc, std::size_t budget) const {
+    static const Json report_fields{{"away_seconds", 0}, {"simulated_seconds", 0}, {"capped", false}};
+    static const Json fresh_stats = _fresh_stats();
+    static const Json fresh_records{{"daily", {{"streak", 0}, {"last_claim", ""}, {"cycle_index", 0}}},
+                                    {"challenge", {{"date", ""}, {"id", ""}, {"progress", 0}, {"claimed", false}}},
+                                    {"explore", {{"date", ""}, {"count", 0}}},
+                                    {"minigames", {{"date", ""}, {"count", 0}}},
+                                    {"settings", {{"music", true}, {"sfx", true}}}};
+    std::size_t bytes = 0;
+    bool dropped = false;
+    // The small records other parts of the game extend come first; statistics, where stray
+    // keys pile up, last.
+    for (const char* name : {"settings", "daily", "challenge", "explore", "minigames", "offline_report", "stats"}) {
+        Json& record = doc[name];
+        const std::string_view key_name(name);
+        const Json& defaults = key_name == "offline_report" ? report_fields
+                               : key_name == "stats"        ? fresh_stats
+                                                            : fresh_records.at(name);
+        if (!record.is_object() || record.size() <= defaults.size()) {
+            continue;
+        }
+        Json bounded = Json::object();
+        auto& entries = static_cast<Json::object_t::Container&>(bounded.get_ref<Json::object_t&>());
+        for (auto& [key, value] : static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>())) {
+            if (!defaults.contains(key)) {
+                bytes += key.size() + write_sorted_json(value, JsonLayout::compact).size();
+                if (bytes > budget) {
+                    dropped = true;
+                    continue;
+                }
+            }
+            entries.emplace_back(key, std::move(value));
+        }
+        record = std::move(bounded);
+    }
+    if (dropped) {
+        platform_.log.error("Unknown save keys past " + std::to_string(budget) + " bytes were dropped");
+    }
 }
 
 Json SaveManager::_sanitize(Json parsed) const {
@@ -213,6 +313,7 @@ Json SaveManager::_sanitize(Json parsed) const {
     doc["offline_report"] = stored("offline_report").is_object() ? take("offline_report") : Json::object();
     doc["clock_warning"] = bool_form(stored("clock_warning"), false);
     doc["pending_evolutions"] = history(stored("pending_evolutions"));
+    _bound_unknown_keys(doc, kUnknownKeptBytes - std::min(unknown_bytes_, kUnknownKeptBytes));
 
     // Creatures the catalog does not know are dropped; without a catalog, all stay.
     const auto ids = services_.creatures.ids();
@@ -300,31 +401,98 @@ bool SaveManager::save_now() {
     data_["version"] = Balance::SAVE_VERSION;
     data_["last_timestamp"] = platform_.clock.unix_time();
 
-    const std::string text = serialize(data_);
-    if (text.empty()) {
-        platform_.log.error("Save stringify failed");
+    const std::optional<std::string> text = _save_text();
+    if (!text) {
         return _save_failed();
-    }
-    if (!_move_aside_pending()) {
-        return false;
     }
     if (backup_text_) {
         // A failed backup does not stop the save: the save on disk is still whole.
-        if (_write_atomically(_sibling(kBackupFile), *backup_text_)) {
-            backup_text_.reset();
-        }
+        _keep_backup(*backup_text_);
     }
-    // A save that is a link is written where the link points, so the link keeps working.
+    // A save that is a link to the save that loaded is written where the link points, so
+    // the link keeps working; a link to anything else is replaced, its target left alone.
     fs::path target;
     if (const int error = platform_.files.resolve_links(path_, target)) {
         platform_.log.error("Could not follow the save's link: " + error_text(error));
         return _save_failed();
     }
-    if (!_write_atomically(target, text)) {
+    if (!write_through_link_) {
+        target = path_;
+    }
+    // The new save is whole on the disk before the one it replaces is moved anywhere.
+    if (!_write_temporary(target, *text)) {
+        return _save_failed();
+    }
+    if (!_move_aside_pending()) {
+        return false;
+    }
+    if (!_put_in_place(target)) {
         return _save_failed();
     }
     last_save_failed_ = false;
     return true;
+}
+
+std::optional<std::string> SaveManager::_save_text() {
+    std::optional<Json> known;
+    Json& creatures = data_["creatures"];
+    if (!unknown_creatures_.empty() && creatures.is_object()) {
+        known = creatures;
+        std::unordered_set<std::string> present;
+        for (const auto& [creature_id, record] : creatures.items()) {
+            present.insert(creature_id);
+        }
+        auto& entries = static_cast<Json::object_t::Container&>(creatures.get_ref<Json::object_t&>());
+        for (const auto& [creature_id, record] : unknown_creatures_.items()) {
+            if (!present.contains(creature_id)) {
+                entries.emplace_back(creature_id, record);
+            }
+        }
+    }
+    std::string text = serialize(data_);
+    if (text.size() > kMaxFileBytes) {
+        text = write_sorted_json(data_, JsonLayout::compact);
+    }
+    if (known) {
+        creatures = std::move(*known);
+    }
+    if (text.empty()) {
+        platform_.log.error("Save stringify failed");
+        return std::nullopt;
+    }
+    if (text.size() > kMaxFileBytes) {
+        platform_.log.error("Save too large to read back: " + std::to_string(text.size()) + " bytes");
+        return std::nullopt;
+    }
+    return text;
+}
+
+void SaveManager::_keep_backup(const std::string& text) {
+    const fs::path newest = _sibling(kBackupGenerations[0]);
+    const FileRead current = platform_.files.read_file(newest, kMaxFileBytes);
+    if (current.status == FileRead::Status::failed) {
+        platform_.log.error("Could not read " + newest.filename().string() + ": " + error_text(current.error));
+    }
+    if (current.status == FileRead::Status::ok && current.text == text) {
+        backup_text_.reset();
+        return;
+    }
+    // The older generations move down first, the oldest falling off; a step that fails
+    // stops the backup, so no generation is ever written over.
+    if (current.status != FileRead::Status::missing) {
+        for (std::size_t i = std::size(kBackupGenerations) - 1; i >= 1; --i) {
+            const int error =
+                platform_.files.rename_file(_sibling(kBackupGenerations[i - 1]), _sibling(kBackupGenerations[i]));
+            if (error != 0 && error != ENOENT) {
+                platform_.log.error("Could not keep the older backup " + std::string(kBackupGenerations[i - 1]) +
+                                    ": " + error_text(error));
+                return;
+            }
+        }
+    }
+    if (_write_atomically(newest, text)) {
+        backup_text_.reset();
+    }
 }
 
 bool SaveManager::_save_failed() {
@@ -342,6 +510,7 @@ bool SaveManager::_move_aside_pending() {
     if (move_aside_to_.empty()) {
         return true;
     }
+    // The new save waits whole in its temporary file; a later start finds it there.
     const int error = platform_.files.rename_file(path_, move_aside_to_);
     if (error == 0 || error == ENOENT) {
         if (error == 0) {
@@ -361,19 +530,42 @@ bool SaveManager::_move_aside_pending() {
 }
 
 bool SaveManager::_write_atomically(const fs::path& target, const std::string& text) {
+    return _write_temporary(target, text) && _put_in_place(target);
+}
+
+bool SaveManager::_write_temporary(const fs::path& target, const std::string& text) {
     fs::path temporary = target;
     temporary += ".tmp";
-    const std::string name = target.filename().string();
-    // A stale temporary file, or a link planted in its name, is removed, never written through.
-    if (const int error = platform_.files.remove_file(temporary)) {
+    // A stale temporary file, or a link planted in its name, is removed, never written
+    // through; a directory standing there is moved aside.
+    int error = platform_.files.remove_file(temporary);
+    if (error == EISDIR || error == EPERM) {
+        for (const char* suffix : {".old", ".old2", ".old3"}) {
+            fs::path aside = temporary;
+            aside += suffix;
+            error = platform_.files.rename_file(temporary, aside);
+            if (error == 0) {
+                break;
+            }
+        }
+    }
+    if (error != 0) {
         platform_.log.error("Could not write temp save: the old " + temporary.filename().string() +
                             " could not be removed: " + error_text(error));
         return false;
     }
-    if (const int error = platform_.files.create_file(temporary, text, Durability::synced)) {
-        platform_.log.error("Could not write temp save " + temporary.filename().string() + ": " + error_text(error));
+    if (const int create_error = platform_.files.create_file(temporary, text, Durability::synced)) {
+        platform_.log.error("Could not write temp save " + temporary.filename().string() + ": " +
+                            error_text(create_error));
         return false;
     }
+    return true;
+}
+
+bool SaveManager::_put_in_place(const fs::path& target) {
+    fs::path temporary = target;
+    temporary += ".tmp";
+    const std::string name = target.filename().string();
     if (const int error = platform_.files.rename_file(temporary, target)) {
         platform_.log.error("Could not replace " + name + ": " + error_text(error));
         return false;
@@ -412,6 +604,7 @@ void SaveManager::lifecycle_save() {
 
 void SaveManager::wipe() {
     data_ = fresh_data();
+    unknown_creatures_ = Json::object();
     save_now();
 }
 

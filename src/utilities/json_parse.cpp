@@ -1,5 +1,9 @@
 #include "utilities/json_parse.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,9 +145,7 @@ private:
     bool done_ = false;
 };
 
-}  // namespace
-
-std::optional<Json> parse_json(std::string_view text, std::size_t max_depth) {
+std::optional<Json> parse_whole(std::string_view text, std::size_t max_depth) {
     BoundedBuilder builder(max_depth);
     // nlohmann's event parser walks the text with a loop and an explicit stack, never by
     // recursion, so refusing to open a frame past the limit bounds everything after it.
@@ -153,6 +155,218 @@ std::optional<Json> parse_json(std::string_view text, std::size_t max_depth) {
         return std::nullopt;
     }
     return builder.take();
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The code unit of a "\uXXXX" escape starting at `at`, or -1 when there is none.
+int escape_unit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return -1;
+    }
+    int unit = 0;
+    for (std::size_t k = at + 2; k < at + 6; ++k) {
+        const int digit = hex_digit(text[k]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// Length of the well-formed UTF-8 character at `at` (overlong forms, encoded surrogates
+// and code points past U+10FFFF are malformed), or 0.
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+    };
+    const unsigned char lead = byte(0);
+    const auto tail = [&](std::size_t k, unsigned char low, unsigned char high) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return tail(1, 0x80, 0xBF) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return tail(1, low, high) && tail(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return tail(1, low, high) && tail(2, 0x80, 0xBF) && tail(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Whether `token` is one JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool is_json_number(std::string_view token) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-') {
+        ++i;
+    }
+    if (i < token.size() && token[i] == '0') {
+        ++i;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == token.size();
+}
+
+// The text with every value the parser refuses on its own, but that spoils nothing
+// around it, turned into null: a number too large for a real, and a text holding a lone
+// surrogate escape or malformed UTF-8. Such a text used as a key keeps its place, with
+// U+FFFD for each bad part. Nothing when there was nothing to mend.
+std::optional<std::string> mend_spoiled_values(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool mended = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            std::string cleaned = "\"";
+            bool spoiled = false;
+            std::size_t k = i + 1;
+            bool closed = false;
+            while (k < text.size()) {
+                const char d = text[k];
+                if (d == '"') {
+                    closed = true;
+                    ++k;
+                    break;
+                }
+                if (d == '\\') {
+                    const int unit = escape_unit(text, k);
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        const int next = escape_unit(text, k + 6);
+                        if (next >= 0xDC00 && next <= 0xDFFF) {
+                            cleaned.append(text.substr(k, 12));
+                            k += 12;
+                            continue;
+                        }
+                    }
+                    if (unit >= 0xD800 && unit <= 0xDFFF) {
+                        cleaned.append("\\ufffd");
+                        spoiled = true;
+                        k += 6;
+                        continue;
+                    }
+                    cleaned.append(text.substr(k, std::min<std::size_t>(2, text.size() - k)));
+                    k += 2;
+                    continue;
+                }
+                if (static_cast<unsigned char>(d) >= 0x80) {
+                    const std::size_t length = utf8_length(text, k);
+                    if (length == 0) {
+                        cleaned.append("\\ufffd");
+                        spoiled = true;
+                        ++k;
+                    } else {
+                        cleaned.append(text.substr(k, length));
+                        k += length;
+                    }
+                    continue;
+                }
+                cleaned.push_back(d);
+                ++k;
+            }
+            if (!closed) {
+                return std::nullopt;  // a broken text: nothing to mend
+            }
+            cleaned.push_back('"');
+            std::size_t after = k;
+            while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' ||
+                                           text[after] == '\r')) {
+                ++after;
+            }
+            const bool is_key = after < text.size() && text[after] == ':';
+            if (spoiled) {
+                out.append(is_key ? cleaned : std::string("null"));
+                mended = true;
+            } else {
+                out.append(text.substr(i, k - i));
+            }
+            i = k;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t k = i;
+            while (k < text.size() && (text[k] == '-' || text[k] == '+' || text[k] == '.' || text[k] == 'e' ||
+                                       text[k] == 'E' || (text[k] >= '0' && text[k] <= '9'))) {
+                ++k;
+            }
+            const std::string number(text.substr(i, k - i));
+            errno = 0;
+            const double value = std::strtod(number.c_str(), nullptr);
+            if (is_json_number(number) && errno == ERANGE && (value == HUGE_VAL || value == -HUGE_VAL)) {
+                out.append("null");
+                mended = true;
+            } else {
+                out.append(number);
+            }
+            i = k;
+            continue;
+        }
+        out.push_back(c);
+        ++i;
+    }
+    if (!mended) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Json> parse_json(std::string_view text, std::size_t max_depth) {
+    // The parser stops at a NUL byte as if the text ended there; no JSON text holds one.
+    if (text.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (auto parsed = parse_whole(text, max_depth)) {
+        return parsed;
+    }
+    // Only a text that failed pays for the second look.
+    if (const auto mended = mend_spoiled_values(text)) {
+        return parse_whole(*mended, max_depth);
+    }
+    return std::nullopt;
 }
 
 }  // namespace velloran

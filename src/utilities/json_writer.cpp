@@ -99,7 +99,7 @@ void write_integer(std::string& out, Integer value) {
     out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
-void write_value(std::string& out, const Json& value, int depth) {
+void write_value(std::string& out, const Json& value, int depth, bool indent) {
     switch (value.type()) {
         case Json::value_t::object: {
             if (value.empty()) {
@@ -114,15 +114,19 @@ void write_value(std::string& out, const Json& value, int depth) {
             std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
             out.push_back('{');
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                write_indent(out, depth + 1);
+                if (indent) {
+                    write_indent(out, depth + 1);
+                }
                 write_string(out, entries[i]->first);
-                out.append(": ");
-                write_value(out, entries[i]->second, depth + 1);
+                out.append(indent ? ": " : ":");
+                write_value(out, entries[i]->second, depth + 1, indent);
                 if (i + 1 < entries.size()) {
                     out.push_back(',');
                 }
             }
-            write_indent(out, depth);
+            if (indent) {
+                write_indent(out, depth);
+            }
             out.push_back('}');
             return;
         }
@@ -133,13 +137,17 @@ void write_value(std::string& out, const Json& value, int depth) {
             }
             out.push_back('[');
             for (std::size_t i = 0; i < value.size(); ++i) {
-                write_indent(out, depth + 1);
-                write_value(out, value[i], depth + 1);
+                if (indent) {
+                    write_indent(out, depth + 1);
+                }
+                write_value(out, value[i], depth + 1, indent);
                 if (i + 1 < value.size()) {
                     out.push_back(',');
                 }
             }
-            write_indent(out, depth);
+            if (indent) {
+                write_indent(out, depth);
+            }
             out.push_back(']');
             return;
         }
@@ -168,10 +176,10 @@ void write_value(std::string& out, const Json& value, int depth) {
 
 }  // namespace
 
-std::string write_sorted_json(const Json& value) {
+std::string write_sorted_json(const Json& value, JsonLayout layout) {
     std::string out;
     out.reserve(16 * 1024);
-    write_value(out, value, 0);
+    write_value(out, value, 0, layout == JsonLayout::indented);
     return out;
 }
 

@@ -8,6 +8,10 @@
 
 namespace velloran {
 
-std::string write_sorted_json(const Json& value);
+enum class JsonLayout { indented, compact };
+
+// Compact leaves out every line break and indent: a save too large for the reader's limit
+// when indented is written that way.
+std::string write_sorted_json(const Json& value, JsonLayout layout = JsonLayout::indented);
 
 }  // namespace velloran

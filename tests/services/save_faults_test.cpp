@@ -163,8 +163,14 @@ TEST(SaveFaults, AFailingCallOfALoadNeverCostsTheSave) {
                     const bool aside = read_file(game.user_dir() / "save_game.unreadable.json") == kOldSave;
                     EXPECT_TRUE(in_play || in_place || aside);
                     if (with_backup) {
-                        const std::string backup = read_file(game.user_dir() / "save_game.bak.json");
-                        EXPECT_TRUE(backup == kOldBackup || coins_in(backup) == 7) << backup;
+                        // Older backups move down a generation, never out of reach.
+                        bool old_backup_kept = false;
+                        for (const std::string_view generation : SaveManager::kBackupGenerations) {
+                            const std::string backup = read_file(game.user_dir() / generation);
+                            old_backup_kept = old_backup_kept || backup == kOldBackup;
+                            EXPECT_TRUE(backup.empty() || backup == kOldBackup || coins_in(backup) == 7) << backup;
+                        }
+                        EXPECT_TRUE(old_backup_kept);
                     }
                 }
             }

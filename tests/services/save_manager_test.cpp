@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "platform/files.h"
@@ -234,14 +235,16 @@ TEST(SaveWrite, FailedTemporaryWriteKeepsTheOldSaveLogsAndStaysDirty) {
     TestGame game;
     game.doc()["coins"] = 1;
     ASSERT_TRUE(game.services().save.save_now());
-    fs::create_directory(game.user_dir() / "save_game.json.tmp");  // the temporary file cannot be made
+    // The temporary file cannot be written (its removal is the first call, its creation the second).
+    game.files.only_prefix = "save_game.json.tmp";
+    game.files.fail_once(2, ENOSPC);
     game.doc()["coins"] = 2;
     game.services().save.mark_dirty();
     game.log.lines.clear();
     EXPECT_FALSE(game.services().save.save_now());
     ASSERT_EQ(game.log.lines.size(), 1u);
     EXPECT_TRUE(game.log.lines[0].starts_with("Could not write temp save")) << game.log.lines[0];
-    EXPECT_NE(game.log.lines[0].find("Is a directory"), std::string::npos) << game.log.lines[0];
+    EXPECT_NE(game.log.lines[0].find("No space left"), std::string::npos) << game.log.lines[0];
     EXPECT_EQ(read_json(game.save_path())["coins"], 1);
     EXPECT_TRUE(game.services().save.is_dirty()) << "still dirty, so the autosave tries again";
 }

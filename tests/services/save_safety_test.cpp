@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -67,7 +68,9 @@ TEST(UnreadableSave, IsKeptAsideBeforeTheFirstSaveAndNeverReplaced) {
         s.game.files.heal();
         EXPECT_EQ(s.save().load_warning(), "The save could not be opened. It was kept aside and a new desk was prepared.");
         EXPECT_EQ(s.toasts(), std::vector<std::string>{s.save().load_warning()});
-        EXPECT_EQ(s.game.files.count(), SaveManager::kReadAttempts) << "tried again before giving up";
+        EXPECT_EQ(std::count(s.game.files.calls.begin(), s.game.files.calls.end(), "read_file save_game.json"),
+                  SaveManager::kReadAttempts)
+            << "tried again before giving up";
         EXPECT_TRUE(any_line_has(s.game.log.lines, error_text(error)));
         EXPECT_EQ(get_int(s.game.doc(), "coins"), 0);
         EXPECT_EQ(read_file(s.game.save_path()), kOldSave) << "untouched until something is saved";
@@ -89,17 +92,20 @@ TEST(UnreadableSave, OneFailedReadIsTriedAgain) {
 
 TEST(UnreadableSave, ThatCannotBeMovedAsideStopsSavingForTheSessionAndSaysSo) {
     Start s({{"save_game.json", kOldSave}});
+    // A full directory stands where the unreadable save would go.
+    fs::create_directories(s.at("save_game.unreadable.json") / "inside");
     s.game.files.only_prefix = "save_game.json";
-    s.game.files.fail_from(1, EACCES);  // nothing about the save can be done
+    s.game.files.fail_from(1, EACCES);  // the save cannot be read
     s.go();
+    s.game.files.heal();
     s.game.doc()["coins"] = 99;
     EXPECT_FALSE(s.save().save_now());
     EXPECT_TRUE(s.save().saving_blocked());
     EXPECT_TRUE(s.save().last_save_failed());
     EXPECT_EQ(s.toasts().back(), "The old save could not be moved aside, so nothing will be saved this session.");
-    EXPECT_TRUE(any_line_has(s.game.log.lines, "Could not move the unloadable save aside: Permission denied"));
+    EXPECT_TRUE(any_line_has(s.game.log.lines, "Could not move the unloadable save aside: Is a directory"));
 
-    s.game.files.heal();  // even once the disk answers again, this session writes nothing
+    fs::remove_all(s.at("save_game.unreadable.json"));  // even once it could, this session writes nothing
     EXPECT_FALSE(s.save().save_now());
     s.save().mark_dirty(true);
     EXPECT_EQ(read_file(s.game.save_path()), kOldSave);

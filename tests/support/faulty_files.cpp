@@ -22,6 +22,9 @@ int FaultyFiles::fault(const char* operation, const std::filesystem::path& path)
     }
     calls.push_back(std::string(operation) + " " + name);
     const int index = count();
+    if (!only_operation.empty() && only_operation != operation) {
+        return 0;
+    }
     if ((mode_ == Mode::once && index == at_) || (mode_ == Mode::from && index >= at_)) {
         return error_;
     }

@@ -14,6 +14,9 @@ class FaultyFiles final : public Files {
 public:
     // Only calls on files whose name starts with this count and may fail ("" is every file).
     std::string only_prefix;
+    // Only calls of this operation fail ("create_file" is a full disk); "" is every call.
+    // All watched calls are still counted.
+    std::string only_operation;
     // Flushes to the disk cost milliseconds and no test needs them: the kill trial runs on
     // the real files. Set to flush as the game does.
     bool real_syncs = false;

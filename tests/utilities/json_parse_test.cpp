@@ -26,6 +26,40 @@ TEST(ParseJson, RefusesWhatIsNotOneJsonValue) {
     }
 }
 
+TEST(ParseJson, ANulByteAnywhereRefusesTheText) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{\"coins\":5}\0garbage"s, "{\"coins\":5}\0"s, "\0{}"s, "[\"a\0b\"]"s}) {
+        EXPECT_FALSE(parse_json(text)) << text.size();
+    }
+}
+
+TEST(ParseJson, AValueTheLibraryCannotHoldReadsAsNullAndSpoilsNothingElse) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R"({"a": 1e400, "b": 2})", R"({"a": null, "b": 2})"},
+        {R"([-1e999, 1e-400, 5])", R"([null, 0.0, 5])"},
+        {R"({"a": "x\ud800y", "b": "\ud83d\ude00"})", R"({"a": null, "b": "\ud83d\ude00"})"},
+        {R"({"a": ["\udc00", "\ud800\u0041", "ok"]})", R"({"a": [null, null, "ok"]})"},
+        {"{\"a\": \"\xff\", \"b\": \"\xed\xa0\x80\", \"c\": \"\xe2\x82\xac\"}",
+         R"({"a": null, "b": null, "c": "\u20ac"})"},
+        // As a key the text keeps its place; each bad part becomes U+FFFD.
+        {R"({"k\ud800": 1, "z": 2})", R"({"k\ufffd": 1, "z": 2})"},
+        {"{\"k\xc0\x80\": 1}", R"({"k\ufffd\ufffd": 1})"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_json(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(parsed->dump(), Json::parse(c.expected).dump()) << c.text;
+    }
+    // Mending never makes a broken text whole.
+    for (const char* text : {R"({"a": 1e400,})", R"({"a": "\ud800)", R"([1e400 1])", "[1e400e5]", "[01e400]",
+                             "[1.e400]", "[-1e400.5]"}) {
+        EXPECT_FALSE(parse_json(text)) << text;
+    }
+}
+
 TEST(ParseJson, NestingIsLimited) {
     EXPECT_TRUE(parse_json(nested(kMaxJsonDepth)));
     EXPECT_FALSE(parse_json(nested(kMaxJsonDepth + 1)));
