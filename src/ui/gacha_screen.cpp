@@ -46,10 +46,10 @@ std::string history_line(const HistoryEntry& entry) {
 std::string detail_line(const PullResult& result, const std::string& personality) {
     char buffer[160];
     if (result.duplicate) {
-        std::snprintf(buffer, sizeof buffer, "+%lld coins, +%lld gems, +%lld dust, +%lld tokens",
+        std::snprintf(buffer, sizeof buffer, "+%lld coins, +%lld gems, +%lld dust",
                       static_cast<long long>(result.coins), static_cast<long long>(result.gems),
-                      static_cast<long long>(result.dust), static_cast<long long>(result.tokens));
-        return buffer;
+                      static_cast<long long>(result.dust));
+        return result.token_text.empty() ? std::string(buffer) : std::string(buffer) + "\n" + result.token_text;
     }
     if (result.token_bonus_dust > 0) {
         std::snprintf(buffer, sizeof buffer, "Saved tokens became %lld Spark Dust.",
