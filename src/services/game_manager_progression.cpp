@@ -295,8 +295,12 @@ TokenGifts GameManager::give_random_tokens(std::int64_t count) {
         if (!gifts.text.empty()) {
             gifts.text += ", ";
         }
-        gifts.text += "+" + std::to_string(tokens) + " " + get_text(services_.creatures.get_def(id), "name", id) +
-                      (tokens == 1 ? " token" : " tokens");
+        // Built in steps: GCC 12 misreads "literal" + string here.
+        gifts.text += '+';
+        gifts.text += std::to_string(tokens);
+        gifts.text += ' ';
+        gifts.text += get_text(services_.creatures.get_def(id), "name", id);
+        gifts.text += tokens == 1 ? " token" : " tokens";
     }
     if (gifts.dust > 0) {
         if (!gifts.text.empty()) {

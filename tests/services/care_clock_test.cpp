@@ -104,3 +104,26 @@ TEST(CareAfterClockSetBack, AClockRunningForwardKeepsTheRestsAsTheyWere) {
 
 }  // namespace
 }  // namespace velloran
+
+namespace velloran {
+namespace {
+
+TEST(GrowthRate, PacesMiniGameAndCrawlGrowthAsItPacesCare) {
+    // Pipbit grows at twice the rate; a plain species at the rate of 1.
+    struct Case {
+        const char* id;
+        double rate;
+    };
+    for (const Case& c : {Case{"plain", 1.0}, Case{"pipbit", 2.0}}) {
+        testing::CreatureWorld w;
+        Json& creature = w.adopt(c.id);
+        const ActionResult played = w.services().game.register_minigame("sort", 12, 12);
+        const double after_play = get_num(creature, "stage_xp");
+        EXPECT_DOUBLE_EQ(after_play, static_cast<double>(get_int(played.reward, "xp")) * c.rate) << c.id;
+        ASSERT_TRUE(w.services().game.finish_explore(Json::object()).ok);
+        EXPECT_DOUBLE_EQ(get_num(*w.creatures().get_instance(c.id), "stage_xp"), after_play + 6.0 * c.rate) << c.id;
+    }
+}
+
+}  // namespace
+}  // namespace velloran
