@@ -144,9 +144,11 @@ public:
     static constexpr double kBathCooldown = 6.0;
     static constexpr double kMedicineCooldown = 3.0;
     // The share of that cooldown still to run on the active creature: 1 right after the
-    // action, 0 once it may run again (and for a key that is not a cooldown). A clock set
-    // backward lengthens the wait, so the share is held at 1 until the wait is shorter.
+    // action, 0 once it may run again (and for a key that is not a cooldown).
     double cooldown_left(std::string_view cooldown_key);
+    // Brings every stored cooldown end of every owned creature to at most its action's own
+    // rest after now: a clock set back must not lock care for the hours it went back.
+    void clamp_cooldowns();
 
 private:
     // Catalog reads that never reload the file: the simulation runs every second and must

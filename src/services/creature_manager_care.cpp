@@ -17,29 +17,56 @@ namespace {
 
 void bump_counter(Json& instance, const char* key) { instance[key] = saturating_add(get_int(instance, key, 0), 1); }
 
+struct Rest {
+    std::string_view key;
+    double seconds;
+};
+constexpr Rest kRests[] = {{"cd_feed", CreatureManager::kFeedCooldown},
+                           {"cd_pet", CreatureManager::kPetCooldown},
+                           {"cd_play", CreatureManager::kPlayCooldown},
+                           {"cd_bath", CreatureManager::kBathCooldown},
+                           {"cd_med", CreatureManager::kMedicineCooldown}};
+
 }  // namespace
 
 ActionResult CreatureManager::_no(std::string message) { return ActionResult::refusal(std::move(message)); }
 
 bool CreatureManager::_arm(Json& instance, const char* cooldown_key, double seconds) {
     const double now = platform_.clock.unix_time();
-    if (get_num(instance, cooldown_key, 0.0) > now) {
+    const double end = get_num(instance, cooldown_key, 0.0);
+    if (end > now + seconds) {
+        // Stored before the clock went back: it waits no longer than the action's own rest.
+        instance[cooldown_key] = now + seconds;
+        return false;
+    }
+    if (end > now) {
         return false;
     }
     instance[cooldown_key] = now + seconds;
     return true;
 }
 
+void CreatureManager::clamp_cooldowns() {
+    Json& doc = services_.save.data();
+    const auto creatures = doc.is_object() ? doc.find("creatures") : doc.end();
+    if (creatures == doc.end() || !creatures->is_object()) {
+        return;
+    }
+    const double now = platform_.clock.unix_time();
+    for (auto& [id, instance] : creatures->items()) {
+        if (!instance.is_object()) {
+            continue;
+        }
+        for (const Rest& rest : kRests) {
+            Json* end = _find_field(instance, rest.key);
+            if (end != nullptr && end->is_number() && end->get<double>() > now + rest.seconds) {
+                *end = now + rest.seconds;
+            }
+        }
+    }
+}
+
 double CreatureManager::cooldown_left(std::string_view cooldown_key) {
-    struct Rest {
-        std::string_view key;
-        double seconds;
-    };
-    static constexpr Rest kRests[] = {{"cd_feed", kFeedCooldown},
-                                      {"cd_pet", kPetCooldown},
-                                      {"cd_play", kPlayCooldown},
-                                      {"cd_bath", kBathCooldown},
-                                      {"cd_med", kMedicineCooldown}};
     const Json* instance = active_instance();
     if (instance == nullptr) {
         return 0.0;
@@ -325,12 +352,14 @@ ActionResult CreatureManager::unlock_with_tokens(const std::string& creature_id)
     const std::int64_t leftover = economy.token_count(creature_id);
     std::string message = get_text(definition, "name", creature_id) + " joined your party.";
     create_owned(creature_id, false);
+    if (leftover > 0) {
+        // Kept, they could never unlock anything now: they go to a Zeradod still missing.
+        economy.spend_tokens(creature_id, leftover);
+        message += " Leftover tokens: " + services_.game.give_random_tokens(leftover).text + ".";
+    }
     services_.audio.play("gacha");
     services_.game.note("collect", 1);
     services_.save.mark_dirty(true);
-    if (leftover > 0) {
-        message += " Leftover tokens stayed in your pocket.";
-    }
     return ActionResult::success(message);
 }
 

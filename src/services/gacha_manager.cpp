@@ -146,7 +146,9 @@ void GachaManager::_compensate(PullResult& result) {
     // Gems given back are not raised by the weekend boost: add_gems is called directly.
     economy.add_gems(result.gems);
     economy.add_dust(result.dust);
-    economy.grant_tokens(result.id, result.tokens);
+    // Tokens of a Zeradod already owned could never unlock anything: they go where every
+    // random token goes, to one still missing (or into Spark Dust once none is).
+    result.token_text = services_.game.give_random_tokens(result.tokens).text;
     Json& stats = record_at(doc, "stats");
     stats["duplicates"] = one_more(get_int(stats, "duplicates", 0));
 }
@@ -246,7 +248,7 @@ std::string GachaManager::rates_text() const {
                   static_cast<long long>(Balance::PITY_EPIC), static_cast<long long>(Balance::PITY_LEGEND),
                   static_cast<long long>(Balance::PITY_NEW));
     text += buffer;
-    text += "Duplicates give coins, gems back, Spark Dust, and tokens for that Zeradod.\n";
+    text += "Duplicates give coins, gems back, Spark Dust, and tokens for a Zeradod you don't own yet.\n";
     text += "Tokens can unlock a specific Zeradod from the Collection. Dust grows your active one.";
     return text;
 }

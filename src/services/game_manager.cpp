@@ -23,6 +23,7 @@ void GameManager::startup() {
     }
     save.load_game();
     services_.creatures.quiet_sync_all();
+    services_.creatures.clamp_cooldowns();
     ensure_challenge();
     _roll_daily_counters();
     services_.time.apply_offline();
@@ -30,6 +31,7 @@ void GameManager::startup() {
     if (!save.load_warning().empty()) {
         toast(save.load_warning());
     }
+    _rehome_spare_tokens();
     services_.audio.apply_settings();
 }
 

@@ -20,6 +20,14 @@ namespace velloran {
 
 class Services;
 
+// Random tokens handed out together: how many went to whom, in order of first pick, and the
+// Spark Dust made of those that found nobody missing.
+struct TokenGifts {
+    std::vector<std::pair<std::string, std::int64_t>> to;  // creature id, tokens
+    std::int64_t dust = 0;
+    std::string text;  // "+2 Luma tokens, +1 Volt token" or "16 Spark Dust"
+};
+
 // The player level curve at the current xp.
 struct LevelState {
     std::int64_t level = 1;
@@ -75,8 +83,13 @@ public:
     std::optional<Json> _read_json(const std::filesystem::path& relative_path) const;
 
     // Progression: events, achievements, the daily challenge and rewards.
-    // The local date as "%04d-%02d-%02d".
+    // The day everything daily is keyed by, as "%04d-%02d-%02d": the local date, or the
+    // latest day already seen when the clock (or the time zone) went back before it.
     std::string today_string() const;
+    // One random token: to a Zeradod not owned yet by the rarity weights, or Spark Dust when
+    // none is missing. The id it went to; empty for the dust.
+    std::string give_random_token();
+    TokenGifts give_random_tokens(std::int64_t count);
     // Grants a reward record (coins, gems, dust, items, tokens, happiness); the summary text.
     std::string grant_reward(const Json& reward);
     void ensure_challenge();
@@ -139,6 +152,11 @@ private:
     // The stored state of an achievement, created with progress 0 when missing.
     Json& _achievement_state(const std::string& achievement_id);
     std::string _grant_random_token();
+    // Tokens kept for Dazudovi already owned can never unlock anything: they are handed out
+    // again as random tokens, once, at load.
+    void _rehome_spare_tokens();
+    // The latest valid day stored in the daily records; empty when none.
+    std::string _latest_day() const;
     // The counters live in the save document, so even a const query may roll them over.
     void _roll_counters_for_today() const;
     // The streak today's claim reaches: one more after a claim yesterday, otherwise 1.

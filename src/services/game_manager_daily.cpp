@@ -15,6 +15,7 @@ namespace {
 // Only a claim on the previous calendar day continues the streak; both dates are taken at noon.
 constexpr std::int64_t kStreakGapSeconds = 36 * 3600;
 constexpr std::string_view kDailyCounters[] = {"minigames", "explore"};
+constexpr double kExploreGrowthXp = 6.0;
 
 }  // namespace
 
@@ -114,7 +115,9 @@ ActionResult GameManager::register_minigame(const std::string& kind, std::int64_
     const std::string summary = grant_reward(reward);
     bool evolved = false;
     if (Json* active = services_.creatures.active_instance()) {
-        evolved = services_.creatures.add_xp(*active, static_cast<double>(paid.xp));
+        // The species' growth rate paces all of its growth, play included.
+        const double rate = services_.creatures.need_rates(*active).xp;
+        evolved = services_.creatures.add_xp(*active, static_cast<double>(paid.xp) * rate);
     }
     add_player_xp(12);
     if (kind == "rush") {
@@ -151,7 +154,7 @@ ActionResult GameManager::finish_explore(const Json& reward) {
     const std::string summary = grant_reward(loot);
     add_player_xp(10);
     if (Json* active = services_.creatures.active_instance()) {
-        services_.creatures.add_xp(*active, 6.0);
+        services_.creatures.add_xp(*active, kExploreGrowthXp * services_.creatures.need_rates(*active).xp);
     }
     note("explore", 1);
     services_.audio.play("reward");

@@ -35,6 +35,11 @@ double token_weight(std::string_view rarity) {
     return 1.0;
 }
 
+// What a random token becomes when every Zeradod has joined.
+constexpr std::int64_t kDustPerSpareToken = 8;
+// How far past the clock's own day a stored day is still taken as one the clock has seen.
+constexpr std::int64_t kLatestDayReachSeconds = 366LL * 86400;
+
 // "1 gem", "16 coins", "8 Spark Dust": `what` is the plural; a count of one drops its "s".
 std::string format_count(std::int64_t amount, std::string_view what) {
     const std::string_view one = what.ends_with('s') ? what.substr(0, what.size() - 1) : what;
@@ -70,7 +75,35 @@ void GameManager::_load_progression() {
 
 std::string GameManager::today_string() const {
     const LocalDate date = platform_.clock.local_date();
-    return date_key(date.year, date.month, date.day);
+    const std::string today = date_key(date.year, date.month, date.day);
+    const std::string latest = _latest_day();
+    return !latest.empty() && _date_unix(latest) > _date_unix(today) ? latest : today;
+}
+
+std::string GameManager::_latest_day() const {
+    // The daily records are stamped with the day they were last used on (the challenge and
+    // the counters at every start), so together they remember the latest day seen.
+    const Json& doc = services_.save.data();
+    const std::string candidates[] = {get_text(field(doc, "daily"), "last_claim"),
+                                      get_text(field(doc, "challenge"), "date"),
+                                      get_text(field(doc, "minigames"), "date"),
+                                      get_text(field(doc, "explore"), "date")};
+    const LocalDate date = platform_.clock.local_date();
+    const std::int64_t clock_day = _date_unix(date_key(date.year, date.month, date.day));
+    std::string latest;
+    std::int64_t latest_noon = 0;
+    for (const std::string& candidate : candidates) {
+        const std::int64_t noon = _date_unix(candidate);
+        // A day far beyond the clock is a damaged record, not a clock set back.
+        if (noon == 0 || noon - clock_day > kLatestDayReachSeconds) {
+            continue;
+        }
+        if (latest.empty() || noon > latest_noon) {
+            latest = candidate;
+            latest_noon = noon;
+        }
+    }
+    return latest;
 }
 
 void GameManager::_apply_note(const std::string& event_name, std::int64_t amount) {
@@ -200,12 +233,12 @@ std::string GameManager::grant_reward(const Json& reward) {
     return summary;
 }
 
-std::string GameManager::_grant_random_token() {
+std::string GameManager::give_random_token() {
     CreatureManager& creatures = services_.creatures;
     const std::vector<std::string> locked = creatures.locked_ids();
     if (locked.empty()) {
-        services_.economy.add_dust(8);
-        return "8 Spark Dust";
+        services_.economy.add_dust(kDustPerSpareToken);
+        return "";
     }
     std::vector<double> weights;
     double total = 0.0;
@@ -223,7 +256,96 @@ std::string GameManager::_grant_random_token() {
         }
     }
     services_.economy.grant_tokens(picked, 1);
-    return "+1 " + get_text(creatures.get_def(picked), "name", picked) + " token";
+    return picked;
+}
+
+TokenGifts GameManager::give_random_tokens(std::int64_t count) {
+    TokenGifts gifts;
+    // A stored count can be anything a file held: past this many, the rest follow the last pick.
+    constexpr std::int64_t kOneByOne = 10000;
+    std::string last;
+    for (std::int64_t i = 0; i < std::min(count, kOneByOne); ++i) {
+        last = give_random_token();
+        if (last.empty()) {
+            gifts.dust = saturating_add(gifts.dust, kDustPerSpareToken);
+            continue;
+        }
+        auto found = std::find_if(gifts.to.begin(), gifts.to.end(), [&](const auto& gift) { return gift.first == last; });
+        if (found == gifts.to.end()) {
+            gifts.to.emplace_back(last, 1);
+        } else {
+            found->second += 1;
+        }
+    }
+    const std::int64_t rest = count - kOneByOne;
+    if (rest > 0) {
+        if (last.empty()) {
+            const std::int64_t dust = rest > std::numeric_limits<std::int64_t>::max() / kDustPerSpareToken
+                                          ? std::numeric_limits<std::int64_t>::max()
+                                          : rest * kDustPerSpareToken;
+            services_.economy.add_dust(dust);
+            gifts.dust = saturating_add(gifts.dust, dust);
+        } else {
+            services_.economy.grant_tokens(last, rest);
+            for (auto& gift : gifts.to) {
+                if (gift.first == last) {
+                    gift.second = saturating_add(gift.second, rest);
+                }
+            }
+        }
+    }
+    for (const auto& [id, tokens] : gifts.to) {
+        if (!gifts.text.empty()) {
+            gifts.text += ", ";
+        }
+        // Built in steps: GCC 12 misreads "literal" + string here.
+        gifts.text += '+';
+        gifts.text += std::to_string(tokens);
+        gifts.text += ' ';
+        gifts.text += get_text(services_.creatures.get_def(id), "name", id);
+        gifts.text += tokens == 1 ? " token" : " tokens";
+    }
+    if (gifts.dust > 0) {
+        if (!gifts.text.empty()) {
+            gifts.text += ", ";
+        }
+        gifts.text += format_count(gifts.dust, "Spark Dust");
+    }
+    return gifts;
+}
+
+std::string GameManager::_grant_random_token() {
+    const std::string picked = give_random_token();
+    if (picked.empty()) {
+        return format_count(kDustPerSpareToken, "Spark Dust");
+    }
+    return "+1 " + get_text(services_.creatures.get_def(picked), "name", picked) + " token";
+}
+
+void GameManager::_rehome_spare_tokens() {
+    Json& doc = services_.save.data();
+    const auto tokens = doc.is_object() ? doc.find("tokens") : doc.end();
+    if (tokens == doc.end() || !tokens->is_object()) {
+        return;
+    }
+    std::int64_t spare = 0;
+    std::vector<std::string> emptied;
+    for (const auto& [id, count] : tokens->items()) {
+        if (services_.creatures.is_owned(id) && trunc_int(count, 0) > 0) {
+            spare = saturating_add(spare, trunc_int(count, 0));
+            emptied.push_back(id);
+        }
+    }
+    if (spare == 0) {
+        return;
+    }
+    for (const std::string& id : emptied) {
+        tokens->erase(id);
+    }
+    const TokenGifts gifts = give_random_tokens(spare);
+    services_.save.mark_dirty(false);
+    toast(gifts.to.empty() ? "Spare tokens became " + gifts.text + "."
+                           : "Spare tokens went to Dazudovi still missing: " + gifts.text + ".");
 }
 
 void GameManager::ensure_challenge() {

@@ -16,6 +16,7 @@ struct PullResult {
     std::int64_t gems = 0;
     std::int64_t dust = 0;
     std::int64_t tokens = 0;
+    std::string token_text;  // whose tokens they became: "+2 Luma tokens", or "16 Spark Dust"
     std::int64_t token_bonus_dust = 0;  // dust made from tokens saved for a new creature
 };
 

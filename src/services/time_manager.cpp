@@ -16,6 +16,8 @@ constexpr double kClockBackTolerance = -120.0;
 constexpr double kMinAwaySeconds = 45.0;
 constexpr double kLongAbsence = 3600.0;
 constexpr double kReturnHappiness = 8.0;
+// The live tick reads the wall clock once a second; less than this back is jitter.
+constexpr double kWallClockSlack = 1.0;
 
 }  // namespace
 
@@ -35,6 +37,7 @@ void TimeManager::process(double frame_seconds) {
     }
     const int steps = static_cast<int>(std::min(std::floor(_accumulator), static_cast<double>(kMaxStepsPerFrame)));
     _accumulator -= steps;
+    _watch_wall_clock();
     if (!field(services_.save.data(), "creatures").is_object()) {
         return;
     }
@@ -43,6 +46,14 @@ void TimeManager::process(double frame_seconds) {
         _step_all(1.0, false);
     }
     services_.save.mark_dirty(false);
+}
+
+void TimeManager::_watch_wall_clock() {
+    const double now = platform_.clock.unix_time();
+    if (now < last_wall_time_ - kWallClockSlack) {
+        services_.creatures.clamp_cooldowns();
+    }
+    last_wall_time_ = now;
 }
 
 void TimeManager::_resolve_rates() {
@@ -90,6 +101,7 @@ void TimeManager::apply_offline() {
     if (delta < kClockBackTolerance) {
         doc["clock_warning"] = true;
         doc["last_timestamp"] = now;
+        services_.creatures.clamp_cooldowns();
         services_.save.mark_dirty(false);
         return;
     }

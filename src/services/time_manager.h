@@ -1,6 +1,7 @@
 #pragma once
 // Advances the needs simulation while the game runs and catches up on the time away.
 
+#include <limits>
 #include <vector>
 
 #include "platform/platform_context.h"
@@ -35,6 +36,8 @@ private:
     void _settle_away(double delta, double now);
     // One simulated step of every owned creature.
     void _step_all(double seconds, bool offline);
+    // Notices a wall clock set back while the game runs and clamps the care cooldowns then.
+    void _watch_wall_clock();
     // Looks up every owned creature's rates for the steps about to run.
     void _resolve_rates();
 
@@ -42,6 +45,8 @@ private:
     PlatformContext& platform_;
     bool applying_offline_ = false;
     double _accumulator = 0.0;
+    // The wall clock at the last live step; -infinity before the first.
+    double last_wall_time_ = -std::numeric_limits<double>::infinity();
     // By position in the `creatures` record; kept between frames so stepping allocates nothing.
     std::vector<CreatureManager::NeedRates> rates_;
 };

@@ -46,10 +46,9 @@ std::string history_line(const HistoryEntry& entry) {
 std::string detail_line(const PullResult& result, const std::string& personality) {
     char buffer[160];
     if (result.duplicate) {
-        std::snprintf(buffer, sizeof buffer, "+%lld coins, +%lld gems, +%lld dust, +%lld tokens",
-                      static_cast<long long>(result.coins), static_cast<long long>(result.gems),
-                      static_cast<long long>(result.dust), static_cast<long long>(result.tokens));
-        return buffer;
+        const std::string line = "+" + counted(result.coins, "coin", "coins") + ", +" +
+                                 counted(result.gems, "gem", "gems") + ", +" + std::to_string(result.dust) + " dust";
+        return result.token_text.empty() ? line : line + "\n" + result.token_text;
     }
     if (result.token_bonus_dust > 0) {
         std::snprintf(buffer, sizeof buffer, "Saved tokens became %lld Spark Dust.",

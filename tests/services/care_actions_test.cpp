@@ -532,10 +532,11 @@ TEST(TokenUnlock, TheCostOfTheRarityBringsTheZeradodWithoutActivatingIt) {
     struct Case {
         std::int64_t tokens;
         const char* message;
-        std::int64_t left;
+        std::int64_t to_plain;
     };
+    // Leftover tokens could never unlock Tall again: they go to the one still missing.
     const Case cases[] = {{26, "Tall joined your party.", 0},
-                          {30, "Tall joined your party. Leftover tokens stayed in your pocket.", 4}};
+                          {30, "Tall joined your party. Leftover tokens: +4 plain tokens.", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tokens);
         CreatureWorld w;
@@ -549,7 +550,8 @@ TEST(TokenUnlock, TheCostOfTheRarityBringsTheZeradodWithoutActivatingIt) {
         EXPECT_EQ(result.message, c.message);
         EXPECT_TRUE(w.creatures().is_owned("tall"));
         EXPECT_EQ(w.creatures().active_id(), "pipbit");
-        EXPECT_EQ(w.services().economy.token_count("tall"), c.left);
+        EXPECT_EQ(w.services().economy.token_count("tall"), 0);
+        EXPECT_EQ(w.services().economy.token_count("plain"), c.to_plain);
         EXPECT_EQ(w.events, one("collect"));
         EXPECT_EQ(w.sounds(), Names{"gacha"});
         EXPECT_TRUE(w.file_written());

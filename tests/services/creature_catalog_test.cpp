@@ -162,7 +162,8 @@ TEST(ShippedCreatures, TheTenDazudoviLoadWithEveryKey) {
         for (const char* key : {"hunger", "happiness_decay", "energy", "clean", "energy_recovery", "sleep_xp", "xp",
                                 "health_recovery", "feed_xp", "play_happiness", "play_xp"}) {
             ASSERT_TRUE(def["rates"][key].is_number()) << key;
-            EXPECT_GT(def["rates"][key].get<double>(), 0.4) << key;
+            // Growth runs slower than care: its rate paces days of growth, not hours.
+            EXPECT_GT(def["rates"][key].get<double>(), std::string_view(key) == "xp" ? 0.25 : 0.4) << key;
             EXPECT_LT(def["rates"][key].get<double>(), 2.0) << key;
         }
         EXPECT_TRUE(def["loves_decor"].is_boolean());
@@ -175,7 +176,7 @@ TEST(ShippedCreatures, TheTenDazudoviLoadWithEveryKey) {
     // Every rarity is there, and the published odds of one Zeradod fall with each step of
     // rarity: an epic must never read as harder to get than the legendary.
     EXPECT_EQ(per_rarity.size(), 5u);
-    EXPECT_EQ(per_rarity["legendary"], 2);
+    EXPECT_EQ(per_rarity["legendary"], 3);
     double previous_each = 1.0;
     for (const std::string_view rarity : Balance::RARITY_ORDER) {
         const int members = per_rarity[std::string(rarity)];

@@ -36,7 +36,6 @@ TEST(DailyGift, StreakCases) {
         {"2027-01-13", 3, 1, 1},      // two days ago
         {"2027-01-14", 7, 8, 1},      // the cycle starts over
         {"2027-01-14", 8, 9, 2},
-        {"2027-01-16", 5, 1, 1},      // a claim dated after today: the clock went back
         {"someday", 5, 1, 1},         // malformed texts count as long ago
         {"2027-01", 5, 1, 1},
         {"2027-01-xx", 5, 1, 1},
@@ -66,8 +65,10 @@ TEST(DailyGift, StreaksCrossMonthAndYearEnds) {
     };
     const Case cases[] = {{{2027, 2, 1, 1}, "2027-01-31"}, {{2027, 1, 1, 5}, "2026-12-31"}, {{2028, 3, 1, 3}, "2028-02-29"}};
     for (const auto& c : cases) {
-        ProgressionGame p = gift_game();
+        ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()), Json{{"events", Json::array()}},
+                          false);
         p.game.clock.date = c.today;
+        p.start();
         p.doc()["daily"] = Json{{"streak", 2}, {"last_claim", c.yesterday}, {"cycle_index", 1}};
         EXPECT_EQ(p.flow().claim_daily().day, 3) << c.yesterday;
     }

@@ -320,8 +320,10 @@ TEST(GachaCompensation, ADuplicateGivesBackByRarityInOrder) {
         EXPECT_EQ(result.token_bonus_dust, 0);
         EXPECT_EQ(g.num("coins"), 5 + c.coins);
         EXPECT_EQ(g.num("gems"), c.gems);
-        EXPECT_EQ(g.game.services().economy.dust(), c.dust);
-        EXPECT_EQ(g.game.services().economy.token_count(c.id), 1 + c.tokens);
+        // With every Zeradod owned, each token becomes 8 Spark Dust.
+        EXPECT_EQ(g.game.services().economy.dust(), c.dust + 8 * c.tokens);
+        EXPECT_EQ(result.token_text, std::to_string(8 * c.tokens) + " Spark Dust");
+        EXPECT_EQ(g.game.services().economy.token_count(c.id), 1);
         EXPECT_EQ(g.doc()["stats"]["duplicates"], 3);
         EXPECT_EQ(log.events, (std::vector<std::string>{"coins:" + std::to_string(c.coins),
                                                         "gems:" + std::to_string(c.gems)}));

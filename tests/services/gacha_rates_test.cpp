@@ -27,7 +27,7 @@ const std::string kFooter =
     "Epic pity: an Epic or better is guaranteed by pull 12 without one.\n"
     "Legendary pity: a Legendary is guaranteed by pull 30 without one.\n"
     "Duplicate pity: 7 duplicates in a row guarantee a Zeradod you don't own yet.\n"
-    "Duplicates give coins, gems back, Spark Dust, and tokens for that Zeradod.\n"
+    "Duplicates give coins, gems back, Spark Dust, and tokens for a Zeradod you don't own yet.\n"
     "Tokens can unlock a specific Zeradod from the Collection. Dust grows your active one.";
 
 TEST(GachaRates, EveryRarityWithItsShareAndItsDazudoviInCatalogOrder) {

@@ -48,6 +48,33 @@ TEST_F(ShippedData, SevenDayGiftCycle) {
     EXPECT_GE(get_int(daily[6], "tokens"), 2);
 }
 
+TEST_F(ShippedData, TheGiftCycleAndTheHarderChallengesPayGems) {
+    // The gacha's hint sends a player short of gems to the activities, the gift and the
+    // challenge: each of them pays some.
+    std::int64_t gift_gems = 0;
+    for (const Json& reward : flow().daily_rewards()) {
+        gift_gems += get_int(reward, "gems");
+    }
+    EXPECT_GE(gift_gems, 14);
+    std::int64_t paying = 0;
+    for (const Json& challenge : flow().challenge_list()) {
+        paying += get_int(challenge, "gems") > 0 ? 1 : 0;
+    }
+    EXPECT_GE(paying, 5);
+}
+
+TEST_F(ShippedData, EverySpeciesGrowsOnPastAdult) {
+    CreatureManager& creatures = game.services().creatures;
+    for (const std::string& id : creatures.ids()) {
+        const std::vector<std::int64_t> thresholds = creatures.stage_xps(creatures.get_def(id));
+        ASSERT_GE(thresholds.size(), 4u) << id;
+        EXPECT_LE(thresholds.size(), 5u) << id;
+        for (std::size_t stage = 3; stage < thresholds.size(); ++stage) {
+            EXPECT_GT(thresholds[stage], thresholds[stage - 1]) << id;
+        }
+    }
+}
+
 TEST_F(ShippedData, ChallengesAreUniqueAndCountRealEvents) {
     const Json& challenges = flow().challenge_list();
     ASSERT_GE(challenges.size(), 12u);

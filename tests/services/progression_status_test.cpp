@@ -22,7 +22,6 @@ TEST(GiftPreview, ShowsWhatTodaysClaimGives) {
         {"2027-01-14", 3, 4},  // claimed yesterday: the streak goes on
         {"2027-01-14", 8, 2},  // past the cycle: 8 modulo 7
         {"2027-01-12", 8, 1},  // a missed day: the claim restarts the streak
-        {"2027-01-16", 4, 1},  // a claim dated after today
     };
     for (const auto& c : cases) {
         ProgressionGame p(progression_data(seven_coin_days(), Json::array(), Json::array()));

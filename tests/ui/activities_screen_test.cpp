@@ -81,7 +81,7 @@ TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
     };
     const Case cases[] = {
         // 8 modulo 7: the second reward (its kibble is not listed).
-        {"2027-01-14", "Includes 80 coins", "Day 2 \u2014 80 coins, Bit Kibble x2"},
+        {"2027-01-14", "Includes 80 coins, 2 gems", "Day 2 \u2014 80 coins, 2 gems, Bit Kibble x2"},
         // Two days ago: the claim starts the streak over, and the preview says so.
         {"2027-01-13", "Includes 60 coins", "Day 1 \u2014 60 coins"},
     };

@@ -124,10 +124,18 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.harness.clear_sounds();
     p.doc()["pity_epic"] = 11;
     own_all_of(p, "epic");
+    // With a single Zeradod still missing, its three tokens all go to it.
+    const std::vector<std::string> missing = p.services().creatures.locked_ids();
+    for (std::size_t i = 1; i < missing.size(); ++i) {
+        p.services().creatures.create_owned(missing[i], false);
+    }
     ASSERT_TRUE(p.press(kPullOne));
     EXPECT_TRUE(p.shows("Duplicate", "reveal"));
     EXPECT_TRUE(p.shows("Epic pity", "reveal"));
-    EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust, +3 tokens", "reveal"));
+    EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust\n+3 " + p.services().creatures.display_name(missing.front()) +
+                            " tokens",
+                        "reveal"));
+    EXPECT_EQ(p.services().economy.token_count(missing.front()), 3);
     EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha"}));
 }
 

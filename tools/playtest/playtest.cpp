@@ -57,6 +57,8 @@ struct DayRecord {
     std::int64_t level = 1;
     std::int64_t owned = 0;
     std::int64_t affordable_wishes = 0;  // unowned shop items within reach of the level
+    std::int64_t opened = 0;             // shop items within reach for the first time today
+    std::int64_t starter_stage = 0;
 };
 
 struct SeedReport {
@@ -67,6 +69,8 @@ struct SeedReport {
     std::vector<std::string> bought;
     std::int64_t pulls = 0;
     std::int64_t unlocks = 0;
+    std::vector<std::string> stage_names;  // the starter's, in order
+    std::vector<int> stage_days;           // the day the starter reached each stage, 0 if never
 };
 
 class Player {
@@ -93,6 +97,9 @@ public:
         }
         std::int64_t coins_before = 0;
         std::int64_t gems_before = 0;
+        report.stage_names = services_->creatures.stage_names(services_->creatures.get_def(starter));
+        report.stage_days.assign(report.stage_names.size(), 0);
+        report.stage_days[0] = 1;
         int last_growth_day = 1;
         std::int64_t last_owned = 1;
         for (int day = 1; day <= days; ++day) {
@@ -112,6 +119,15 @@ public:
             record.level = services_->game.player_level();
             record.owned = services_->creatures.collection_count();
             record.affordable_wishes = wishes_within_level();
+            record.opened = opened_today_;
+            if (const Json* instance = services_->creatures.get_instance(starter)) {
+                record.starter_stage = get_int(*instance, "stage");
+                for (std::int64_t stage = 1; stage <= record.starter_stage && stage < static_cast<std::int64_t>(report.stage_days.size()); ++stage) {
+                    if (report.stage_days[static_cast<std::size_t>(stage)] == 0) {
+                        report.stage_days[static_cast<std::size_t>(stage)] = day;
+                    }
+                }
+            }
             report.days.push_back(record);
             if (record.owned > last_owned) {
                 last_owned = record.owned;
@@ -238,6 +254,18 @@ private:
         EconomyManager& economy = services_->economy;
         const std::int64_t coins = get_int(services_->save.data(), "coins");
         const std::int64_t level = services_->game.player_level();
+        // What comes within reach (its level open, its price in the purse) for the first time.
+        opened_today_ = 0;
+        for (const char* kind : {"toy", "decor", "theme", "accessory", "food"}) {
+            for (const Json& entry : economy.entries(kind)) {
+                const std::string id = get_text(entry, "id");
+                const std::int64_t cost = get_int(entry, "cost");
+                if (cost > 0 && cost <= coins && get_int(entry, "level", 1) <= level && !economy.owns_permanent(kind, id) &&
+                    ever_in_reach_.insert(id).second) {
+                    ++opened_today_;
+                }
+            }
+        }
         // Keep enough for snacks; then buy the cheapest thing not yet owned.
         std::string best;
         std::int64_t best_cost = 0;
@@ -328,6 +356,8 @@ private:
     std::vector<std::string> problems_;
     std::vector<std::string> bought_;
     std::int64_t unlocks_ = 0;
+    std::set<std::string> ever_in_reach_;
+    std::int64_t opened_today_ = 0;
 };
 
 double average(const std::vector<DayRecord>& days, std::size_t from, std::size_t to, std::int64_t DayRecord::*member) {
@@ -371,6 +401,7 @@ int main(int argc, char** argv) {
     int best = 0;
     int never = 0;
     int with_unlock = 0;
+    int quiet_shop_days = 0;
     for (const std::uint64_t seed : seeds) {
         const auto user_dir = std::filesystem::temp_directory_path() / ("velloran-playtest-" + std::to_string(seed));
         std::filesystem::remove_all(user_dir);
@@ -403,6 +434,27 @@ int main(int argc, char** argv) {
             wishes += std::to_string(report.days[d].affordable_wishes) + " ";
         }
         std::printf("  shop items open and not owned, days 1-14: %s\n", wishes.c_str());
+        std::string opened;
+        for (std::size_t d = 0; d < report.days.size() && d < 14; ++d) {
+            opened += std::to_string(report.days[d].opened) + " ";
+            quiet_shop_days += report.days[d].opened == 0 ? 1 : 0;
+        }
+        std::printf("  shop items newly in reach, days 1-14: %s\n", opened.c_str());
+        std::string levels;
+        for (std::size_t d = 0; d < report.days.size() && d < 14; ++d) {
+            levels += std::to_string(report.days[d].level) + " ";
+        }
+        std::printf("  level, days 1-14: %s\n", levels.c_str());
+        std::string stages;
+        for (std::size_t stage = 0; stage < report.stage_names.size(); ++stage) {
+            stages += report.stage_names[stage] + " " +
+                      (report.stage_days[stage] ? "day " + std::to_string(report.stage_days[stage]) : std::string("never")) +
+                      (stage + 1 < report.stage_names.size() ? ", " : "");
+        }
+        std::printf("  starter growth: %s\n", stages.c_str());
+        std::printf("  table: %llu | %s | %lld | %s\n", static_cast<unsigned long long>(seed),
+                    report.complete_day ? std::to_string(report.complete_day).c_str() : "never",
+                    static_cast<long long>(report.unlocks), stages.c_str());
         std::string bought;
         for (std::size_t b = 0; b < report.bought.size() && b < 12; ++b) {
             bought += report.bought[b] + ", ";
@@ -420,7 +472,8 @@ int main(int argc, char** argv) {
         }
         with_unlock += report.unlocks > 0 ? 1 : 0;
     }
-    std::printf("all seeds: complete between day %d and day %d, %d never; a token unlock in %d of %zu\n", best, worst,
-                never, with_unlock, seeds.size());
+    std::printf("all seeds: complete between day %d and day %d, %d never; a token unlock in %d of %zu; "
+                "%d of the first 14 days opened nothing in the shop\n",
+                best, worst, never, with_unlock, seeds.size(), quiet_shop_days);
     return 0;
 }
