@@ -12,8 +12,8 @@ import shutil
 import sys
 import tempfile
 
-from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, render, require_tools, run,
-                               texts)
+from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, game_command, render,
+                               require_tools, run, texts)
 
 # Libraries the game links, as Debian names their runtime packages.
 LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libpango-1.0-0", "libpangocairo-1.0-0",
@@ -98,7 +98,7 @@ def main():
         root = os.path.join(work, "root")
         run(["dpkg-deb", "-x", deb, root])
         binary = os.path.join(root, "usr", "games", "velloran")
-        if run([binary, "--version"], env=GAME_ENV).stdout != f"velloran {version}\n":
+        if run(game_command(binary, "--version"), env=GAME_ENV).stdout != f"velloran {version}\n":
             fail("the packaged game does not print its version")
         ui_map = render(binary, "onboard", os.path.join(out_dir, "packaged_welcome.png"), (540, 960),
                         os.path.join(work, "fresh-player"), os.path.join(work, "map.json"))
