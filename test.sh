@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test;
 # builds the game as players get it (the optimised build, its install tree and its .deb)
-# and tests that; then fuzzes the save loader briefly when clang's fuzzer runtime is present.
+# and tests that; then fuzzes the save loader briefly when clang's fuzzer runtime is present;
+# then cross-builds the game for arm64 and runs its tests under qemu-user.
+# VELLORAN_JOBS=N limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh --arm64
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELLORAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
@@ -59,3 +61,13 @@ if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
 else
   echo "clang's libFuzzer runtime not found: skipping the fuzz run"
 fi
+
+# The game for arm64 phones and boards: the optimised cross build, its tests and benchmarks'
+# smoke runs under qemu-user, its pictures against the native release game's
+# (cross_renders_match_native) and its .deb, built by cpack and checked by lintian
+# (package_deb).
+arm64_start=$SECONDS
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64 -j "$jobs"
+echo "arm64 build and tests: $((SECONDS - arm64_start)) s"

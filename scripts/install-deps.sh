@@ -1,21 +1,66 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game, its tools, tests and benchmarks need.
 # Only missing packages are installed; sudo is used when not running as root.
+#
+#   scripts/install-deps.sh           the native build
+#   scripts/install-deps.sh --arm64   also the arm64 cross build: the cross compiler, qemu-user
+#                                     and every library below again for arm64 (multiarch)
 set -euo pipefail
 
+arm64=0
+for arg in "$@"; do
+  case $arg in
+    --arm64) arm64=1 ;;
+    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+  esac
+done
+
+# The libraries the game, its tools, tests and benchmarks link. The arm64 build installs each
+# of them a second time as NAME:arm64, so a library added here is cross-built too.
+libraries=(
+  libsdl2-dev libcairo2-dev libopenal-dev
+  libharfbuzz-dev libfreetype-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+# Everything else runs on the build machine (nlohmann/json is headers only, for every
+# architecture at once).
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libcairo2-dev libopenal-dev
-  libharfbuzz-dev libfreetype-dev libfontconfig-dev libunibreak-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  "${libraries[@]}"
+  libunibreak-dev nlohmann-json3-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-comfortaa
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
   desktop-file-utils appstream lintian
 )
 
+if [ "$arm64" -eq 1 ]; then
+  # The cross compiler and binutils (aarch64-linux-gnu-g++, -strip), qemu-user to run what
+  # the build makes, pkgconf's aarch64-linux-gnu-pkg-config, and the arm64 libraries.
+  packages+=(crossbuild-essential-arm64 qemu-user-static pkgconf:arm64 "${libraries[@]/%/:arm64}")
+fi
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+# Another apt run may hold the lock for a while: wait for it instead of failing.
+apt_get=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300)
+
+# arm64 packages come from the machine's own apt sources, once dpkg accepts the
+# architecture (Debian's mirrors carry every architecture under the same suites).
+if [ "$arm64" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "Adding the arm64 architecture to dpkg"
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
+
 missing=()
 for pkg in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+  if ! installed "$pkg"; then
     missing+=("$pkg")
   fi
 done
@@ -24,12 +69,12 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${apt_get[@]}" update -q
+if [ "$arm64" -eq 1 ] && [ -z "$(apt-cache madison libc6:arm64)" ]; then
+  echo "The apt sources offer no arm64 packages: the arm64 build needs sources that carry" >&2
+  echo "arm64 (a Debian mirror does; a source limited to other architectures does not)." >&2
+  exit 1
+fi
+"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -3,12 +3,21 @@ real X clicks at the places the map gives."""
 
 import json
 import os
+import shlex
 import shutil
 import signal
 import subprocess
 import time
 
 SKIP = 77
+# What starts a game this build made: nothing for a native build, the emulator for a build
+# for another CPU (CMake sets it).
+LAUNCHER = shlex.split(os.environ.get("VELLORAN_LAUNCHER", ""))
+
+
+def game_command(binary, *args):
+    """The command line that runs `binary` (a built or an installed game) with `args`."""
+    return [*LAUNCHER, binary, *args]
 
 
 def tools_missing():
@@ -58,7 +67,7 @@ class Game:
                         # The display and bus libraries keep allocations for the life of the
                         # process; the unit tests check our own code for leaks.
                         ASAN_OPTIONS="detect_leaks=0")
-        self.process = subprocess.Popen([binary, "--data-dir", data_dir], env=self.env)
+        self.process = subprocess.Popen(game_command(binary, "--data-dir", data_dir), env=self.env)
         self.window = None
 
     def ui_map(self):

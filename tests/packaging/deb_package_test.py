@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the Debian package with CPack and checks it without installing it: the files it
 holds and where, its control fields and the dependencies dpkg-shlibdeps found, lintian's
-verdict, and the game unpacked from it drawing a screen from its own data.
+verdict, the architecture it names against its binary's, and the game unpacked from it
+drawing a screen from its own data.
 
 usage: deb_package_test.py CPACK BUILD_DIR OUTPUT_DIR VERSION"""
 
@@ -9,11 +10,12 @@ import glob
 import os
 import re
 import shutil
+import struct
 import sys
 import tempfile
 
-from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, render, require_tools, run,
-                               texts)
+from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, game_command, render,
+                               require_tools, run, texts)
 
 # Libraries the game links, as Debian names their runtime packages.
 LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libharfbuzz0b", "libfreetype6", "libfontconfig1",
@@ -23,6 +25,8 @@ LINKED = ("libc6", "libstdc++6", "libsdl2-2.0-0", "libcairo2", "libharfbuzz0b", 
 UNLINKED = ("libpango-1.0-0", "libpangocairo-1.0-0", "libpangoft2-1.0-0", "libglib2.0-0")
 # The fonts the game sets its text in, which no library dependency brings.
 FONTS = ("fonts-comfortaa", "fonts-dejavu-core")
+# Debian's names for the CPUs of an ELF header's e_machine.
+ELF_MACHINES = {62: "amd64", 183: "arm64"}
 
 
 def expected_files(build_dir):
@@ -73,15 +77,26 @@ def check_control(deb, version):
         fail(f"the package was built with sanitizers: it depends on {sanitizer}")
 
 
+def check_architecture(deb, binary):
+    """The package is named for the CPU its game binary is built for (a cross build's too)."""
+    with open(binary, "rb") as f:
+        header = f.read(20)
+    machine = struct.unpack("<H", header[18:20])[0]
+    expected = ELF_MACHINES.get(machine, f"ELF machine {machine}")
+    architecture = run(["dpkg-deb", "-f", deb, "Architecture"]).stdout.strip()
+    if architecture != expected or not deb.endswith(f"_{expected}.deb"):
+        fail(f"{os.path.basename(deb)} is for {architecture}, its game binary for {expected}")
+
+
 def check_lintian(deb):
     # Run as root, lintian also grumbles about that on stderr; only its findings count.
     result = run(["lintian", "--pedantic", deb])
     findings = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
     for line in findings:
         print(line)
-    errors = [line for line in findings if line.startswith("E: ")]
-    if errors:
-        fail("lintian reports errors:\n" + "\n".join(errors))
+    faults = [line for line in findings if line.startswith(("E: ", "W: "))]
+    if faults:
+        fail("lintian reports errors or warnings:\n" + "\n".join(faults))
 
 
 def main():
@@ -104,7 +119,8 @@ def main():
         root = os.path.join(work, "root")
         run(["dpkg-deb", "-x", deb, root])
         binary = os.path.join(root, "usr", "games", "velloran")
-        if run([binary, "--version"], env=GAME_ENV).stdout != f"velloran {version}\n":
+        check_architecture(deb, binary)
+        if run(game_command(binary, "--version"), env=GAME_ENV).stdout != f"velloran {version}\n":
             fail("the packaged game does not print its version")
         ui_map = render(binary, "onboard", os.path.join(out_dir, "packaged_welcome.png"), (540, 960),
                         os.path.join(work, "fresh-player"), os.path.join(work, "map.json"))

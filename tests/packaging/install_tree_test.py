@@ -14,8 +14,9 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, png_size, read_desktop_entry,
-                               read_metainfo, render_screenshots, run, texts, validate_desktop_files)
+from packaging_support import (DESKTOP_ID, GAME_ENV, ICON_SIZES, METAINFO, fail, game_command, png_size,
+                               read_desktop_entry, read_metainfo, render_screenshots, run, texts,
+                               validate_desktop_files)
 
 
 def check_tree(prefix, build_dir):
@@ -65,7 +66,8 @@ def check_entry_and_metadata(prefix, version):
 def check_manual(prefix, binary):
     with gzip.open(os.path.join(prefix, "share", "man", "man6", "velloran.6.gz"), "rt") as f:
         page = f.read().replace("\\-", "-")
-    options = set(re.findall(r"--[a-z][a-z-]*", run([binary, "--help"], env=GAME_ENV).stdout)) | {"--version"}
+    usage = run(game_command(binary, "--help"), env=GAME_ENV).stdout
+    options = set(re.findall(r"--[a-z][a-z-]*", usage)) | {"--version"}
     missing = sorted(option for option in options if option not in page)
     if missing:
         fail(f"the manual page does not describe {missing}")
@@ -82,12 +84,12 @@ def main():
         metainfo = check_entry_and_metadata(prefix, version)
         check_manual(prefix, binary)
 
-        printed = run([binary, "--version"], env=GAME_ENV).stdout
+        printed = run(game_command(binary, "--version"), env=GAME_ENV).stdout
         if printed != f"velloran {version}\n":
             fail(f"--version printed {printed!r}")
 
         fresh = os.path.join(work, "fresh-player")
-        result = run([binary, "--headless", "--data-dir", fresh, "--frames", "30"], env=GAME_ENV)
+        result = run(game_command(binary, "--headless", "--data-dir", fresh, "--frames", "30"), env=GAME_ENV)
         if result.stderr.strip() or not os.path.isfile(os.path.join(fresh, "save_game.json")):
             fail(f"the headless run left no save or complained:\n{result.stderr}")
 

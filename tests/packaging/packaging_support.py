@@ -7,7 +7,11 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from e2e_support import game_command  # noqa: E402,F401
 
 SKIP = 77
 ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
@@ -70,18 +74,24 @@ def validate_desktop_files(desktop, metainfo):
     run(["appstreamcli", "validate", "--no-net", metainfo])
 
 
-def render(binary, screen, out, size, data_dir, ui_map):
+def render(binary, screen, out, size, data_dir, ui_map, launch=game_command):
     """Draws a screen with the given game binary; returns its UI map. Anything on stderr,
-    such as a data file the game could not find, fails the test."""
+    such as a data file the game could not find, fails the test. A native binary in a cross
+    build's test is started with launch=native_command."""
     width, height = size
-    result = run([binary, "--render", screen, "--out", out, "--size", f"{width}x{height}", "--data-dir", data_dir],
-                 env=dict(GAME_ENV, VELLORAN_UI_MAP=ui_map))
+    result = run(launch(binary, "--render", screen, "--out", out, "--size", f"{width}x{height}",
+                        "--data-dir", data_dir), env=dict(GAME_ENV, VELLORAN_UI_MAP=ui_map))
     if result.stderr.strip():
         fail(f"rendering {screen} complained:\n{result.stderr}")
     if png_size(out) != (width, height):
         fail(f"{out} is {png_size(out)}, not {size}")
     with open(ui_map) as f:
         return json.load(f)
+
+
+def native_command(binary, *args):
+    """The command line of a game built for this machine, whatever the build's launcher."""
+    return [binary, *args]
 
 
 def texts(ui_map):

@@ -44,8 +44,12 @@ TEST(CoverageMask, DiscsCoverTheirAreaWholeInsideAndNothingOutside) {
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 100; ++x) {
                 const double d = std::hypot(x + 0.5 - c.centre.x, y + 0.5 - c.centre.y);
-                if (d <= c.radius - 0.5) EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
-                if (d >= c.radius + 0.5) EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+                if (d <= c.radius - 0.5) {
+                    EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
+                }
+                if (d >= c.radius + 0.5) {
+                    EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+                }
             }
         }
     }
@@ -72,8 +76,12 @@ TEST(CoverageMask, RoundedBoxesCoverTheirAreaWholeInsideAndNothingOutside) {
                 const double dx = std::max({shape.core.x - (x + 0.5), x + 0.5 - shape.core.right(), 0.0});
                 const double dy = std::max({shape.core.y - (y + 0.5), y + 0.5 - shape.core.bottom(), 0.0});
                 const double d = std::hypot(dx, dy) - r;
-                if (d <= -0.5) EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
-                if (d >= 0.5) EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+                if (d <= -0.5) {
+                    EXPECT_EQ(mask.at(x, y), 255) << x << "," << y;
+                }
+                if (d >= 0.5) {
+                    EXPECT_EQ(mask.at(x, y), 0) << x << "," << y;
+                }
             }
         }
     }
