@@ -19,7 +19,7 @@ RasterPath raster_path_from_environment() {
     static const RasterPath path = [] {
         const char* named = std::getenv("VELLORAN_RASTER");
         if (named != nullptr) {
-            if (const auto path = parse_raster_path(named)) return *path;
+            if (const auto chosen = parse_raster_path(named)) return *chosen;
         }
         return parse_raster_path(VELLORAN_RASTER_DEFAULT).value_or(RasterPath::fast);
     }();
