@@ -74,6 +74,17 @@ std::vector<ItemStanding> EconomyManager::shelf(const std::vector<std::string_vi
     return rows;
 }
 
+std::vector<std::string> EconomyManager::names_opening_at(std::int64_t level) const {
+    std::vector<std::string> names;
+    for (const Json& entry : catalog_) {
+        const std::string kind = get_text(entry, "kind");
+        if ((is_consumable(kind) || is_permanent(kind)) && get_int(entry, "level", 1) == level) {
+            names.push_back(field(entry, "name").is_null() ? get_text(entry, "id") : get_text(entry, "name"));
+        }
+    }
+    return names;
+}
+
 ActionResult EconomyManager::buy(const std::string& item_id, std::int64_t quantity) {
     const auto found = catalog_.find(item_id);
     if (found == catalog_.end()) {

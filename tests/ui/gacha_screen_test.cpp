@@ -35,9 +35,13 @@ void own_all_of(PageGame& p, const std::string& rarity) {
     }
 }
 
-// Presses a reveal's button once the card takes presses (after its first quarter second).
+// Waits out the build-up before a card, so the card is in sight.
+void see_card(PageGame& p) { p.harness.step(GachaScreen::kSuspenseSeconds, 1); }
+
+// Presses a reveal's button once the card is in sight and takes presses (after its first
+// quarter second).
 bool press_on_reveal(PageGame& p, const std::string& text) {
-    p.harness.step(GachaScreen::kRevealPressGuardSeconds, 1);
+    p.harness.step(GachaScreen::kSuspenseSeconds + GachaScreen::kRevealPressGuardSeconds, 1);
     return p.press(text, "reveal");
 }
 
@@ -58,13 +62,20 @@ TEST(GachaScreen, SixtyNineGemsOpenTheRefusalWithTheHintAndSeventyPull) {
     ASSERT_TRUE(p.press(kPullOne));
     ASSERT_NE(gacha(p).reveal(), nullptr);
     EXPECT_EQ(p.doc()["gems"], 0);
+    // Until the card is in sight the header and the top bar keep what they showed.
+    EXPECT_TRUE(gacha(p).reveal()->in_suspense());
+    EXPECT_FALSE(p.shows("New Zeradod", "reveal"));
+    EXPECT_TRUE(p.shows("Gems 70\nEpic pity 0/12    Legendary pity 0/30\nDuplicate streak 0/7", "gacha_header"));
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 70");
+    see_card(p);
     EXPECT_TRUE(p.shows("New Zeradod", "reveal"));
     EXPECT_TRUE(p.shows("Nibble", "reveal"));
     // A new Zeradod without saved tokens is introduced by its personality.
     EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("nibble"), "personality"), "reveal"));
     EXPECT_NE(p.button("Done", "reveal"), nullptr);
-    // The header already follows the pull under the reveal.
+    // The card in sight, the header and the top bar follow the pull under the reveal.
     EXPECT_TRUE(p.shows("Gems 0\nEpic pity 1/12    Legendary pity 1/30\nDuplicate streak 0/7", "gacha_header"));
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 0");
 }
 
 TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) {
@@ -79,6 +90,7 @@ TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) 
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string id = history[i]["id"];
         SCOPED_TRACE(i);
+        see_card(p);
         EXPECT_EQ(gacha(p).reveal_index(), i);
         EXPECT_TRUE(p.shows(p.services().creatures.get_def(id)["name"].get<std::string>(), "reveal"));
         EXPECT_TRUE(p.shows(history[i]["duplicate"] ? "Duplicate" : "New Zeradod", "reveal"));
@@ -112,6 +124,7 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.game.random.reals.push_back(0.1);
     p.game.random.integers.push_back(static_cast<std::uint64_t>(aetheron - legendaries.begin()));
     ASSERT_TRUE(p.press(kPullOne));
+    see_card(p);
     EXPECT_TRUE(p.shows("Aetheron", "reveal"));
     EXPECT_TRUE(p.shows("Legendary", "reveal"));
     EXPECT_TRUE(p.shows("Legendary pity", "reveal"));
@@ -125,6 +138,7 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.doc()["pity_epic"] = 11;
     own_all_of(p, "epic");
     ASSERT_TRUE(p.press(kPullOne));
+    see_card(p);
     EXPECT_TRUE(p.shows("Duplicate", "reveal"));
     EXPECT_TRUE(p.shows("Epic pity", "reveal"));
     EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust, +3 tokens", "reveal"));
@@ -171,12 +185,13 @@ TEST(GachaScreen, ADoubleClickOnNextShowsTheFollowingRevealInsteadOfSkippingIt) 
     p.doc()["gems"] = 320;
     p.show("gacha");
     p.harness.driver.tap(p.harness.driver.center_of(*p.button(kPullFive)));
-    p.harness.step(0.1, 4);
+    p.harness.step(0.1, 9);
     const tk::Vec2 next = p.harness.driver.center_of(*p.button("Next", "reveal"));
     p.harness.driver.tap(next);
     p.harness.step(1.0 / 60.0, 6);  // a tenth of a second later, the second click
     p.harness.driver.tap(next);
     EXPECT_EQ(gacha(p).reveal_index(), 1u);
+    EXPECT_FALSE(gacha(p).reveal()->in_suspense()) << "it skipped the build-up: the card is in sight";
     p.harness.step(1.0 / 60.0, 12);  // a quarter second after the reveal showed, presses count
     p.harness.driver.tap(next);
     EXPECT_EQ(gacha(p).reveal_index(), 2u);
@@ -233,18 +248,24 @@ TEST(GachaScreen, Pictures) {
     h.doc()["pity_legend"] = 25;
     h.show("gacha");
     ASSERT_TRUE(h.press(kPullFive));
-    h.step(0.1, 3);
+    h.step(0.1, 8);
     while (h.find_text("Done", "Button") == nullptr && h.press("Next")) {
-        h.step(0.1, 3);
+        h.step(0.1, 8);
     }
+    h.step(0.1, 8);
     ASSERT_TRUE(h.press("Done"));
     h.step(1.0 / 60.0, 2);
     EXPECT_TRUE(h.render_png(out / "gacha_history_540.png", {540, 960}));
     h.doc()["pity_legend"] = 29;
     h.driver.tap(h.driver.center_of(*h.find_text(kPullOne, "Button")));
-    h.step(1.0 / 60.0, 8);
+    h.step(1.0 / 60.0, 15);
     ASSERT_NE(h.screen_as<GachaScreen>().reveal(), nullptr);
+    EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->in_suspense());
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_540.png", {540, 960}));
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_1080.png", {1080, 1920}));
+    h.step(1.0 / 60.0, 23);
     EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->is_entering());
+    EXPECT_FALSE(h.screen_as<GachaScreen>().reveal()->in_suspense());
     EXPECT_TRUE(h.render_png(out / "gacha_reveal_540.png", {540, 960}));
     EXPECT_TRUE(h.render_png(out / "gacha_reveal_1080.png", {1080, 1920}));
     h.step(1.0 / 60.0, 30);
