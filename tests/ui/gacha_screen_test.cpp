@@ -9,6 +9,8 @@
 
 #include "page_fixture.h"
 #include "toolkit/effects.h"
+#include "toolkit/recording_canvas.h"
+#include "ui/ui_kit.h"
 
 namespace velloran::ui {
 namespace {
@@ -219,6 +221,75 @@ TEST(GachaScreen, WithMotionReducedACardStandsStillFromItsFirstFrameWithoutSpark
         p.harness.step(0.1, 3);
         p.harness.driver.tap(p.harness.driver.center_of(*p.button("Next", "reveal")));
     }
+}
+
+TEST(GachaScreen, EachCardBuildsUpInACapsuleOfItsRarityThatATapSkips) {
+    PageGame p;
+    p.doc()["gems"] = 140;
+    p.doc()["pity_epic"] = 11;  // the next pull is an epic
+    p.show("gacha");
+    const std::vector<std::string> header_before = p.texts("gacha_header");
+    ASSERT_TRUE(p.press(kPullOne));
+    RevealOverlay* reveal = gacha(p).reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(reveal->in_suspense());
+    tk::Widget* capsule = reveal->find("reveal_capsule");
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(capsule->is_visible());
+    EXPECT_FALSE(reveal->find("reveal_card")->is_visible()) << "the card waits behind the build-up";
+    tk::RecordingCanvas canvas;
+    capsule->draw_tree(canvas);
+    const auto boxes = canvas.find(tk::DrawOp::rounded_rect);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front()->color, UIKit::rarity_color("epic"));
+    p.harness.step(GachaScreen::kSuspenseSeconds * 0.5);
+    EXPECT_TRUE(reveal->in_suspense()) << "about half a second";
+    EXPECT_EQ(p.texts("gacha_header"), header_before);
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 140");
+
+    // A tap anywhere shows the card at once, and the header follows.
+    const tk::Rect dim = reveal->global_rect();
+    p.harness.driver.tap({dim.x + 4.0, dim.y + 4.0});
+    EXPECT_FALSE(reveal->in_suspense());
+    EXPECT_FALSE(reveal->is_entering());
+    EXPECT_FALSE(capsule->is_visible());
+    p.harness.step();
+    EXPECT_TRUE(p.shows("Epic pity", "reveal"));
+    EXPECT_NE(p.texts("gacha_header"), header_before);
+    EXPECT_NE(p.harness.shell().gems_label().text(), "Gems 140");
+
+    // A common pull builds up too, in a capsule that does not tell its rarity.
+    ASSERT_TRUE(press_on_reveal(p, "Done"));
+    script_common(p);
+    ASSERT_TRUE(p.press(kPullOne));
+    tk::RecordingCanvas plain;
+    gacha(p).reveal()->find("reveal_capsule")->draw_tree(plain);
+    ASSERT_FALSE(plain.find(tk::DrawOp::rounded_rect).empty());
+    EXPECT_NE(plain.find(tk::DrawOp::rounded_rect).front()->color, UIKit::rarity_color("common"));
+}
+
+TEST(GachaScreen, WithMotionReducedThereIsNoBuildUpAndTheHeaderFollowsAtOnce) {
+    PageGame p;
+    p.doc()["gems"] = 70;
+    p.doc()["settings"]["reduce_motion"] = true;
+    p.show("gacha");
+    script_common(p);
+    ASSERT_TRUE(p.press(kPullOne));
+    RevealOverlay* reveal = gacha(p).reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->in_suspense());
+    EXPECT_EQ(reveal->find("reveal_capsule"), nullptr);
+    EXPECT_NE(p.button("Done", "reveal"), nullptr) << "the card from the first frame";
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 0");
+}
+
+TEST(GachaScreen, TheRatesAreAtLeastTwelvePixelsOnASmallPhone) {
+    PageGame p;
+    p.show("gacha");
+    auto* rates = dynamic_cast<tk::Label*>(gacha(p).find("gacha_rates"));
+    ASSERT_NE(rates, nullptr);
+    // 540 x 960 shows the 720 x 1280 layout at three quarters.
+    EXPECT_GE(rates->font_size() * 540.0 / 720.0, 12.0);
 }
 
 TEST(GachaScreen, LeavingDuringARevealDropsTheRestButThePullsAreSaved) {
