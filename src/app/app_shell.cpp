@@ -134,7 +134,7 @@ void AppShell::build_frame() {
     toast_->set_visible(false);
     auto& lines = toast_->add_child(UIKit::vbox(4.0));
     lines.set_pointer_filter(tk::PointerFilter::ignore);
-    toast_kicker_ = &lines.add_child(UIKit::label("", 14.0, UIKit::GOLD));
+    toast_kicker_ = &lines.add_child(UIKit::label("", 16.0, UIKit::GOLD));
     toast_kicker_->set_h_align(tk::TextAlign::center);
     toast_kicker_->set_pointer_filter(tk::PointerFilter::ignore);
     toast_kicker_->set_visible(false);

@@ -297,7 +297,13 @@ void GachaScreen::show_reveal() {
     column.add<tk::Widget>().set_v_expand(true);
 
     overlay.arm_sparks(effects, figure_area_parent, rarity);
-    overlay.on_card_shown = [this] { release_held(); };
+    // A legendary's fanfare greets the card, not the build-up before it.
+    overlay.on_card_shown = [this, legendary = rarity == "legendary"] {
+        release_held();
+        if (legendary) {
+            services_.audio.play("evolve");
+        }
+    };
     // With motion reduced the card stands at full size from its first frame, with no build-up.
     if (services_.audio.reduces_motion()) {
         overlay.skip_entrance();
@@ -307,9 +313,6 @@ void GachaScreen::show_reveal() {
         capsule.set_name("reveal_capsule");
         UIKit::fill(capsule);
         overlay.set_suspense(kSuspenseSeconds, card, capsule);
-    }
-    if (rarity == "legendary") {
-        services_.audio.play("evolve");
     }
 }
 

@@ -2,10 +2,12 @@
 // banners of achievements and levels with their rewards, and never over the creature.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_shell.h"
+#include "app/layout_scale.h"
 #include "screen_harness.h"
 #include "services/services.h"
 #include "ui/home_screen.h"
@@ -104,6 +106,42 @@ TEST_F(MomentsFixture, ABannerElsewhereKeepsItsPlaceAtTheTop) {
     harness.step(1.0 / 60.0, 2);
     EXPECT_EQ(harness.shell().toast_label().text(), "Level 3");
     EXPECT_EQ(harness.shell().toast_banner().global_rect().y, 78.0);
+}
+
+// Pictures to look at (written under the test temporary folder): the home screen with a
+// banner, and a weak, sick creature asleep with its meters warning, in three window shapes.
+TEST_F(MomentsFixture, Pictures) {
+    const auto out = std::filesystem::path(::testing::TempDir()) / "velloran-pictures";
+    std::filesystem::create_directories(out);
+    const auto resize = [&](tk::Size pixels) {
+        harness.display.pixels = pixels;
+        harness.display.units = visible_units(pixels);
+        harness.display.safe = {0, 0, pixels.w, pixels.h};
+        harness.tree.set_viewport_size(harness.display.units);
+        harness.shell().apply_safe_area();
+        harness.step(1.0 / 60.0, 3);
+    };
+    for (const tk::Size pixels : {tk::Size{540, 960}, tk::Size{1080, 1920}, tk::Size{1280, 720}}) {
+        const std::string tag = std::to_string(static_cast<int>(pixels.w)) + "x" + std::to_string(static_cast<int>(pixels.h));
+        Json& luma = harness.doc()["creatures"]["luma"];
+        luma["health"] = 90.0;
+        luma["sick"] = false;
+        luma["sleeping"] = false;
+        harness.show("home");
+        resize(pixels);
+        harness.services().game.announce(Moment{"Achievement unlocked", "Regular Customer", "+40 coins, +1 gem"});
+        harness.step(1.0 / 60.0, 2);
+        EXPECT_TRUE(harness.render_png(out / ("moments_banner_" + tag + ".png"), pixels));
+        harness.step(0.5, 12);
+
+        for (const char* need : {"hunger", "happiness", "energy", "cleanliness"}) luma[need] = 14.0;
+        luma["health"] = 10.0;
+        luma["sick"] = true;
+        luma["sleeping"] = true;
+        harness.show("home");
+        resize(pixels);
+        EXPECT_TRUE(harness.render_png(out / ("moments_weak_" + tag + ".png"), pixels));
+    }
 }
 
 }  // namespace

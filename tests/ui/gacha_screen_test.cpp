@@ -126,6 +126,7 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.game.random.reals.push_back(0.1);
     p.game.random.integers.push_back(static_cast<std::uint64_t>(aetheron - legendaries.begin()));
     ASSERT_TRUE(p.press(kPullOne));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha"})) << "the fanfare waits for the card";
     see_card(p);
     EXPECT_TRUE(p.shows("Aetheron", "reveal"));
     EXPECT_TRUE(p.shows("Legendary", "reveal"));
@@ -334,6 +335,7 @@ TEST(GachaScreen, Pictures) {
     EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->in_suspense());
     EXPECT_TRUE(h.render_png(out / "gacha_suspense_540.png", {540, 960}));
     EXPECT_TRUE(h.render_png(out / "gacha_suspense_1080.png", {1080, 1920}));
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_1280x720.png", {1280, 720}));
     h.step(1.0 / 60.0, 23);
     EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->is_entering());
     EXPECT_FALSE(h.screen_as<GachaScreen>().reveal()->in_suspense());
