@@ -1,8 +1,9 @@
 // The home screen inside the shell at 1080 x 1920: the full frame (the room with its theme
 // and decor, the live figure, the meters, the food row, the care buttons and the tips), and
 // the frames the window really paints once it only repaints what changed: the idle figure,
-// the figure with a button held down, a care burst with floating numbers, and a second of
-// the idle home at the window's own rhythm with the live tick.
+// the figure with a button held down, a care burst with floating numbers, a second of the
+// idle home at the window's own rhythm with the live tick, and the full frame with an
+// achievement's banner.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +56,19 @@ void BM_HomeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with an achievement's banner over it (kept on show: it is announced again
+// whenever it has gone).
+void BM_HomeFrameWithBanner(benchmark::State& state) {
+    HomeScene scene;
+    auto& shell = static_cast<AppShell&>(scene.tree.root());
+    const Moment moment{"Achievement unlocked", "Regular Customer", "+40 coins, +1 gem"};
+    for (auto _ : state) {
+        if (!shell.toast_banner().is_visible()) scene.game.services().game.announce(moment);
+        scene.frame();
+    }
+}
+BENCHMARK(BM_HomeFrameWithBanner)->Unit(benchmark::kMillisecond);
 
 // The same frame while a pet's hearts and three floating numbers are running: they are
 // started again whenever the last one has faded, so every measured frame draws some.

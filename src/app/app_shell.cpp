@@ -56,9 +56,13 @@ AppShell::AppShell(Services& services, AppDisplay& display)
     GameManager& game = services_.game;
     screen_connection_ = game.screen_changed.connect([this](const std::string& name) { _show_screen(name); });
     toast_connection_ = game.toast_requested.connect([this](const std::string& message) { _show_toast(message); });
+    moment_connection_ = game.moment_requested.connect([this](const Moment& moment) { _show_moment(moment); });
     state_connection_ = game.state_changed.connect([this] { _refresh_top(); });
     for (const std::string& message : game.take_toast_queue()) {
         _show_toast(message);
+    }
+    for (const Moment& moment : game.take_moment_queue()) {
+        _show_moment(moment);
     }
     _show_screen(game.screen());
     _refresh_top();
@@ -128,7 +132,13 @@ void AppShell::build_frame() {
     toast_->set_name("toast");
     toast_->set_pointer_filter(tk::PointerFilter::ignore);
     toast_->set_visible(false);
-    toast_label_ = &toast_->add_child(UIKit::label("", 18.0, UIKit::TEXT));
+    auto& lines = toast_->add_child(UIKit::vbox(4.0));
+    lines.set_pointer_filter(tk::PointerFilter::ignore);
+    toast_kicker_ = &lines.add_child(UIKit::label("", 16.0, UIKit::GOLD));
+    toast_kicker_->set_h_align(tk::TextAlign::center);
+    toast_kicker_->set_pointer_filter(tk::PointerFilter::ignore);
+    toast_kicker_->set_visible(false);
+    toast_label_ = &lines.add_child(UIKit::label("", 18.0, UIKit::TEXT));
     toast_label_->set_h_align(tk::TextAlign::center);
     toast_label_->set_pointer_filter(tk::PointerFilter::ignore);
 
@@ -148,8 +158,7 @@ void AppShell::layout_children() {
         if (c.get() == frame_) {
             set_child_rect(*c, column);
         } else if (c.get() == toast_) {
-            // The banner spans the column less 28 on each side, from 78 to 168 below the top edge.
-            set_child_rect(*c, tk::Rect{column.x + 28.0, 78.0, std::max(0.0, column.w - 56.0), 90.0});
+            set_child_rect(*c, _banner_rect(column));
         } else {
             set_child_rect(*c, local_rect());
         }
@@ -168,6 +177,7 @@ void AppShell::_show_screen(const std::string& name) {
     }
     auto screen = ui::build_screen(name, services_);
     UIKit::fill(*screen);
+    screen->on_top_bar_changed = [this] { _refresh_top(); };
     shown_screen_ = std::string(ui::shown_screen(name).name);
     screen_area_->add_child(std::move(screen));
 
@@ -184,8 +194,12 @@ void AppShell::_show_screen(const std::string& name) {
 void AppShell::_refresh_top() {
     const Json& doc = services_.save.data();
     level_label_->set_text("Lv " + std::to_string(services_.game.player_level()));
-    coins_label_->set_text("Coins " + std::to_string(truncate_to_int(get_num(doc, "coins", 0.0))));
-    gems_label_->set_text("Gems " + std::to_string(truncate_to_int(get_num(doc, "gems", 0.0))));
+    ui::TopBarFigures figures{truncate_to_int(get_num(doc, "coins", 0.0)), truncate_to_int(get_num(doc, "gems", 0.0))};
+    if (const ui::Screen* screen = _current_screen()) {
+        figures = screen->held_top_bar().value_or(figures);
+    }
+    coins_label_->set_text("Coins " + std::to_string(figures.coins));
+    gems_label_->set_text("Gems " + std::to_string(figures.gems));
     const bool gift_waits = services_.game.has_unclaimed_daily() && get_bool(doc, "onboarded");
     for (const NavButton& nav : nav_buttons_) {
         if (nav.marks_daily_gift) {
@@ -194,14 +208,114 @@ void AppShell::_refresh_top() {
     }
 }
 
+const ui::Screen* AppShell::_current_screen() const {
+    if (screen_area_ == nullptr) return nullptr;
+    for (std::size_t i = screen_area_->child_count(); i-- > 0;) {
+        const auto* screen = dynamic_cast<const ui::Screen*>(&screen_area_->child(i));
+        if (screen != nullptr && screen->is_visible()) return screen;
+    }
+    return nullptr;
+}
+
+tk::Rect AppShell::_banner_rect(const tk::Rect& column) {
+    // The banner spans the column less 28 on each side, from 78 below the top edge, at least
+    // 90 high and as high as a banner's two lines need.
+    const double width = std::max(0.0, column.w - 56.0);
+    const double height = std::max(90.0, toast_->minimum_size(width).h);
+    tk::Rect place{column.x + 28.0, 78.0, width, height};
+    const ui::Screen* screen = _current_screen();
+    if (screen == nullptr) {
+        return place;
+    }
+    // Below whatever it would cover, as often as needed; above it when that leaves the
+    // screen area; where it was when neither fits.
+    const std::vector<tk::Rect> clear = screen->keep_clear_rects();
+    const tk::Rect area = screen_area_->global_rect();
+    const auto covers = [&clear](const tk::Rect& r) {
+        return std::any_of(clear.begin(), clear.end(), [&r](const tk::Rect& c) { return c.w > 0 && c.h > 0 && r.overlaps(c); });
+    };
+    tk::Rect below = place;
+    for (int tries = 0; tries < 4 && covers(below); ++tries) {
+        double bottom = below.y;
+        for (const tk::Rect& c : clear) {
+            if (below.overlaps(c)) bottom = std::max(bottom, c.y + c.h + 8.0);
+        }
+        below.y = bottom;
+    }
+    if (!covers(below) && below.y + below.h <= area.y + area.h) {
+        return below;
+    }
+    double top = area.y + area.h;
+    for (const tk::Rect& c : clear) top = std::min(top, c.y);
+    tk::Rect above = place;
+    above.y = top - 8.0 - place.h;
+    if (above.y >= 0.0 && !covers(above)) {
+        return above;
+    }
+    return place;
+}
+
 void AppShell::_show_toast(const std::string& message) {
     if (message.empty()) {
         return;
     }
-    toast_label_->set_text(message);
+    _queue_message(Message{message, "", false});
+}
+
+void AppShell::_show_moment(const Moment& moment) {
+    _queue_message(Message{moment.text(), moment.kicker, true});
+}
+
+void AppShell::_queue_message(Message message) {
+    if (toast_ == nullptr) {
+        return;
+    }
+    // The same message again only keeps the one on show up for its full time.
+    const bool showing = !shown_.text.empty();
+    if (showing && message == shown_) {
+        shown_for_ = 0.0;
+        toast_time_ = _message_life();
+        toast_->set_opacity(1.0);
+        return;
+    }
+    if (std::find(waiting_.begin(), waiting_.end(), message) != waiting_.end()) {
+        return;
+    }
+    if (showing) {
+        waiting_.push_back(std::move(message));
+        // The one on show may have less time left now that another waits.
+        toast_time_ = std::max(0.0, _message_life() - shown_for_);
+        wake_in(0.0);
+        return;
+    }
+    _start_message(std::move(message));
+}
+
+void AppShell::_start_message(Message message) {
+    shown_ = std::move(message);
+    shown_for_ = 0.0;
+    toast_label_->set_text(shown_.text);
+    toast_kicker_->set_text(shown_.kicker);
+    toast_kicker_->set_visible(shown_.banner);
+    toast_label_->set_font_size(shown_.banner ? 20.0 : 18.0);
+    toast_label_->set_font_weight(shown_.banner ? tk::FontWeight::bold : tk::FontWeight::regular);
+    if (shown_.banner) {
+        toast_->set_style(tk::StyleBox{UIKit::PANEL_HI, 22.0, 3.0, UIKit::GOLD, tk::Insets{14, 12, 14, 12}});
+    } else {
+        toast_->set_style(tk::StyleBox{UIKit::PANEL, 22.0, 0.0, UIKit::TRANSPARENT, tk::Insets{14, 14, 14, 14}});
+    }
     toast_->set_visible(true);
     toast_->set_opacity(1.0);
-    toast_time_ = kToastSeconds;
+    toast_time_ = _message_life();
+    queue_layout();
+}
+
+double AppShell::_message_life() const {
+    const bool hurried = !waiting_.empty();
+    if (shown_.banner) {
+        return hurried ? kBannerHurriedSeconds : kBannerSeconds;
+    }
+    return hurried ? kToastHurriedSeconds : kToastSeconds;
 }
 
 void AppShell::process(double dt) {
@@ -210,18 +324,33 @@ void AppShell::process(double dt) {
         safe_area_pending_ = false;
         call_deferred([this] { apply_safe_area(); });
     }
-    if (toast_time_ <= 0.0) {
+    if (shown_.text.empty()) {
         return;
     }
     toast_time_ -= dt;
-    toast_->set_opacity(std::clamp(toast_time_, 0.0, 1.0));
-    // Fully opaque until the last second, so the loop may sleep until the fade begins.
-    toast_->set_animating(toast_time_ > 0.0 && toast_time_ <= 1.0);
-    if (toast_time_ > 1.0) {
-        wake_in(toast_time_ - 1.0);
+    shown_for_ += dt;
+    // Fully opaque until the last second (a quarter second when another waits), so the loop
+    // may sleep until the fade begins.
+    const double fade = waiting_.empty() ? 1.0 : 0.25;
+    toast_->set_opacity(std::clamp(toast_time_ / fade, 0.0, 1.0));
+    toast_->set_animating(toast_time_ > 0.0 && toast_time_ <= fade);
+    if (toast_time_ > fade) {
+        wake_in(toast_time_ - fade);
+    }
+    // The screen may have moved what the banner keeps clear of.
+    if (toast_time_ > 0.0 && _banner_rect(column_rect()) != toast_->rect()) {
+        queue_layout();
     }
     if (toast_time_ <= 0.0) {
+        toast_->set_animating(false);
         toast_->set_visible(false);
+        shown_ = Message{};
+        toast_time_ = 0.0;
+        if (!waiting_.empty()) {
+            Message next = std::move(waiting_.front());
+            waiting_.pop_front();
+            _start_message(std::move(next));
+        }
     }
 }
 

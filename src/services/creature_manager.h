@@ -128,6 +128,13 @@ public:
     ActionResult bathe(bool use_soap = false);
     ActionResult toggle_sleep();
     ActionResult give_medicine();
+    // Below this health a Zeradod cannot stay awake: each step puts it back to sleep.
+    static constexpr double kCollapseHealth = 16.0;
+    static constexpr std::string_view kTooWeakToWake = "Too weak to wake: a Mini Potion will help";
+    // Whether the active Zeradod is asleep and too weak to be woken; only medicine helps.
+    bool too_weak_to_wake();
+    // Whether a potion would do the active Zeradod any good.
+    bool needs_medicine();
     ActionResult infuse_dust();
     // Makes the creature active first when it is not (that result is not reported), then
     // infuses the active one: Spark Dust is always spent on the creature the player chose.

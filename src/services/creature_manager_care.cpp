@@ -261,6 +261,10 @@ ActionResult CreatureManager::toggle_sleep() {
     Json& instance = *active;
     const std::string creature_id = active_id();
     if (get_bool(instance, "sleeping")) {
+        // Woken this weak, it would curl up again at the next step.
+        if (too_weak_to_wake()) {
+            return _no(std::string(kTooWeakToWake));
+        }
         instance["sleeping"] = false;
         services_.audio.play("ui");
         services_.game.state_changed.emit();
@@ -278,6 +282,16 @@ ActionResult CreatureManager::toggle_sleep() {
     return result;
 }
 
+bool CreatureManager::too_weak_to_wake() {
+    const Json* active = active_instance();
+    return active != nullptr && get_bool(*active, "sleeping") && get_num(*active, "health", 100.0) < kCollapseHealth;
+}
+
+bool CreatureManager::needs_medicine() {
+    const Json* active = active_instance();
+    return active != nullptr && (get_num(*active, "health", 100.0) < 92.0 || get_bool(*active, "sick"));
+}
+
 ActionResult CreatureManager::give_medicine() {
     Json* active = active_instance();
     if (active == nullptr) {
@@ -285,7 +299,7 @@ ActionResult CreatureManager::give_medicine() {
     }
     Json& instance = *active;
     EconomyManager& economy = services_.economy;
-    if (get_num(instance, "health", 100.0) >= 92.0 && !get_bool(instance, "sick")) {
+    if (!needs_medicine()) {
         return _no("They're already sparkling.");
     }
     if (!economy.has_item("medicine")) {

@@ -208,7 +208,7 @@ void CreatureManager::apply_elapsed(Json& instance, double seconds, bool offline
     } else if (average > 62.0) {
         health += Balance::HEALTH_REGEN_PER_SEC * health_recovery * seconds;
     }
-    const bool collapsed = health < 16.0;
+    const bool collapsed = health < kCollapseHealth;
     if (collapsed) {
         // Too weak to stay up: it curls up to sleep and mends a little.
         health += 0.5 / 60.0 * seconds;

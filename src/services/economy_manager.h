@@ -64,6 +64,8 @@ public:
     static bool is_consumable(std::string_view kind);
     // The entries of the kinds in the order given, each kind in catalog order, as they stand.
     std::vector<ItemStanding> shelf(const std::vector<std::string_view>& kinds) const;
+    // The names of the items that level opens in the shop, in catalog order.
+    std::vector<std::string> names_opening_at(std::int64_t level) const;
 
 private:
     // Fills the catalog from data/items.json; a file that is missing or not an object leaves it empty.

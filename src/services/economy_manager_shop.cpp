@@ -74,6 +74,19 @@ std::vector<ItemStanding> EconomyManager::shelf(const std::vector<std::string_vi
     return rows;
 }
 
+std::vector<std::string> EconomyManager::names_opening_at(std::int64_t level) const {
+    // In the order the shop's tabs show them.
+    std::vector<std::string> names;
+    for (const std::string_view kind : {"food", "medicine", "soap", "toy", "decor", "theme", "accessory"}) {
+        for (const Json& entry : catalog_) {
+            if (get_text(entry, "kind") == kind && get_int(entry, "level", 1) == level) {
+                names.push_back(field(entry, "name").is_null() ? get_text(entry, "id") : get_text(entry, "name"));
+            }
+        }
+    }
+    return names;
+}
+
 ActionResult EconomyManager::buy(const std::string& item_id, std::int64_t quantity) {
     const auto found = catalog_.find(item_id);
     if (found == catalog_.end()) {

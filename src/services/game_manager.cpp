@@ -54,6 +54,16 @@ void GameManager::toast(const std::string& message) {
     toast_requested.emit(message);
 }
 
+void GameManager::announce(Moment moment) {
+    if (moment.title.empty()) {
+        return;
+    }
+    if (!moment_requested.has_listeners()) {
+        moment_queue_.push_back(moment);
+    }
+    moment_requested.emit(moment);
+}
+
 LevelState GameManager::level_state() const {
     LevelState state;
     state.xp = get_int(services_.save.data(), "player_xp", 0);
@@ -72,8 +82,19 @@ void GameManager::add_player_xp(std::int64_t amount) {
     if (amount <= 0) {
         return;
     }
+    const std::int64_t before = player_level();
     Json& doc = services_.save.data();
     doc["player_xp"] = saturating_add(get_int(doc, "player_xp", 0), amount);
+    // Each level reached gets its moment, naming what it opened in the shop.
+    const std::int64_t after = player_level();
+    for (std::int64_t level = before + 1; level <= after; ++level) {
+        const std::vector<std::string> opened = services_.economy.names_opening_at(level);
+        std::string detail;
+        for (const std::string& name : opened) {
+            detail += (detail.empty() ? "New in the shop: " : ", ") + name;
+        }
+        announce(Moment{"Level up", "Level " + std::to_string(level), detail});
+    }
 }
 
 void GameManager::note(const std::string& event_name, std::int64_t amount) {

@@ -56,6 +56,17 @@ struct AchievementProgress {
     bool done = false;
 };
 
+// Something the player earned, shown as a banner of its own: an achievement with its reward,
+// or a new level with what it opened in the shop.
+struct Moment {
+    std::string kicker;  // what happened: "Achievement unlocked", "Level up"
+    std::string title;   // "Regular Customer", "Level 3"
+    std::string detail;  // "+40 coins, +1 gem"; may be empty
+    // The banner's line: "Regular Customer · +40 coins, +1 gem".
+    std::string text() const { return detail.empty() ? title : title + " \u00b7 " + detail; }
+    friend bool operator==(const Moment&, const Moment&) = default;
+};
+
 class GameManager {
 public:
     static constexpr std::int64_t kMaxLevel = 40;
@@ -64,6 +75,7 @@ public:
 
     Signal<std::string> screen_changed;
     Signal<std::string> toast_requested;
+    Signal<Moment> moment_requested;
     Signal<> state_changed;
     // Each event as the pump applies it, after its effects; lets tools and tests follow the drain.
     Signal<std::string, std::int64_t> note_applied;
@@ -73,6 +85,8 @@ public:
 
     void go(const std::string& target);
     void toast(const std::string& message);
+    // A banner for something earned; queued like a toast while nobody listens.
+    void announce(Moment moment);
     LevelState level_state() const;
     std::int64_t player_level() const;
     void add_player_xp(std::int64_t amount);
@@ -92,6 +106,9 @@ public:
     TokenGifts give_random_tokens(std::int64_t count);
     // Grants a reward record (coins, gems, dust, items, tokens, happiness); the summary text.
     std::string grant_reward(const Json& reward);
+    // The same grant, each part of the summary on its own ("40 coins", "1 gem"); none for a
+    // quiet win.
+    std::vector<std::string> grant_reward_parts(const Json& reward);
     void ensure_challenge();
     // The first challenge definition with that id; an empty record when none.
     const Json& get_challenge(const std::string& challenge_id) const;
@@ -134,6 +151,8 @@ public:
     // Toasts asked for before anybody listened; the shell takes them once.
     std::vector<std::string> take_toast_queue() { return std::exchange(toast_queue_, {}); }
     const std::vector<std::string>& toast_queue() const { return toast_queue_; }
+    std::vector<Moment> take_moment_queue() { return std::exchange(moment_queue_, {}); }
+    const std::vector<Moment>& moment_queue() const { return moment_queue_; }
 
     // Progression data read at start.
     const Json& daily_rewards() const { return daily_rewards_; }
@@ -172,6 +191,7 @@ private:
     bool test_mode_ = false;
     std::string screen_ = "onboard";
     std::vector<std::string> toast_queue_;
+    std::vector<Moment> moment_queue_;
     Json daily_rewards_ = Json::array();
     Json challenge_list_ = Json::array();
     Json achievement_defs_ = Json::array();

@@ -17,6 +17,8 @@ namespace velloran {
 
 namespace {
 
+constexpr std::string_view kQuietWin = "A quiet win.";
+
 // The events that keep a counter in `stats`.
 constexpr std::pair<std::string_view, std::string_view> kStatCounters[] = {
     {"feed", "feeds"},         {"pet", "pets"},         {"play", "plays"},
@@ -145,9 +147,14 @@ void GameManager::_apply_note(const std::string& event_name, std::int64_t amount
         state["progress"] = goal;
         state["done"] = true;
         // The reward's own coin and gem events join the queue and are applied after this one.
-        const std::string summary = grant_reward(Json{{"coins", get_int(achievement, "coins")},
-                                                      {"gems", get_int(achievement, "gems")}});
-        toast(get_text(achievement, "name", "Achievement") + " unlocked. " + summary);
+        const std::vector<std::string> parts = grant_reward_parts(
+            Json{{"coins", get_int(achievement, "coins")}, {"gems", get_int(achievement, "gems")}});
+        std::string detail;
+        for (const std::string& part : parts) {
+            detail += (detail.empty() ? "+" : ", +") + part;
+        }
+        announce(Moment{"Achievement unlocked", get_text(achievement, "name", "Achievement"),
+                        detail.empty() ? std::string(kQuietWin) : detail});
     }
 }
 
@@ -171,6 +178,18 @@ Json& GameManager::_achievement_state(const std::string& achievement_id) {
 }
 
 std::string GameManager::grant_reward(const Json& reward) {
+    const std::vector<std::string> parts = grant_reward_parts(reward);
+    if (parts.empty()) {
+        return std::string(kQuietWin);
+    }
+    std::string summary = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        summary += ", " + parts[i];
+    }
+    return summary;
+}
+
+std::vector<std::string> GameManager::grant_reward_parts(const Json& reward) {
     // Read everything first: granting changes the save document, which may hold the reward.
     const std::int64_t coins = get_int(reward, "coins");
     const std::int64_t gems = get_int(reward, "gems");
@@ -223,14 +242,7 @@ std::string GameManager::grant_reward(const Json& reward) {
             parts.push_back(std::move(joy_text));
         }
     }
-    if (parts.empty()) {
-        return "A quiet win.";
-    }
-    std::string summary = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        summary += ", " + parts[i];
-    }
-    return summary;
+    return parts;
 }
 
 std::string GameManager::give_random_token() {

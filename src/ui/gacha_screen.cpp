@@ -109,6 +109,44 @@ private:
     tk::Widget* content_ = nullptr;
 };
 
+// The build-up before a card: a capsule at the centre that swells and shakes harder as its
+// moment nears, with a light band across its middle.
+class SuspenseCapsule final : public tk::Widget {
+public:
+    SuspenseCapsule(const RevealOverlay& overlay, Color color) : overlay_(overlay), color_(color) {
+        set_pointer_filter(tk::PointerFilter::ignore);
+        set_animating(true);
+    }
+    std::string_view kind() const override { return "SuspenseCapsule"; }
+
+protected:
+    void process(double) override {
+        if (is_animating() && !overlay_.in_suspense()) set_animating(false);
+    }
+    void draw_self(tk::Canvas& canvas) override {
+        const double t = overlay_.suspense_progress();
+        const tk::Vec2 centre{rect().w / 2.0, rect().h / 2.0};
+        const double w = 120.0 * (0.85 + 0.25 * t);
+        const double h = 170.0 * (0.85 + 0.25 * t);
+        // A shake that grows: about four swings over the build-up.
+        const double swing = 0.05 + 0.12 * t;
+        const double angle = swing * std::sin(t * 4.0 * 2.0 * 3.14159265358979);
+        canvas.push();
+        canvas.rotate_about(angle, centre);
+        const tk::Rect body{centre.x - w / 2.0, centre.y - h / 2.0, w, h};
+        canvas.fill_circle(centre, h * 0.7, Color{color_.r, color_.g, color_.b, 0.10 + 0.15 * t});
+        canvas.rounded_rect(body, w / 2.0, color_, 4.0, UIKit::TEXT);
+        canvas.fill_rect({body.x + 4.0, centre.y - 7.0, w - 8.0, 14.0}, UIKit::INK);
+        canvas.fill_circle(centre, 16.0, UIKit::TEXT);
+        canvas.fill_circle(centre, 9.0, color_);
+        canvas.pop();
+    }
+
+private:
+    const RevealOverlay& overlay_;
+    Color color_;
+};
+
 }  // namespace
 
 // ---- The screen ------------------------------------------------------------------------
@@ -124,7 +162,8 @@ void GachaScreen::build() {
     column.add_child(UIKit::label("Gacha", 28.0, UIKit::GOLD));
     header_ = &column.add_child(UIKit::label("", 20.0, UIKit::TEXT));
     header_->set_name("gacha_header");
-    column.add_child(UIKit::label(services_.gacha.rates_text(), 14.0, UIKit::MUTED));
+    // 16 units stay 12 px tall on a 540 x 960 phone.
+    column.add_child(UIKit::label(services_.gacha.rates_text(), 16.0, UIKit::MUTED)).set_name("gacha_rates");
 
     auto& buttons = column.add<tk::HBox>();
     buttons.set_spacing(8.0);
@@ -154,12 +193,36 @@ void GachaScreen::build() {
 
 void GachaScreen::refresh() {
     if (header_ != nullptr) {
-        header_->set_text(header_text(services_.gacha.standing()));
+        header_->set_text(header_text(held_standing_.value_or(services_.gacha.standing())));
+    }
+}
+
+std::optional<TopBarFigures> GachaScreen::held_top_bar() const { return held_top_; }
+
+void GachaScreen::release_held() {
+    if (!held_standing_ && !held_top_) {
+        return;
+    }
+    held_standing_.reset();
+    held_top_.reset();
+    mark_stale();
+    if (on_top_bar_changed) {
+        on_top_bar_changed();
     }
 }
 
 void GachaScreen::pull(std::int64_t count) {
+    // The header and the top bar keep what they showed until the first card is in sight.
+    const GachaStanding before = services_.gacha.standing();
+    const Json& doc = services_.save.data();
+    const TopBarFigures top{truncate_to_int(get_num(doc, "coins", 0.0)), truncate_to_int(get_num(doc, "gems", 0.0))};
+    held_standing_ = before;
+    held_top_ = top;
     const ActionResult result = services_.gacha.try_pulls(count);
+    if (!result.ok || result.results.empty()) {
+        held_standing_.reset();
+        held_top_.reset();
+    }
     if (!result.ok) {
         sound_refusal(result);
         UIKit::popup(services_.audio, *this, "Not enough gems", result.message + kGemHint, "OK");
@@ -233,12 +296,22 @@ void GachaScreen::show_reveal() {
     column.add<tk::Widget>().set_v_expand(true);
 
     overlay.arm_sparks(effects, figure_area_parent, rarity);
-    // With motion reduced the card stands at full size from its first frame.
+    // A legendary's fanfare greets the card, not the build-up before it.
+    overlay.on_card_shown = [this, legendary = rarity == "legendary"] {
+        release_held();
+        if (legendary) {
+            services_.audio.play("evolve");
+        }
+    };
+    // With motion reduced the card stands at full size from its first frame, with no build-up.
     if (services_.audio.reduces_motion()) {
         overlay.skip_entrance();
-    }
-    if (rarity == "legendary") {
-        services_.audio.play("evolve");
+    } else {
+        const Color capsule_color = Balance::rarity_rank(rarity) >= 2 ? rarity_color : UIKit::LILAC;
+        auto& capsule = overlay.add<SuspenseCapsule>(overlay, capsule_color);
+        capsule.set_name("reveal_capsule");
+        UIKit::fill(capsule);
+        overlay.set_suspense(kSuspenseSeconds, card, capsule);
     }
 }
 
@@ -252,6 +325,33 @@ RevealOverlay::RevealOverlay() {
 
 double RevealOverlay::entrance() const { return ease_out(age_ / GachaScreen::kRevealSeconds); }
 
+void RevealOverlay::set_suspense(double seconds, tk::Widget& card, tk::Widget& capsule) {
+    suspense_ = seconds;
+    suspense_age_ = 0.0;
+    card_ = &card;
+    capsule_ = &capsule;
+    card_->set_visible(false);
+    capsule_->set_visible(true);
+}
+
+void RevealOverlay::skip_entrance() {
+    suspense_age_ = suspense_;
+    age_ = GachaScreen::kRevealSeconds;
+    _end_suspense();
+}
+
+void RevealOverlay::_end_suspense() {
+    if (card_shown_) {
+        return;
+    }
+    card_shown_ = true;
+    if (card_ != nullptr) card_->set_visible(true);
+    if (capsule_ != nullptr) capsule_->set_visible(false);
+    if (on_card_shown) {
+        on_card_shown();
+    }
+}
+
 void RevealOverlay::arm_sparks(tk::EffectsLayer& effects, tk::Widget& figure_area, const std::string& rarity) {
     effects_ = &effects;
     figure_area_ = &figure_area;
@@ -260,7 +360,6 @@ void RevealOverlay::arm_sparks(tk::EffectsLayer& effects, tk::Widget& figure_are
 }
 
 void RevealOverlay::process(double dt) {
-    age_ = std::min(age_ + dt, GachaScreen::kRevealSeconds);
     if (shown_for_ < GachaScreen::kRevealPressGuardSeconds) {
         shown_for_ += dt;
         // A frame when the guard ends, so its time is counted even if nothing moves.
@@ -268,6 +367,16 @@ void RevealOverlay::process(double dt) {
             wake_in(GachaScreen::kRevealPressGuardSeconds - shown_for_);
         }
     }
+    if (in_suspense()) {
+        suspense_age_ += dt;
+        if (in_suspense()) {
+            return;
+        }
+        // The card comes in from here: its entrance starts now.
+        age_ = 0.0;
+    }
+    _end_suspense();
+    age_ = std::min(age_ + dt, GachaScreen::kRevealSeconds);
     // The first frame has laid the card out: the figure's place is known now.
     if (sparks_pending_ && figure_area_->rect().w > 0.0) {
         sparks_pending_ = false;
@@ -297,6 +406,7 @@ void RevealOverlay::process(double dt) {
 tk::EventResult RevealOverlay::pointer_event(const tk::PointerEvent& event) {
     if (event.action == tk::PointerAction::down && is_entering()) {
         skip_entrance();
+        invalidate();
     }
     return tk::EventResult::handled;
 }

@@ -3,9 +3,12 @@
 // five, a reveal of each result in turn over the screen, and the history of past pulls.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "services/gacha_manager.h"
 #include "services/pull_result.h"
 #include "toolkit/containers.h"
 #include "toolkit/label.h"
@@ -26,6 +29,9 @@ public:
     // A press on a reveal's button this soon after it showed is the tail of the press that
     // opened it (a double click on "Next"), and is ignored so no reveal passes unseen.
     static constexpr double kRevealPressGuardSeconds = 0.25;
+    // The build-up before each card: a capsule that shakes, in the rarity's colour for a
+    // rare pull or better. A tap skips it; reduced motion leaves it out.
+    static constexpr double kSuspenseSeconds = 0.5;
 
     explicit GachaScreen(Services& services);
 
@@ -33,6 +39,8 @@ public:
     RevealOverlay* reveal() const { return overlay_; }
     // Position of the reveal on show within the last pull's results.
     std::size_t reveal_index() const { return index_; }
+
+    std::optional<TopBarFigures> held_top_bar() const override;
 
     std::string_view kind() const override { return "GachaScreen"; }
 
@@ -45,8 +53,13 @@ private:
     void pull(std::int64_t count);
     void show_reveal();
     void close_reveal();
+    // The first card of a pull is in sight: the header and the top bar may tell its cost.
+    void release_held();
 
     tk::Label* header_ = nullptr;
+    // What the header and the top bar showed before the pull, kept until its first card shows.
+    std::optional<GachaStanding> held_standing_;
+    std::optional<TopBarFigures> held_top_;
     std::vector<PullResult> results_;
     std::size_t index_ = 0;
     RevealOverlay* overlay_ = nullptr;
@@ -60,8 +73,17 @@ public:
 
     // 0 when the card has just appeared, 1 once it stands still.
     double entrance() const;
-    bool is_entering() const { return age_ < GachaScreen::kRevealSeconds; }
-    void skip_entrance() { age_ = GachaScreen::kRevealSeconds; }
+    // Still building up or coming in.
+    bool is_entering() const { return in_suspense() || age_ < GachaScreen::kRevealSeconds; }
+    // Skips the build-up and the card's entrance: the card stands at once.
+    void skip_entrance();
+    // The build-up before the card: how long, and the card and capsule it swaps between.
+    void set_suspense(double seconds, tk::Widget& card, tk::Widget& capsule);
+    bool in_suspense() const { return suspense_age_ < suspense_; }
+    // 0..1 through the build-up.
+    double suspense_progress() const { return suspense_ > 0.0 ? std::min(1.0, suspense_age_ / suspense_) : 1.0; }
+    // Runs once when the card comes into sight.
+    std::function<void()> on_card_shown;
     // Whether its button takes presses yet (not in its first quarter second).
     bool takes_presses() const { return shown_for_ >= GachaScreen::kRevealPressGuardSeconds; }
     // Fires the sparks once the figure has a place: more and bigger for rarer pulls.
@@ -74,8 +96,15 @@ protected:
     tk::EventResult pointer_event(const tk::PointerEvent& event) override;
 
 private:
+    void _end_suspense();
+
     double age_ = 0.0;
     double shown_for_ = 0.0;
+    double suspense_ = 0.0;
+    double suspense_age_ = 0.0;
+    tk::Widget* card_ = nullptr;
+    tk::Widget* capsule_ = nullptr;
+    bool card_shown_ = false;
     tk::Widget* figure_area_ = nullptr;
     tk::EffectsLayer* effects_ = nullptr;
     std::string rarity_;

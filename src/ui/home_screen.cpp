@@ -75,6 +75,13 @@ void HomeScreen::build() {
     room_->on_resized = [this](tk::Widget&) { layout_room(); };
     auto& habitat = room_->add<HabitatView>(services_);
     UIKit::fill(habitat);
+    // A sleeping room dims a little; the figure stays bright in front of it.
+    room_dim_ = &room_->add<tk::Panel>();
+    room_dim_->set_name("room_dim");
+    room_dim_->set_style(tk::StyleBox::filled(Color{0.02, 0.01, 0.08, 0.32}));
+    room_dim_->set_pointer_filter(tk::PointerFilter::ignore);
+    room_dim_->set_visible(false);
+    UIKit::fill(*room_dim_);
     figure_ = &room_->add<CreatureVisual>(services_);
     figure_->set_sprite_scale(1.45);
     figure_->set_use_live(true);
@@ -154,7 +161,12 @@ void HomeScreen::build() {
         care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
     });
     action("Potion", UIKit::DANGER, "cd_med", [this, &creatures] {
-        care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
+        const ActionResult result = care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
+        // Wanted but none in the bag: the shop opens on its snacks, where potions are.
+        if (!result.ok && creatures.needs_medicine() && !services_.economy.has_item("medicine")) {
+            services_.game.toast(result.message);
+            services_.game.go("shop");
+        }
     });
 
     auto& tips = body.add_child(UIKit::panel());
@@ -216,7 +228,7 @@ std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
     return numbers;
 }
 
-void HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
+ActionResult HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
     const std::array<std::int64_t, 5> before = caption_numbers();
     const ActionResult result = action();
     cared_ = true;
@@ -224,6 +236,35 @@ void HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& acti
     if (result.ok) {
         show_feedback(burst, before);
     }
+    update_sleep_look();
+    return result;
+}
+
+void HomeScreen::update_sleep_look() {
+    const Json* active = services_.creatures.active_instance();
+    const bool asleep = active != nullptr && get_bool(*active, "sleeping");
+    const bool weak = services_.creatures.too_weak_to_wake();
+    if (sleep_look_known_ && asleep == shown_asleep_ && weak == shown_weak_) {
+        return;
+    }
+    sleep_look_known_ = true;
+    action_buttons_.at(4)->set_text(weak ? "Too weak to wake" : asleep ? "Wake" : "Sleep");
+    room_dim_->set_visible(asleep);
+    if (weak && !shown_weak_) {
+        bubble_label_->set_text(std::string(CreatureManager::kTooWeakToWake));
+    }
+    shown_asleep_ = asleep;
+    shown_weak_ = weak;
+}
+
+std::vector<tk::Rect> HomeScreen::keep_clear_rects() const {
+    std::vector<tk::Rect> rects;
+    if (bubble_->is_visible()) {
+        rects.push_back(bubble_->global_rect());
+    }
+    // The tap zone sits over the creature's head and body.
+    rects.push_back(tap_zone_->global_rect().intersected(room_->global_rect()));
+    return rects;
 }
 
 void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
@@ -350,6 +391,7 @@ void HomeScreen::update_meters(double dt) {
         const double eased = 1.0 - (1.0 - k) * (1.0 - k);
         meter.bar->set_value(ease.from + (ease.to - ease.from) * eased);
         meter.set_fill_color(value < Balance::NEED_WARNING ? UIKit::DANGER : meter.color);
+        meter.set_warning(value < Balance::NEED_WARNING);
         const std::int64_t shown = truncate_to_int(value);
         if (shown != meter_shown_[i]) {
             meter_shown_[i] = shown;
@@ -373,6 +415,7 @@ void HomeScreen::layout_room() {
 
 void HomeScreen::process(double dt) {
     update_meters(dt);
+    update_sleep_look();
     if (first_frame_) {
         first_frame_ = false;
         call_deferred([this] { layout_room(); });

@@ -66,6 +66,10 @@ public:
     tk::EffectsLayer& effects() const { return *effects_; }
     tk::EffectsLayer& numbers() const { return *numbers_; }
 
+    // The dim layer over the room while the creature sleeps.
+    tk::Panel& room_dim() const { return *room_dim_; }
+    std::vector<tk::Rect> keep_clear_rects() const override;
+
     std::string_view kind() const override { return "HomeScreen"; }
 
 protected:
@@ -81,7 +85,9 @@ private:
     void feed(const std::string& food);
     // Runs a care action and, when it works, shows its burst and a floating number beside
     // every meter caption whose number changed; a refusal shows none of it.
-    void care(CareBurst burst, const std::function<ActionResult()>& action);
+    ActionResult care(CareBurst burst, const std::function<ActionResult()>& action);
+    // The Sleep button's caption, the room's dimming and the weak hint follow the creature.
+    void update_sleep_look();
     void show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before);
     std::array<std::int64_t, 5> caption_numbers();
 
@@ -114,6 +120,11 @@ private:
     tk::Widget* tips_panel_ = nullptr;
     tk::Label* tip_label_ = nullptr;
     bool first_frame_ = true;
+    tk::Panel* room_dim_ = nullptr;
+    // What the Sleep button and the room show, so they change only when the creature does.
+    bool sleep_look_known_ = false;
+    bool shown_asleep_ = false;
+    bool shown_weak_ = false;
 };
 
 }  // namespace velloran::ui

@@ -3,8 +3,11 @@
 // state with one refresh per frame at most, and shows a player action's result.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/action_result.h"
 #include "toolkit/widget.h"
@@ -22,6 +25,12 @@ enum class Follows : std::uint8_t { state, nothing };
 enum class RefusalSound : std::uint8_t { error, none };
 // Where a result's message goes.
 enum class ResultDisplay : std::uint8_t { toast, popup };
+
+// The coins and gems a screen asks the top bar to show instead of the stored ones.
+struct TopBarFigures {
+    std::int64_t coins = 0;
+    std::int64_t gems = 0;
+};
 
 struct ScreenSetup {
     Follows follows = Follows::state;
@@ -45,6 +54,14 @@ public:
     // The back action when no popup is open: true when the screen dealt with it itself,
     // false to leave it to the screen table's back target.
     virtual bool handle_back() { return false; }
+    // What a message banner must never cover, in window coordinates (the home screen's
+    // speech bubble and the creature's face).
+    virtual std::vector<tk::Rect> keep_clear_rects() const { return {}; }
+    // Figures the top bar shows while the screen holds them back (the gacha until its first
+    // card is seen); nothing to show the stored ones.
+    virtual std::optional<TopBarFigures> held_top_bar() const { return std::nullopt; }
+    // Set by the shell: the screen calls it when what it holds back changes.
+    std::function<void()> on_top_bar_changed;
 
     std::string_view kind() const override { return "Screen"; }
 

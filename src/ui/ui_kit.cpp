@@ -111,6 +111,30 @@ std::unique_ptr<tk::Panel> UIKit::panel() {
     return panel;
 }
 
+void MeterBar::set_warning(bool warning) {
+    if (warning == warning_) return;
+    warning_ = warning;
+    tk::StyleBox back = background_style();
+    back.border_width = warning ? 2.0 : 0.0;
+    back.border_color = warning ? UIKit::WARNING_MARK : UIKit::TRANSPARENT;
+    back.content_margin = warning ? tk::Insets{3, 3, 3, 3} : tk::Insets{};
+    set_background_style(back);
+    invalidate();
+}
+
+void MeterBar::draw_self(tk::Canvas& canvas) {
+    tk::ProgressBar::draw_self(canvas);
+    if (!warning_) return;
+    // The mark: a light disc with a dark "!" at the bar's right end, inside its outline.
+    const tk::Rect area = local_rect();
+    const double r = std::max(2.0, area.h / 2.0 - 1.0);
+    const tk::Vec2 centre{area.x + area.w - r - 1.0, area.y + area.h / 2.0};
+    canvas.fill_circle(centre, r, UIKit::WARNING_MARK);
+    const double stroke = std::max(1.5, r * 0.3);
+    canvas.line({centre.x, centre.y - r * 0.6}, {centre.x, centre.y + r * 0.1}, stroke, UIKit::INK);
+    canvas.fill_circle({centre.x, centre.y + r * 0.45}, stroke * 0.6, UIKit::INK);
+}
+
 Meter UIKit::meter(std::string caption, Color color) {
     Meter meter;
     meter.box = std::make_unique<tk::VBox>();
@@ -118,7 +142,7 @@ Meter UIKit::meter(std::string caption, Color color) {
     meter.box->set_h_expand(true);
     meter.box->set_pointer_filter(tk::PointerFilter::pass);
     meter.caption = &meter.box->add_child(label(std::move(caption), 15.0, MUTED));
-    auto& bar = meter.box->add<tk::ProgressBar>();
+    auto& bar = meter.box->add<MeterBar>();
     bar.set_range(0.0, 100.0);
     bar.set_min_size({0.0, 16.0});
     bar.set_background_style(tk::StyleBox{FIELD_BG, 8.0, 0.0, TRANSPARENT, {}});

@@ -58,14 +58,31 @@ private:
     std::string title_;
 };
 
+// A meter's bar. Under its warning line it is outlined and marked with a "!" at its end,
+// so the warning reads whatever the meter's own colour.
+class MeterBar : public tk::ProgressBar {
+public:
+    void set_warning(bool warning);
+    bool warning() const { return warning_; }
+    std::string_view kind() const override { return "ProgressBar"; }
+
+protected:
+    void draw_self(tk::Canvas& canvas) override;
+
+private:
+    bool warning_ = false;
+};
+
 // What `UIKit::meter` builds; the caller places `box` and keeps the pointers to update it.
 struct Meter {
     std::unique_ptr<tk::VBox> box;
-    tk::ProgressBar* bar = nullptr;
+    MeterBar* bar = nullptr;
     tk::Label* caption = nullptr;
     Color color;
     // Recolours the filled part at once.
     void set_fill_color(Color fill) const { bar->set_fill_color(fill); }
+    // The warning look (outline and mark) on or off.
+    void set_warning(bool warning) const { bar->set_warning(warning); }
 };
 
 struct UIKit {
@@ -82,6 +99,8 @@ struct UIKit {
     static constexpr Color MUTED = Color::hex(0xb7a6de);
     static constexpr Color DANGER = Color::hex(0xff6d84);
     static constexpr Color INK = Color::hex(0x140c28);
+    // A meter under its warning line: its outline and mark.
+    static constexpr Color WARNING_MARK = TEXT;
 
     static constexpr Color FIELD_BG = Color::hex(0x120b28);
     static constexpr Color DISABLED_FILL = Color::hex(0x2a2348);

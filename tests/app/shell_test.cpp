@@ -299,18 +299,26 @@ TEST(ShellUiMap, APauseFileStopsTheMapUntilItGoesAndThenTheMapCatchesUp) {
     EXPECT_FALSE(writer.due(false, t + 2 * kCheck + 0.3));
 }
 
-TEST_F(ShellFixture, QueuedToastsReplayAndOnlyTheLastShows) {
+TEST_F(ShellFixture, QueuedToastsReplayInOrderAndNoneIsLost) {
     flow().toast("one");
     flow().toast("two");
     flow().toast("three");
     build_shell();
     EXPECT_TRUE(flow().toast_queue().empty());
-    EXPECT_EQ(shell->toast_label().text(), "three");
+    EXPECT_EQ(shell->toast_label().text(), "one");
     EXPECT_TRUE(shell->toast_banner().is_visible());
-    EXPECT_NEAR(shell->toast_time(), 3.4 - 1.0 / 60.0, 1e-9);
+    EXPECT_EQ(shell->waiting_messages(), 2u);
+    // Hurried while others wait, so the first is on for less than its own time.
+    EXPECT_NEAR(shell->toast_time(), AppShell::kToastHurriedSeconds - 1.0 / 60.0, 1e-9);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 120 && shell->toast_banner().is_visible(); ++i) {
+        if (seen.empty() || seen.back() != shell->toast_label().text()) seen.push_back(shell->toast_label().text());
+        driver.frame(0.1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
 }
 
-TEST_F(ShellFixture, ToastTimingFadeAndReplacement) {
+TEST_F(ShellFixture, ToastTimingFadeAndQueueing) {
     build_shell();
     flow().toast("Hello");
     for (int i = 0; i < 24; ++i) {
@@ -323,9 +331,21 @@ TEST_F(ShellFixture, ToastTimingFadeAndReplacement) {
     EXPECT_NEAR(shell->toast_banner().opacity(), 0.5, 1e-9);
     flow().toast("");
     EXPECT_NEAR(shell->toast_banner().opacity(), 0.5, 1e-9) << "an empty toast changes nothing";
+    flow().toast("Hello");
+    EXPECT_EQ(shell->toast_banner().opacity(), 1.0) << "the same message merges, shown afresh";
+    EXPECT_EQ(shell->toast_time(), AppShell::kToastSeconds);
+    EXPECT_EQ(shell->waiting_messages(), 0u);
     flow().toast("Again");
-    EXPECT_EQ(shell->toast_banner().opacity(), 1.0);
-    EXPECT_EQ(shell->toast_time(), 3.4);
+    EXPECT_EQ(shell->toast_label().text(), "Hello") << "a new one waits its turn";
+    EXPECT_EQ(shell->waiting_messages(), 1u);
+    flow().toast("Again");
+    EXPECT_EQ(shell->waiting_messages(), 1u) << "the same one waiting merges";
+    int frames = 0;
+    for (; frames < 40 && shell->toast_label().text() != "Again"; ++frames) {
+        driver.frame(0.1);
+    }
+    EXPECT_NEAR(frames * 0.1, AppShell::kToastHurriedSeconds, 0.11) << "hurried while the other waited";
+    EXPECT_NEAR(shell->toast_time(), AppShell::kToastSeconds, 1e-9) << "alone again, it gets its full time";
     for (int i = 0; i < 35; ++i) {
         driver.frame(0.1);
     }

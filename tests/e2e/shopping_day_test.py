@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A day of spending in the real window under Xvfb, with real X clicks through the UI map:
-a hungry creature and an empty bag, the shop, five kibble, home and feed; the daily gift
+a hungry creature and an empty bag, the shop, five kibble (the first purchase, whose reward
+fills the coin jar too: two achievements from one press, both shown), home and feed; the daily gift
 from "Play *"; a second theme and a new decor piece seen in the room; the music switched
 off on the profile; then a restart that must keep all of it."""
 
@@ -36,7 +37,9 @@ def play(binary, out_dir, display, work):
         json.dump({"onboarded": True, "active_creature_id": "pipbit", "coins": 3000, "player_xp": 300,
                    "inventory": {}, "theme": "desk_night", "owned_themes": ["desk_night"],
                    "owned_decor": ["pixel_poster", "desk_lamp"], "placed_decor": ["pixel_poster", "desk_lamp"],
-                   "creatures": {"pipbit": {"hunger": 20}}}, f)
+                   "creatures": {"pipbit": {"hunger": 20}},
+                   # 40 coins short of the Coin Jar: the first purchase's 40 coins fill it.
+                   "achievements": {"coin_jar": {"progress": 960, "done": False}}}, f)
 
     game = Game(binary, display, data_dir, work)
     try:
@@ -50,6 +53,18 @@ def play(binary, out_dir, display, work):
         game.click(game.find_in("item:kibble", "Buy 5"))
         game.find_in("item:kibble", "12 coins   Owned: 5", kind="Label")
         game.screenshot(os.path.join(out_dir, "shopping_1_kibble.png"))
+        # Both banners show, one after the other (gems may be doubled on a weekend).
+        seen = set()
+
+        def both_banners():
+            for widget in (game.ui_map() or {"widgets": []})["widgets"]:
+                for name in ("Regular Customer \u00b7 +40 coins, +", "Coin Jar \u00b7 +100 coins, +"):
+                    if widget["kind"] == "Label" and widget["text"].startswith(name):
+                        if name not in seen:
+                            game.screenshot(os.path.join(out_dir, f"shopping_banner_{len(seen)}.png"))
+                        seen.add(name)
+            return len(seen) == 2
+        wait_for(both_banners, 20, "the two achievement banners")
 
         game.click(game.find("Home"))
         game.wait_screen("home")

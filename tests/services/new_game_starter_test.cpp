@@ -115,8 +115,8 @@ TEST(ChooseStarter, AchievementsOnTheKitCompleteAtOnce) {
     ASSERT_TRUE(p.flow().choose_starter("pipbit").ok);
     EXPECT_EQ(p.doc()["coins"], 175);
     EXPECT_EQ(p.doc()["gems"], 45);
-    EXPECT_EQ(p.flow().toast_queue(),
-              (std::vector<std::string>{"Seed Money unlocked. 5 gems", "Hello There unlocked. 25 coins"}));
+    EXPECT_EQ(testing::moment_texts(p.flow()),
+              (std::vector<std::string>{"Seed Money \u00b7 +5 gems", "Hello There \u00b7 +25 coins"}));
 }
 
 TEST(ResetGame, StartsOverOnOnboardingWithTodaysChallenge) {

@@ -62,19 +62,21 @@ TEST(ProgressionEvents, AddAchievementCompletesOnceWithRewardAndToast) {
     flow.note("feed", 1);
     flow.note("feed", 1);
     EXPECT_EQ(p.doc()["achievements"]["snack_fan"], (Json{{"progress", 2}, {"done", false}}));
-    EXPECT_TRUE(flow.toast_queue().empty());
+    EXPECT_TRUE(flow.moment_queue().empty());
     EXPECT_EQ(p.doc()["coins"], 0);
 
     flow.note("feed", 4);
     EXPECT_EQ(p.doc()["achievements"]["snack_fan"], (Json{{"progress", 3}, {"done", true}}));
     EXPECT_EQ(p.doc()["coins"], 20);
     EXPECT_EQ(p.doc()["gems"], 5);
-    EXPECT_EQ(flow.toast_queue(), std::vector<std::string>{"Ach snack_fan unlocked. 20 coins, 5 gems"});
+    EXPECT_EQ(testing::moment_texts(flow), std::vector<std::string>{"Ach snack_fan \u00b7 +20 coins, +5 gems"});
+    EXPECT_EQ(flow.moment_queue().front().kicker, "Achievement unlocked");
+    EXPECT_TRUE(flow.toast_queue().empty()) << "the banner is the unlock's one message";
 
     flow.note("feed", 10);
     EXPECT_EQ(p.doc()["achievements"]["snack_fan"], (Json{{"progress", 3}, {"done", true}}));
     EXPECT_EQ(p.doc()["coins"], 20);
-    EXPECT_EQ(flow.toast_queue().size(), 1u);
+    EXPECT_EQ(flow.moment_queue().size(), 1u);
 }
 
 TEST(ProgressionEvents, MaxAchievementKeepsTheBestSingleAmount) {
@@ -106,8 +108,8 @@ TEST(ProgressionEvents, ZeroRewardAndMissingNameToasts) {
                                        Json::array({achievement("quiet", "bath", 1, 0, 0),
                                                     Json{{"id", "nameless"}, {"event", "bath"}}})));
     p.flow().note("bath", 1);
-    EXPECT_EQ(p.flow().toast_queue(),
-              (std::vector<std::string>{"Ach quiet unlocked. A quiet win.", "Achievement unlocked. A quiet win."}));
+    EXPECT_EQ(testing::moment_texts(p.flow()),
+              (std::vector<std::string>{"Ach quiet \u00b7 A quiet win.", "Achievement \u00b7 A quiet win."}));
     EXPECT_TRUE(get_bool(p.doc()["achievements"]["nameless"], "done"));  // a missing goal is 1
 }
 
@@ -129,9 +131,9 @@ TEST(ProgressionEvents, RewardsFeedTheSameDrainInOrder) {
     EXPECT_EQ(p.doc()["coins"], 103);
     EXPECT_EQ(p.doc()["gems"], 7);
     EXPECT_EQ(p.doc()["achievements"]["purse_big"]["progress"], 103);
-    EXPECT_EQ(p.flow().toast_queue(),
-              (std::vector<std::string>{"Ach first_bite unlocked. 100 coins", "Ach purse unlocked. 7 gems",
-                                        "Ach shiny unlocked. 3 coins"}));
+    EXPECT_EQ(testing::moment_texts(p.flow()),
+              (std::vector<std::string>{"Ach first_bite \u00b7 +100 coins", "Ach purse \u00b7 +7 gems",
+                                        "Ach shiny \u00b7 +3 coins"}));
 }
 
 TEST(ProgressionEvents, SeveralAchievementsOnOneEventGoInListOrder) {
@@ -139,8 +141,8 @@ TEST(ProgressionEvents, SeveralAchievementsOnOneEventGoInListOrder) {
                                        Json::array({achievement("b_second", "play", 2, 5, 0),
                                                     achievement("a_first", "play", 1, 6, 0)})));
     p.flow().note("play", 2);
-    EXPECT_EQ(p.flow().toast_queue(),
-              (std::vector<std::string>{"Ach b_second unlocked. 5 coins", "Ach a_first unlocked. 6 coins"}));
+    EXPECT_EQ(testing::moment_texts(p.flow()),
+              (std::vector<std::string>{"Ach b_second \u00b7 +5 coins", "Ach a_first \u00b7 +6 coins"}));
     EXPECT_EQ(p.doc()["coins"], 11);
 }
 

@@ -111,4 +111,13 @@ inline Json progression_data(Json daily, Json challenges, Json achievements) {
                 {"achievements", std::move(achievements)}};
 }
 
+// The banner lines of the moments announced while nobody listened, oldest first.
+inline std::vector<std::string> moment_texts(const GameManager& flow) {
+    std::vector<std::string> texts;
+    for (const Moment& moment : flow.moment_queue()) {
+        texts.push_back(moment.text());
+    }
+    return texts;
+}
+
 }  // namespace velloran::testing

@@ -109,7 +109,7 @@ TEST(NeedsStep, AClosedGameLiftsLowNeedsAndHealthToTheOfflineFloors) {
     EXPECT_EQ(plain["sick"], true);  // 42 is neither below 36 nor above 70
 }
 
-TEST(NeedsStep, HealthBelowSixteenPutsItToSleepAgainAfterTheyWakeIt) {
+TEST(NeedsStep, HealthBelowSixteenPutsItToSleepAndKeepsItThere) {
     CreatureWorld w;
     Json& plain = w.adopt("plain");
     for (const char* need : {"hunger", "happiness", "energy", "cleanliness"}) {
@@ -121,11 +121,19 @@ TEST(NeedsStep, HealthBelowSixteenPutsItToSleepAgainAfterTheyWakeIt) {
     EXPECT_EQ(plain["sick"], true);
     EXPECT_DOUBLE_EQ(plain["health"].get<double>(), 16.5 - 0.6 + 0.5);
 
+    // Woken, it would curl up again at the next step: the player is told what helps instead.
     plain["health"] = 12.0;
-    ASSERT_TRUE(w.creatures().toggle_sleep().ok);  // woken by the player
-    EXPECT_EQ(plain["sleeping"], false);
-    w.creatures().apply_elapsed(plain, 1.0, false);
+    EXPECT_TRUE(w.creatures().too_weak_to_wake());
+    const ActionResult woken = w.creatures().toggle_sleep();
+    EXPECT_FALSE(woken.ok);
+    EXPECT_EQ(woken.message, "Too weak to wake: a Mini Potion will help");
     EXPECT_EQ(plain["sleeping"], true);
+
+    // Once mended past the line, waking works as ever.
+    plain["health"] = 16.0;
+    EXPECT_FALSE(w.creatures().too_weak_to_wake());
+    ASSERT_TRUE(w.creatures().toggle_sleep().ok);
+    EXPECT_EQ(plain["sleeping"], false);
 }
 
 // A species whose needs never decay, so a step sees exactly the needs it is given.

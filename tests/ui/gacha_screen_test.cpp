@@ -9,6 +9,8 @@
 
 #include "page_fixture.h"
 #include "toolkit/effects.h"
+#include "gfx/recording_canvas.h"
+#include "ui/ui_kit.h"
 
 namespace velloran::ui {
 namespace {
@@ -35,9 +37,13 @@ void own_all_of(PageGame& p, const std::string& rarity) {
     }
 }
 
-// Presses a reveal's button once the card takes presses (after its first quarter second).
+// Waits out the build-up before a card, so the card is in sight.
+void see_card(PageGame& p) { p.harness.step(GachaScreen::kSuspenseSeconds, 1); }
+
+// Presses a reveal's button once the card is in sight and takes presses (after its first
+// quarter second).
 bool press_on_reveal(PageGame& p, const std::string& text) {
-    p.harness.step(GachaScreen::kRevealPressGuardSeconds, 1);
+    p.harness.step(GachaScreen::kSuspenseSeconds + GachaScreen::kRevealPressGuardSeconds, 1);
     return p.press(text, "reveal");
 }
 
@@ -58,13 +64,20 @@ TEST(GachaScreen, SixtyNineGemsOpenTheRefusalWithTheHintAndSeventyPull) {
     ASSERT_TRUE(p.press(kPullOne));
     ASSERT_NE(gacha(p).reveal(), nullptr);
     EXPECT_EQ(p.doc()["gems"], 0);
+    // Until the card is in sight the header and the top bar keep what they showed.
+    EXPECT_TRUE(gacha(p).reveal()->in_suspense());
+    EXPECT_FALSE(p.shows("New Zeradod", "reveal"));
+    EXPECT_TRUE(p.shows("Gems 70\nEpic pity 0/12    Legendary pity 0/30\nDuplicate streak 0/7", "gacha_header"));
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 70");
+    see_card(p);
     EXPECT_TRUE(p.shows("New Zeradod", "reveal"));
     EXPECT_TRUE(p.shows("Nibble", "reveal"));
     // A new Zeradod without saved tokens is introduced by its personality.
     EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("nibble"), "personality"), "reveal"));
     EXPECT_NE(p.button("Done", "reveal"), nullptr);
-    // The header already follows the pull under the reveal.
+    // The card in sight, the header and the top bar follow the pull under the reveal.
     EXPECT_TRUE(p.shows("Gems 0\nEpic pity 1/12    Legendary pity 1/30\nDuplicate streak 0/7", "gacha_header"));
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 0");
 }
 
 TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) {
@@ -79,6 +92,7 @@ TEST(GachaScreen, AFivePullRevealsInPullOrderAndTheHistoryListsThemNewestFirst) 
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string id = history[i]["id"];
         SCOPED_TRACE(i);
+        see_card(p);
         EXPECT_EQ(gacha(p).reveal_index(), i);
         EXPECT_TRUE(p.shows(p.services().creatures.get_def(id)["name"].get<std::string>(), "reveal"));
         EXPECT_TRUE(p.shows(history[i]["duplicate"] ? "Duplicate" : "New Zeradod", "reveal"));
@@ -112,6 +126,8 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     p.game.random.reals.push_back(0.1);
     p.game.random.integers.push_back(static_cast<std::uint64_t>(aetheron - legendaries.begin()));
     ASSERT_TRUE(p.press(kPullOne));
+    EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha"})) << "the fanfare waits for the card";
+    see_card(p);
     EXPECT_TRUE(p.shows("Aetheron", "reveal"));
     EXPECT_TRUE(p.shows("Legendary", "reveal"));
     EXPECT_TRUE(p.shows("Legendary pity", "reveal"));
@@ -130,6 +146,7 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
         p.services().creatures.create_owned(missing[i], false);
     }
     ASSERT_TRUE(p.press(kPullOne));
+    see_card(p);
     EXPECT_TRUE(p.shows("Duplicate", "reveal"));
     EXPECT_TRUE(p.shows("Epic pity", "reveal"));
     EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust\n+3 " + p.services().creatures.display_name(missing.front()) +
@@ -179,12 +196,13 @@ TEST(GachaScreen, ADoubleClickOnNextShowsTheFollowingRevealInsteadOfSkippingIt) 
     p.doc()["gems"] = 320;
     p.show("gacha");
     p.harness.driver.tap(p.harness.driver.center_of(*p.button(kPullFive)));
-    p.harness.step(0.1, 4);
+    p.harness.step(0.1, 9);
     const tk::Vec2 next = p.harness.driver.center_of(*p.button("Next", "reveal"));
     p.harness.driver.tap(next);
     p.harness.step(1.0 / 60.0, 6);  // a tenth of a second later, the second click
     p.harness.driver.tap(next);
     EXPECT_EQ(gacha(p).reveal_index(), 1u);
+    EXPECT_FALSE(gacha(p).reveal()->in_suspense()) << "it skipped the build-up: the card is in sight";
     p.harness.step(1.0 / 60.0, 12);  // a quarter second after the reveal showed, presses count
     p.harness.driver.tap(next);
     EXPECT_EQ(gacha(p).reveal_index(), 2u);
@@ -214,6 +232,75 @@ TEST(GachaScreen, WithMotionReducedACardStandsStillFromItsFirstFrameWithoutSpark
     }
 }
 
+TEST(GachaScreen, EachCardBuildsUpInACapsuleOfItsRarityThatATapSkips) {
+    PageGame p;
+    p.doc()["gems"] = 140;
+    p.doc()["pity_epic"] = 11;  // the next pull is an epic
+    p.show("gacha");
+    const std::vector<std::string> header_before = p.texts("gacha_header");
+    ASSERT_TRUE(p.press(kPullOne));
+    RevealOverlay* reveal = gacha(p).reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(reveal->in_suspense());
+    tk::Widget* capsule = reveal->find("reveal_capsule");
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(capsule->is_visible());
+    EXPECT_FALSE(reveal->find("reveal_card")->is_visible()) << "the card waits behind the build-up";
+    tk::RecordingCanvas canvas;
+    capsule->draw_tree(canvas);
+    const auto boxes = canvas.find(tk::DrawOp::rounded_rect);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front()->color, UIKit::rarity_color("epic"));
+    p.harness.step(GachaScreen::kSuspenseSeconds * 0.5);
+    EXPECT_TRUE(reveal->in_suspense()) << "about half a second";
+    EXPECT_EQ(p.texts("gacha_header"), header_before);
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 140");
+
+    // A tap anywhere shows the card at once, and the header follows.
+    const tk::Rect dim = reveal->global_rect();
+    p.harness.driver.tap({dim.x + 4.0, dim.y + 4.0});
+    EXPECT_FALSE(reveal->in_suspense());
+    EXPECT_FALSE(reveal->is_entering());
+    EXPECT_FALSE(capsule->is_visible());
+    p.harness.step();
+    EXPECT_TRUE(p.shows("Epic pity", "reveal"));
+    EXPECT_NE(p.texts("gacha_header"), header_before);
+    EXPECT_NE(p.harness.shell().gems_label().text(), "Gems 140");
+
+    // A common pull builds up too, in a capsule that does not tell its rarity.
+    ASSERT_TRUE(press_on_reveal(p, "Done"));
+    script_common(p);
+    ASSERT_TRUE(p.press(kPullOne));
+    tk::RecordingCanvas plain;
+    gacha(p).reveal()->find("reveal_capsule")->draw_tree(plain);
+    ASSERT_FALSE(plain.find(tk::DrawOp::rounded_rect).empty());
+    EXPECT_NE(plain.find(tk::DrawOp::rounded_rect).front()->color, UIKit::rarity_color("common"));
+}
+
+TEST(GachaScreen, WithMotionReducedThereIsNoBuildUpAndTheHeaderFollowsAtOnce) {
+    PageGame p;
+    p.doc()["gems"] = 70;
+    p.doc()["settings"]["reduce_motion"] = true;
+    p.show("gacha");
+    script_common(p);
+    ASSERT_TRUE(p.press(kPullOne));
+    RevealOverlay* reveal = gacha(p).reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->in_suspense());
+    EXPECT_EQ(reveal->find("reveal_capsule"), nullptr);
+    EXPECT_NE(p.button("Done", "reveal"), nullptr) << "the card from the first frame";
+    EXPECT_EQ(p.harness.shell().gems_label().text(), "Gems 0");
+}
+
+TEST(GachaScreen, TheRatesAreAtLeastTwelvePixelsOnASmallPhone) {
+    PageGame p;
+    p.show("gacha");
+    auto* rates = dynamic_cast<tk::Label*>(gacha(p).find("gacha_rates"));
+    ASSERT_NE(rates, nullptr);
+    // 540 x 960 shows the 720 x 1280 layout at three quarters.
+    EXPECT_GE(rates->font_size() * 540.0 / 720.0, 12.0);
+}
+
 TEST(GachaScreen, LeavingDuringARevealDropsTheRestButThePullsAreSaved) {
     PageGame p;
     p.doc()["gems"] = 320;
@@ -241,18 +328,25 @@ TEST(GachaScreen, Pictures) {
     h.doc()["pity_legend"] = 25;
     h.show("gacha");
     ASSERT_TRUE(h.press(kPullFive));
-    h.step(0.1, 3);
+    h.step(0.1, 8);
     while (h.find_text("Done", "Button") == nullptr && h.press("Next")) {
-        h.step(0.1, 3);
+        h.step(0.1, 8);
     }
+    h.step(0.1, 8);
     ASSERT_TRUE(h.press("Done"));
     h.step(1.0 / 60.0, 2);
     EXPECT_TRUE(h.render_png(out / "gacha_history_540.png", {540, 960}));
     h.doc()["pity_legend"] = 29;
     h.driver.tap(h.driver.center_of(*h.find_text(kPullOne, "Button")));
-    h.step(1.0 / 60.0, 8);
+    h.step(1.0 / 60.0, 15);
     ASSERT_NE(h.screen_as<GachaScreen>().reveal(), nullptr);
+    EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->in_suspense());
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_540.png", {540, 960}));
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_1080.png", {1080, 1920}));
+    EXPECT_TRUE(h.render_png(out / "gacha_suspense_1280x720.png", {1280, 720}));
+    h.step(1.0 / 60.0, 23);
     EXPECT_TRUE(h.screen_as<GachaScreen>().reveal()->is_entering());
+    EXPECT_FALSE(h.screen_as<GachaScreen>().reveal()->in_suspense());
     EXPECT_TRUE(h.render_png(out / "gacha_reveal_540.png", {540, 960}));
     EXPECT_TRUE(h.render_png(out / "gacha_reveal_1080.png", {1080, 1920}));
     h.step(1.0 / 60.0, 30);

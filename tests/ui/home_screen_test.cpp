@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 #include "creatures/creature_visual.h"
 #include "services/services.h"
 #include "screen_harness.h"
+#include "gfx/recording_canvas.h"
 
 namespace velloran::ui {
 namespace {
@@ -249,6 +252,111 @@ TEST_F(HomeFixture, NameAndStageLine) {
     EXPECT_EQ(screen.name_label().text(), "Glowy");
     EXPECT_TRUE(screen.stage_label().text().starts_with("Baby  ·  Bond 2  ·  0/")) << screen.stage_label().text();
     EXPECT_EQ(screen.figure().creature_id(), "luma");
+}
+
+
+namespace warning_look {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(Color c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double contrast(Color a, Color b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace warning_look
+
+// Each of the five meters under its warning line: the look must differ from its normal one
+// by an outline that stands out 3:1 from the bar's own colours and by a mark that is not
+// there otherwise, whatever the meter's colour.
+TEST_F(HomeFixture, EveryMeterShowsItsWarningByOutlineAndMarkNotColourAlone) {
+    const std::array<const char*, 5> needs = {"hunger", "happiness", "energy", "cleanliness", "health"};
+    HomeScreen& screen = build();
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        SCOPED_TRACE(needs[i]);
+        for (const char* need : needs) luma()[need] = 80.0;
+        harness.step();
+        const auto records = [&] {
+            tk::RecordingCanvas canvas;
+            screen.meter(i).bar->draw_tree(canvas);
+            return canvas.records();
+        };
+        const std::vector<tk::DrawRecord> normal = records();
+        luma()[needs[i]] = 12.0;
+        harness.step();
+        EXPECT_TRUE(screen.meter(i).bar->warning());
+        const std::vector<tk::DrawRecord> warned = records();
+
+        const auto outlined = [](const std::vector<tk::DrawRecord>& drawn) -> std::optional<Color> {
+            for (const tk::DrawRecord& r : drawn) {
+                if (r.op == tk::DrawOp::rounded_rect && r.width >= 1.5) return r.border_color;
+            }
+            return std::nullopt;
+        };
+        const auto marks = [](const std::vector<tk::DrawRecord>& drawn) {
+            return std::count_if(drawn.begin(), drawn.end(), [](const tk::DrawRecord& r) {
+                return r.op == tk::DrawOp::fill_circle || r.op == tk::DrawOp::line;
+            });
+        };
+        EXPECT_FALSE(outlined(normal).has_value());
+        EXPECT_EQ(marks(normal), 0);
+        const std::optional<Color> outline = outlined(warned);
+        ASSERT_TRUE(outline.has_value());
+        EXPECT_GE(warning_look::contrast(*outline, UIKit::FIELD_BG), 3.0) << "against the empty bar";
+        EXPECT_GE(warning_look::contrast(*outline, UIKit::BG), 3.0) << "against the page";
+        EXPECT_GE(marks(warned), 2) << "the mark: a disc and its stroke";
+        // The other meters keep their normal look.
+        for (std::size_t j = 0; j < needs.size(); ++j) {
+            if (j != i) EXPECT_FALSE(screen.meter(j).bar->warning()) << needs[j];
+        }
+    }
+}
+
+TEST_F(HomeFixture, ASickCreatureTooWeakToWakeSaysSoAndPotionLeadsToTheShop) {
+    luma()["health"] = 10.0;
+    luma()["sick"] = true;
+    luma()["sleeping"] = true;
+    HomeScreen& screen = build();
+    EXPECT_EQ(screen.bubble_label().text(), "Too weak to wake: a Mini Potion will help");
+    EXPECT_EQ(screen.action_button(4).text(), "Too weak to wake");
+    EXPECT_TRUE(screen.room_dim().is_visible());
+
+    // Pressing it again says the same and leaves it asleep.
+    screen.bubble_label().set_text("");
+    ASSERT_TRUE(harness.press("Too weak to wake"));
+    EXPECT_EQ(screen.bubble_label().text(), "Too weak to wake: a Mini Potion will help");
+    EXPECT_TRUE(get_bool(luma(), "sleeping"));
+
+    // No potion in the bag: the shop opens on its snacks, where one can be bought.
+    ASSERT_TRUE(harness.press("Potion"));
+    harness.step();
+    EXPECT_EQ(harness.services().game.screen(), "shop");
+    EXPECT_TRUE(harness.shows_text("Mini Potion"));
+    ASSERT_FALSE(harness.toasts().empty());
+    EXPECT_EQ(harness.toasts().back(), "Buy a Mini Potion in the shop.");
+
+    // With one, the potion mends it past the line, and the button offers to wake it.
+    harness.doc()["inventory"] = Json{{"medicine", 1}};
+    harness.show("home");
+    harness.step();
+    HomeScreen& again = harness.screen_as<HomeScreen>();
+    ASSERT_TRUE(harness.press("Potion"));
+    EXPECT_EQ(again.action_button(4).text(), "Wake");
+    ASSERT_TRUE(harness.press("Wake"));
+    EXPECT_FALSE(get_bool(luma(), "sleeping"));
+    EXPECT_EQ(again.action_button(4).text(), "Sleep");
+    EXPECT_FALSE(again.room_dim().is_visible());
+}
+
+TEST_F(HomeFixture, PotionWithNoNeedForItStaysHome) {
+    HomeScreen& screen = build();
+    ASSERT_TRUE(harness.press("Potion"));
+    EXPECT_EQ(harness.services().game.screen(), "home");
+    EXPECT_EQ(screen.bubble_label().text(), "They're already sparkling.");
 }
 
 }  // namespace
