@@ -4,7 +4,8 @@
 #
 #   scripts/install-deps.sh           the native build
 #   scripts/install-deps.sh --arm64   also the arm64 cross build: the cross compiler, qemu-user
-#                                     and every library below again for arm64 (multiarch)
+#                                     and every library below again for arm64 (multiarch;
+#                                     libunibreak unpacked into a cache of its own, see below)
 set -euo pipefail
 
 arm64=0
@@ -65,16 +66,48 @@ for pkg in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${apt_get[@]}" update -q
+  if [ "$arm64" -eq 1 ] && [ -z "$(apt-cache madison libc6:arm64)" ]; then
+    echo "The apt sources offer no arm64 packages: the arm64 build needs sources that carry" >&2
+    echo "arm64 (a Debian mirror does; a source limited to other architectures does not)." >&2
+    exit 1
+  fi
+  "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" update -q
-if [ "$arm64" -eq 1 ] && [ -z "$(apt-cache madison libc6:arm64)" ]; then
-  echo "The apt sources offer no arm64 packages: the arm64 build needs sources that carry" >&2
-  echo "arm64 (a Debian mirror does; a source limited to other architectures does not)." >&2
-  exit 1
+# Debian 12's libunibreak is not multiarch: its arm64 packages use the same paths as the
+# native ones and cannot be installed beside them. The arm64 build takes them unpacked into
+# a prefix of its own instead, one folder a version, outside the source tree:
+# usr/include, usr/lib (the .so and its .pc, the prefix pointed here) and DEBIAN (the
+# runtime package's control files, where dpkg-shlibdeps reads the dependency it names).
+# cmake/aarch64-linux-gnu.cmake finds it through the `libunibreak` link beside it.
+unpack_unibreak_arm64() {
+  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/velloran/arm64
+  local version
+  version=$(apt-cache show --no-all-versions libunibreak1:arm64 | sed -n 's/^Version: //p')
+  [ -n "$version" ] || { echo "apt offers no libunibreak1:arm64" >&2; exit 1; }
+  local root=$cache/libunibreak-$version
+  if [ ! -f "$root/DEBIAN/symbols" ]; then
+    echo "Unpacking libunibreak $version for arm64 into $root"
+    local debs download=(apt-get download -q)
+    debs=$(mktemp -d)
+    mkdir -p "$cache"
+    # As root apt downloads as its own user, who cannot write to a private temporary folder.
+    [ "$(id -u)" -ne 0 ] || download+=(-o APT::Sandbox::User=root)
+    (cd "$debs" && "${download[@]}" "libunibreak1:arm64=$version" "libunibreak-dev:arm64=$version")
+    rm -rf "$root.partial"
+    dpkg-deb -R "$debs"/libunibreak1_*_arm64.deb "$root.partial"
+    dpkg-deb -x "$debs"/libunibreak-dev_*_arm64.deb "$root.partial"
+    sed -i "s|^prefix=.*|prefix=$root/usr|" "$root.partial/usr/lib/pkgconfig/libunibreak.pc"
+    rm -rf "$debs" "$root"
+    mv "$root.partial" "$root"
+  fi
+  ln -sfn "libunibreak-$version" "$cache/libunibreak"
+}
+
+if [ "$arm64" -eq 1 ]; then
+  unpack_unibreak_arm64
 fi
-"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
