@@ -7,6 +7,7 @@
 #include "habitat/habitat_view.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
+#include "ui/item_icons.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
 
@@ -305,6 +306,7 @@ void HomeScreen::refresh() {
         // A chip shows its whole label: snacks are few and their names short.
         chip->set_text_overflow(tk::TextOverflow::visible);
         chip->set_min_size({0.0, 44.0});
+        give_picture(*chip, food, 34.0, 44.0);
         chip->on_action = [this, id = std::string(food)] { feed(id); };
         food_row_->add_child(std::move(chip));
     }

@@ -77,6 +77,24 @@ TEST_F(HomeFixture, MeterTurnsDangerBelowThirty) {
     EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::GOLD);
 }
 
+TEST_F(HomeFixture, EachFoodChipShowsItsSnacksPictureBesideItsName) {
+    game.doc()["inventory"] = {{"kibble", 2}, {"golden_chip", 1}};
+    HomeScreen& screen = build();
+    std::vector<std::string> pictures;
+    for (std::size_t i = 0; i < screen.food_row().child_count(); ++i) {
+        tk::Widget& chip = screen.food_row().child(i);
+        tk::for_each_visible(chip, [&](tk::Widget& widget, const tk::Rect& rect) {
+            if (widget.kind() != "ItemIcon") return;
+            pictures.push_back(widget.describe().text);
+            const tk::Rect box = chip.global_rect();
+            EXPECT_GE(rect.x, box.x);
+            EXPECT_LE(rect.bottom(), box.bottom() + 1e-9);
+            EXPECT_GE(rect.y, box.y - 1e-9);
+        });
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"kibble", "golden_chip"}));
+}
+
 TEST_F(HomeFixture, FoodRowListsSodaFirstButFeedGivesBerry) {
     game.doc()["inventory"] = Json{{"soda", 1}, {"berry", 2}};
     luma()["hunger"] = 40.0;
