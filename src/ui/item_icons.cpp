@@ -172,16 +172,20 @@ void ItemIcon::_raw(tk::Canvas& c) {
 }
 
 void ItemIcon::paint(tk::Canvas& canvas, const Rect& box) {
+    draw_fitted(canvas, box, kFill, [this](tk::Canvas& c) { _raw(c); });
+}
+
+void draw_fitted(tk::Canvas& canvas, const Rect& box, double share, const std::function<void(tk::Canvas&)>& paint) {
     if (box.is_empty()) return;
     tk::BoundsCanvas measure;
-    _raw(measure);
+    paint(measure);
     const Rect drawn = measure.bounds();
     if (drawn.is_empty()) return;
-    const double scale = kFill * std::min(box.w / drawn.w, box.h / drawn.h);
+    const double scale = share * std::min(box.w / drawn.w, box.h / drawn.h);
     tk::CanvasScope scope(canvas);
     canvas.translate(box.center() - drawn.center() * scale);
     canvas.scale_about({scale, scale}, {0, 0});
-    _raw(canvas);
+    paint(canvas);
 }
 
 ItemIcon& give_picture(tk::Button& button, std::string id, double side, double height) {

@@ -3,6 +3,7 @@
 // accessory, drawn by code. Decor and accessories come from the very drawings the room and
 // the figure use; themes are their room in small.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "toolkit/drawing_widget.h"
 
 namespace velloran::ui {
+
+// Draws what `paint` draws scaled to fill `share` of `box` (local units) and centred in it,
+// from the drawing's own measured bounds.
+void draw_fitted(tk::Canvas& canvas, const tk::Rect& box, double share, const std::function<void(tk::Canvas&)>& paint);
 
 // True when `id` has a picture of its own (every shipped item does).
 bool has_item_picture(std::string_view id);
