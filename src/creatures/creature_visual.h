@@ -54,6 +54,11 @@ public:
 
     explicit CreatureVisual(Services& services);
 
+    // What any figure may cover at a sprite scale of 1, about its anchor: every species,
+    // stage and form, its idle motion (sleep's "z" included) and its reactions. Rooms and
+    // cards size their figures by it so none is ever cut.
+    static constexpr tk::Rect envelope() { return {-98.0, -150.0, 196.0, 264.0}; }
+
     // --- Properties set by the screen that shows the figure ---------------------------
     void set_creature_id(std::string id) { creature_id_ = std::move(id); }
     const std::string& creature_id() const { return creature_id_; }
