@@ -34,8 +34,10 @@ public:
     // The top of the room kept for the speech bubble, and the figure's margin elsewhere.
     static constexpr double kBubbleBand = 64.0;
     static constexpr double kFigureMargin = 10.0;
-    // The largest scale the figure is drawn at, however big the room.
-    static constexpr double kMaxFigureScale = 1.9;
+    // The largest scale the figure is drawn at, however big the room: its size before the
+    // room grew (a larger figure repaints more each idle frame; measured, it cost the idle
+    // home screen about a tenth more).
+    static constexpr double kMaxFigureScale = 1.45;
     static constexpr double kTapZone = 180.0;
     // How long a meter bar takes to reach a care action's new value; its caption shows the
     // value at once, and the needs' own drift is shown without easing.
