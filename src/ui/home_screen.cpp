@@ -130,6 +130,7 @@ void HomeScreen::build() {
     column.room = room_;
     column.panel = &scroll;
     column.content = &body;
+    panel_content_ = &body;
 
     auto& name_row = body.add<tk::HBox>();
     name_row.set_spacing(8.0);
@@ -348,8 +349,13 @@ void HomeScreen::refresh() {
     if (show_tip) {
         tip_label_->set_text(tips()[static_cast<std::size_t>(step)]);
     }
-    // The tips and the food row come and go: the room takes up what they leave.
-    frame_->queue_layout();
+    // The tips and the food row come and go: the room takes up what they leave. Only a
+    // change of the panel's height lays the frame out again.
+    const double wanted = panel_content_->minimum_size(frame_->rect().w).h;
+    if (wanted != panel_wanted_) {
+        panel_wanted_ = wanted;
+        frame_->queue_layout();
+    }
     layout_room();
 }
 

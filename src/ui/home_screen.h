@@ -99,6 +99,8 @@ private:
 
     // Places the room and the panel; laid out again when the panel's content changes.
     tk::Widget* frame_ = nullptr;
+    tk::Widget* panel_content_ = nullptr;
+    double panel_wanted_ = -1.0;
     tk::Widget* room_ = nullptr;
     CreatureVisual* figure_ = nullptr;
     tk::Button* tap_zone_ = nullptr;
