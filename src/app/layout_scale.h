@@ -18,14 +18,27 @@ inline constexpr double kColumnMaxWidth = 900.0;
 // The least height, in units, a wide window keeps.
 inline constexpr double kWideMinHeight = 720.0;
 
+// The smallest text the screens set is 15 units (meter captions, small notes): no window
+// shows it under 10 pixels. A short window shows fewer units of height instead, and its
+// pages scroll.
+inline constexpr double kSmallestText = 15.0;
+inline constexpr double kMinScale = 10.0 / kSmallestText;
+// The smallest window: a full 720-unit column at that scale, and as tall as a landscape
+// window's least 720 units would need at it.
+inline constexpr int kMinWindowWidth = 480;
+inline constexpr int kMinWindowHeight = 480;
+
 // Pixels per layout unit for a drawable of that size.
 inline double content_scale(tk::Size pixels) {
     const double portrait = std::min(pixels.w / kBaseWidth, pixels.h / kBaseHeight);
     if (!(portrait > 0.0)) return 1.0;
-    if (pixels.w / portrait <= kColumnMaxWidth) return portrait;
+    // A window narrower than a column at the least scale (only below the smallest window)
+    // keeps the portrait rule, so the column still fits across it.
+    const double least = std::min(kMinScale, pixels.w / kBaseWidth);
+    if (pixels.w / portrait <= kColumnMaxWidth) return std::max(portrait, least);
     // Wide: as large as a full column and the least height allow. This meets the portrait
     // scale where the window is exactly one column wide, so resizing never jumps.
-    return std::min(pixels.w / kColumnMaxWidth, pixels.h / kWideMinHeight);
+    return std::max(std::min(pixels.w / kColumnMaxWidth, pixels.h / kWideMinHeight), least);
 }
 
 inline tk::Size visible_units(tk::Size pixels) {

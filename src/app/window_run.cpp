@@ -528,6 +528,8 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     if (window == nullptr) {
         why = SDL_GetError();
     } else {
+        // Smaller, and the captions would fall under 10 pixels.
+        SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
         presenter = framebuffer ? make_framebuffer_presenter(window, why) : make_renderer_presenter(window, why);
         if (presenter == nullptr && framebuffer) {
             // A framebuffer that would not come: a renderer may still draw.

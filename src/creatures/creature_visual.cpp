@@ -15,8 +15,10 @@ using tk::Vec2;
 
 namespace {
 
-constexpr Color kSilhouetteInk = Color::hex(0x120a24);
-constexpr Color kSilhouetteRing = Color::hex(0x07040f);
+// A missing Zeradod reads as its shape: a muted violet body ringed in a light line, which
+// stands out from the album's dark cards.
+constexpr Color kSilhouetteInk = Color::hex(0x3e3466);
+constexpr Color kSilhouetteRing = Color::hex(0xb8aee0);
 constexpr Color kOutline = Color::hex(0x1a1034);
 
 int hex_digit(char ch) {
@@ -244,7 +246,7 @@ void CreatureVisual::draw_figure(tk::Canvas& canvas) {
         if (look.form == "gleaming") _sparkles(canvas);
         if (look.mood == "dirty") _specks(canvas);
         if (look.mood == "sleep") _zzz(canvas, look);
-        if (instance != nullptr) _accessory(canvas, look, get_text(*instance, "accessory"));
+        if (instance != nullptr) draw_accessory(canvas, get_text(*instance, "accessory"), look.palette);
     }
 }
 

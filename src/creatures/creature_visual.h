@@ -33,6 +33,13 @@ std::optional<tk::Color> parse_hex_color(std::string_view text);
 // a + (b - a) * w on red, green, blue and alpha.
 tk::Color mix(tk::Color a, tk::Color b, double w);
 
+// The colour `accessory` is drawn in on a figure of `palette`: its own colour, darkened (or,
+// on a dark figure, lightened) step by step until it stands out at least 3:1 from both the
+// body and the accent, so a worn accessory never melts into the one wearing it.
+tk::Color accessory_color(std::string_view accessory, const Palette& palette);
+// The five accessories, in the order the shop lists them.
+inline constexpr std::string_view kAccessoryIds[] = {"bow", "round_glasses", "scarf", "mini_headset", "pixel_crown"};
+
 // A 300 x 300 figure that bobs, blinks, reacts to care and grows with its stage.
 class CreatureVisual : public tk::DrawingWidget {
 public:
@@ -46,6 +53,11 @@ public:
     static constexpr double IDLE_FPS = 20.0;
 
     explicit CreatureVisual(Services& services);
+
+    // What any figure may cover at a sprite scale of 1, about its anchor: every species,
+    // stage and form, its idle motion (sleep's "z" included) and its reactions. Rooms and
+    // cards size their figures by it so none is ever cut.
+    static constexpr tk::Rect envelope() { return {-98.0, -150.0, 196.0, 264.0}; }
 
     // --- Properties set by the screen that shows the figure ---------------------------
     void set_creature_id(std::string id) { creature_id_ = std::move(id); }
@@ -82,6 +94,9 @@ public:
     void react(std::string kind);
     // From now on the figure keeps its centre at `point` in its parent (plus idle motion).
     void place(tk::Vec2 point);
+
+    // Draws `accessory` as a figure of `palette` wears it, origin at the figure's centre.
+    static void draw_accessory(tk::Canvas& canvas, std::string_view accessory, const Palette& palette);
 
     // --- What a frame shows ---------------------------------------------------------------
     int resolved_stage();
@@ -144,7 +159,6 @@ private:
     void _sparkles(tk::Canvas& c) const;
     void _specks(tk::Canvas& c) const;
     void _zzz(tk::Canvas& c, const Look& look);
-    void _accessory(tk::Canvas& c, const Look& look, const std::string& accessory) const;
 
     // The ten species.
     void _pipbit(tk::Canvas& c, const Look& look) const;

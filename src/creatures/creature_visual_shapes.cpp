@@ -177,28 +177,61 @@ void CreatureVisual::_zzz(tk::Canvas& c, const Look& look) {
     z_text_.draw(c, {36, -78 + std::sin(2.4 * motion_t()) * 4}, look.palette.accent);
 }
 
-void CreatureVisual::_accessory(tk::Canvas& c, const Look& look, const std::string& accessory) const {
-    const Palette& p = look.palette;
+namespace {
+
+// Each accessory's own colour, before it is fitted to the one wearing it.
+Color accessory_base(std::string_view accessory) {
+    if (accessory == "bow") return Color::hex(0xe0306e);
+    if (accessory == "round_glasses") return Color::hex(0x2a2140);
+    if (accessory == "scarf") return Color::hex(0x2f6fd6);
+    if (accessory == "mini_headset") return Color::hex(0x5a4fd0);
+    if (accessory == "pixel_crown") return Color::hex(0xf2b632);
+    return Color::hex(0x7a5cff);
+}
+
+bool stands_out(Color ink, const Palette& p) {
+    return contrast_ratio(ink, p.body) >= 3.0 && contrast_ratio(ink, p.accent) >= 3.0;
+}
+
+}  // namespace
+
+Color accessory_color(std::string_view accessory, const Palette& palette) {
+    const Color base = accessory_base(accessory);
+    // Toward black first (the figures are light), then toward white; a pair of colours no
+    // step separates from both keeps the darkest try.
+    for (int step = 0; step <= 10; ++step) {
+        const Color ink = base.darkened(0.1 * step);
+        if (stands_out(ink, palette)) return ink;
+    }
+    for (int step = 1; step <= 10; ++step) {
+        const Color ink = base.lightened(0.1 * step);
+        if (stands_out(ink, palette)) return ink;
+    }
+    return base.darkened(1.0);
+}
+
+void CreatureVisual::draw_accessory(tk::Canvas& c, std::string_view accessory, const Palette& p) {
+    const Color ink = accessory_color(accessory, p);
     if (accessory == "bow") {
-        c.fill_circle({-30, -46}, 8, p.accent);
-        c.fill_circle({-14, -46}, 8, p.accent);
+        c.fill_circle({-30, -46}, 8, ink);
+        c.fill_circle({-14, -46}, 8, ink);
         c.fill_circle({-22, -46}, 4, p.outline);
     } else if (accessory == "round_glasses") {
-        c.arc({-14, -8}, 12, 0, 2 * kPi, 16, 3, p.detail);
-        c.arc({14, -8}, 12, 0, 2 * kPi, 16, 3, p.detail);
-        c.line({-2, -8}, {2, -8}, 3, p.detail);
+        c.arc({-14, -8}, 12, 0, 2 * kPi, 16, 3, ink);
+        c.arc({14, -8}, 12, 0, 2 * kPi, 16, 3, ink);
+        c.line({-2, -8}, {2, -8}, 3, ink);
     } else if (accessory == "scarf") {
         const std::array<Vec2, 4> wrap{{{-28, 18}, {28, 18}, {24, 32}, {-24, 32}}};
         const std::array<Vec2, 4> tail{{{6, 30}, {18, 30}, {14, 52}, {4, 48}}};
-        c.fill_polygon(wrap, p.accent);
-        c.fill_polygon(tail, p.accent);
+        c.fill_polygon(wrap, ink);
+        c.fill_polygon(tail, ink);
     } else if (accessory == "mini_headset") {
-        c.arc({0, -10}, 40, 1.15 * kPi, 1.85 * kPi, 16, 4, p.detail);
-        c.fill_circle({-36, 2}, 7, p.accent);
-        c.fill_circle({36, 2}, 7, p.accent);
+        c.arc({0, -10}, 40, 1.15 * kPi, 1.85 * kPi, 16, 4, ink);
+        c.fill_circle({-36, 2}, 7, ink);
+        c.fill_circle({36, 2}, 7, ink);
     } else if (accessory == "pixel_crown") {
         const std::array<Vec2, 7> crown{{{-26, -50}, {-16, -72}, {-6, -50}, {0, -76}, {6, -50}, {16, -72}, {26, -50}}};
-        c.fill_polygon(crown, p.accent);
+        c.fill_polygon(crown, ink);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace velloran::tk {
@@ -28,5 +29,18 @@ struct Color {
     }
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
+
+// Relative luminance of the colour's red, green and blue (alpha ignored), 0 to 1.
+inline double luminance(Color c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+// How far apart two colours read, from 1 (the same) to 21 (black on white).
+inline double contrast_ratio(Color a, Color b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 }  // namespace velloran::tk

@@ -73,31 +73,39 @@ void HabitatView::process(double) {
 }
 
 void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
-    const double w = size.w;
-    const double h = size.h;
     const Json& doc = services_.save.data();
     const double ms = static_cast<double>(services_.platform.clock.ticks_msec());
     const std::string theme = get_text(doc, "theme", "desk_night");
+    // The garden's lights hang still while motion is reduced.
+    const bool still = theme == "code_garden" && services_.audio.reduces_motion();
+    paint_theme(canvas, theme, size, still ? 0.0 : ms);
+    const Json& placed = field(doc, "placed_decor");
+    if (!placed.is_array()) return;
+    // In the order placed, so later placements lie on top.
+    for (const Json& id : placed)
+        if (id.is_string()) {
+            const std::string& piece = id.get_ref<const std::string&>();
+            draw_decor(canvas, piece, decor_origin(piece, size), neon_text_);
+        }
+}
+
+void HabitatView::paint_theme(tk::Canvas& canvas, std::string_view theme, tk::Size size, double ms) {
+    const double w = size.w;
+    const double h = size.h;
     if (theme == "arcade_alley") {
         _arcade_alley(canvas, w, h);
     } else if (theme == "code_garden") {
-        // The lights hang still while motion is reduced.
-        _code_garden(canvas, w, h, services_.audio.reduces_motion() ? 0.0 : ms);
+        _code_garden(canvas, w, h, ms);
     } else if (theme == "star_server") {
         _star_server(canvas, w, h, ms);
     } else {
         _desk_night(canvas, w, h);
     }
-    const Json& placed = field(doc, "placed_decor");
-    if (!placed.is_array()) return;
-    // In the order placed, so later placements lie on top.
-    for (const Json& id : placed)
-        if (id.is_string()) _decor(canvas, id.get_ref<const std::string&>(), w, h);
 }
 
 // --- Themes --------------------------------------------------------------------------------
 
-void HabitatView::_desk_night(tk::Canvas& c, double w, double h) const {
+void HabitatView::_desk_night(tk::Canvas& c, double w, double h) {
     c.fill_rect({0, 0, w, h}, Color::hex(0x1a1240));
     c.fill_rect({0, 0, w, 0.62 * h}, kNightWall);
     c.fill_rect({0.58 * w, 0.08 * h, 0.3 * w, 0.28 * h}, Color::hex(0x0d1b3a));
@@ -106,7 +114,7 @@ void HabitatView::_desk_night(tk::Canvas& c, double w, double h) const {
     c.fill_rect({0, 0.62 * h, w, 14}, kNightDeskEdge);
 }
 
-void HabitatView::_arcade_alley(tk::Canvas& c, double w, double h) const {
+void HabitatView::_arcade_alley(tk::Canvas& c, double w, double h) {
     c.fill_rect({0, 0, w, h}, kArcadeWall);
     for (int i = 0; i < 8; ++i) c.fill_rect({0, 28.0 * i, w, 14}, kArcadeStripe);
     c.fill_rect({18, 30, 70, 40}, Color::hex(0xff4f8b));
@@ -120,7 +128,7 @@ void HabitatView::_arcade_alley(tk::Canvas& c, double w, double h) const {
     }
 }
 
-void HabitatView::_code_garden(tk::Canvas& c, double w, double h, double ms) const {
+void HabitatView::_code_garden(tk::Canvas& c, double w, double h, double ms) {
     c.fill_rect({0, 0, w, h}, kGardenWall);
     c.fill_rect({0, 0.58 * h, w, 0.42 * h}, kGardenFloor);
     for (int i = 0; i < 7; ++i) {
@@ -130,7 +138,7 @@ void HabitatView::_code_garden(tk::Canvas& c, double w, double h, double ms) con
     }
 }
 
-void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) const {
+void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) {
     c.fill_rect({0, 0, w, h}, kServerWall);
     // A zero-sized view still has a divisor of 1.
     const double sx = std::max(1.0, w);
@@ -151,42 +159,49 @@ void HabitatView::_star_server(tk::Canvas& c, double w, double h, double ms) con
 
 // --- Decor ---------------------------------------------------------------------------------
 
-void HabitatView::_decor(tk::Canvas& c, std::string_view id, double w, double h) {
-    const auto rect = [](Vec2 o, double x, double y, double a, double b) { return Rect{o.x + x, o.y + y, a, b}; };
+tk::Vec2 HabitatView::decor_origin(std::string_view id, tk::Size room) {
+    const double w = room.w;
+    const double h = room.h;
+    if (id == "pixel_poster") return {0.16 * w, 0.16 * h};
+    if (id == "desk_lamp") return {0.84 * w, 0.58 * h};
+    if (id == "succulent") return {0.16 * w, 0.7 * h};
+    if (id == "snack_rug") return {0.5 * w, 0.86 * h};
+    if (id == "arcade_mini") return {0.84 * w, 0.68 * h};
+    if (id == "neon_sign") return {0.48 * w, 0.1 * h};
+    if (id == "star_mobile") return {0.5 * w, 8};
+    if (id == "headset_stand") return {0.78 * w, 0.42 * h};
+    return {0.5 * w, 0.5 * h};
+}
+
+void HabitatView::draw_decor(tk::Canvas& c, std::string_view id, Vec2 o, tk::BaselineText& neon) {
+    const auto rect = [](Vec2 at, double x, double y, double a, double b) { return Rect{at.x + x, at.y + y, a, b}; };
     if (id == "pixel_poster") {
-        const Vec2 o{0.16 * w, 0.16 * h};
         c.fill_rect(rect(o, 0, 0, 74, 96), Color::hex(0xf4efe2));
         c.fill_rect(rect(o, 8, 8, 58, 64), Color::hex(0x2b2158));
         c.fill_circle(o + Vec2{28, 36}, 10, Color::hex(0x5ee6b0));
         c.fill_rect(rect(o, 8, 78, 58, 8), Color::hex(0xff7ab2));
     } else if (id == "desk_lamp") {
-        const Vec2 o{0.84 * w, 0.58 * h};
         c.line(o, o + Vec2{0, -70}, 6, Color::hex(0xd9c7a2));
         const std::array<Vec2, 4> shade{o + Vec2{-22, -70}, o + Vec2{22, -78}, o + Vec2{18, -96}, o + Vec2{-18, -90}};
         c.fill_polygon(shade, Color::hex(0xffd27a));
         c.fill_circle(o + Vec2{0, -70}, 8, Color::hex(0xfff1c4, 0.35));
     } else if (id == "succulent") {
-        const Vec2 o{0.16 * w, 0.7 * h};
         c.fill_rect(rect(o, -16, 0, 32, 26), Color::hex(0xd07a4a));
         c.fill_circle(o + Vec2{0, -8}, 16, Color::hex(0x3eaf6a));
         c.fill_circle(o + Vec2{-12, -2}, 12, Color::hex(0x2f8f55));
         c.fill_circle(o + Vec2{12, -4}, 11, Color::hex(0x67d48a));
     } else if (id == "snack_rug") {
-        const Vec2 o{0.5 * w, 0.86 * h};
         c.fill_circle(o, 54, Color::hex(0xc46b8a));
         c.fill_circle(o, 34, Color::hex(0xf2c1d4));
     } else if (id == "arcade_mini") {
-        const Vec2 o{0.84 * w, 0.68 * h};
         c.fill_rect(rect(o, -28, -70, 56, 90), Color::hex(0x3a2a72));
         c.fill_rect(rect(o, -20, -60, 40, 36), Color::hex(0x141028));
         c.fill_circle(o + Vec2{0, -40}, 6, Color::hex(0x7ec8ff));
         c.fill_rect(rect(o, -16, -16, 32, 8), Color::hex(0xff7ab2));
     } else if (id == "neon_sign") {
-        const Vec2 o{0.48 * w, 0.1 * h};
         c.fill_rect(rect(o, -70, 0, 140, 36), Color::hex(0x24143f));
-        neon_text_.draw(c, o + Vec2{-52, 26}, Color::hex(0x5ee6b0));
+        neon.draw(c, o + Vec2{-52, 26}, Color::hex(0x5ee6b0));
     } else if (id == "star_mobile") {
-        const Vec2 o{0.5 * w, 8};
         const Color string_color = Color::hex(0xf2e2a0);
         c.line(o, o + Vec2{0, 26}, 2, string_color);
         for (int i = 0; i < 3; ++i) {
@@ -195,7 +210,6 @@ void HabitatView::_decor(tk::Canvas& c, std::string_view id, double w, double h)
             c.fill_circle(o + Vec2{x, 64}, 6, Color::hex(0xffd56a));
         }
     } else if (id == "headset_stand") {
-        const Vec2 o{0.78 * w, 0.42 * h};
         c.line(o, o + Vec2{0, -36}, 4, Color::hex(0xc8c2d8));
         c.arc(o + Vec2{0, -36}, 18, std::numbers::pi, 2 * std::numbers::pi, 12, 4, Color::hex(0x7ec8ff));
     }

@@ -32,6 +32,13 @@ public:
 
     // Draws the room into a w x h area with its top-left corner at the origin.
     void paint(tk::Canvas& canvas, tk::Size size);
+    // The bare room of `theme` (no decor) in a w x h area, its lights as at `ms`.
+    static void paint_theme(tk::Canvas& canvas, std::string_view theme, tk::Size size, double ms);
+    // One decor piece hung at `origin` (in a room, `decor_origin`); the neon sign writes
+    // with `neon`.
+    static void draw_decor(tk::Canvas& canvas, std::string_view id, tk::Vec2 origin, tk::BaselineText& neon);
+    static tk::Vec2 decor_origin(std::string_view id, tk::Size room);
+    static constexpr std::string_view kNeonWord = "NIBBLES";
 
     std::string_view kind() const override { return "HabitatView"; }
 
@@ -40,18 +47,17 @@ protected:
     void process(double dt) override;
 
 private:
-    void _desk_night(tk::Canvas& c, double w, double h) const;
-    void _arcade_alley(tk::Canvas& c, double w, double h) const;
-    void _code_garden(tk::Canvas& c, double w, double h, double ms) const;
-    void _star_server(tk::Canvas& c, double w, double h, double ms) const;
-    void _decor(tk::Canvas& c, std::string_view id, double w, double h);
+    static void _desk_night(tk::Canvas& c, double w, double h);
+    static void _arcade_alley(tk::Canvas& c, double w, double h);
+    static void _code_garden(tk::Canvas& c, double w, double h, double ms);
+    static void _star_server(tk::Canvas& c, double w, double h, double ms);
 
     // The theme and decor last drawn, to notice when they change.
     std::string _look_key() const;
 
     Services& services_;
     std::string look_key_;
-    tk::BaselineText neon_text_{"NIBBLES", 22.0};
+    tk::BaselineText neon_text_{std::string(kNeonWord), 22.0};
 };
 
 }  // namespace velloran

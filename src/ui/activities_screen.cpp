@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "services/services.h"
+#include "ui/item_icons.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
 
@@ -62,6 +63,10 @@ void ActivitiesScreen::build_gift_card(tk::Widget& column) {
     tk::VBox& card = UIKit::card(column, "Daily gift", "card:daily_gift");
     gift_line_ = &card.add_child(UIKit::label(""));
     gift_preview_ = &card.add_child(UIKit::label("", 18.0, UIKit::MUTED));
+    gift_items_ = &card.add<tk::FlowRow>();
+    gift_items_->set_name("gift_items");
+    gift_items_->set_h_spacing(14.0);
+    gift_items_->set_v_spacing(6.0);
     gift_claim_ = &card.add_child(UIKit::button(services_.audio, "Claim", UIKit::GOLD));
     gift_claim_->on_action = [this] {
         const ActionResult result = services_.game.claim_daily();
@@ -128,6 +133,7 @@ void ActivitiesScreen::refresh_gift_card() {
                                     "the streak.",
                                     streak));
         gift_preview_->set_visible(false);
+        show_gift_items(Json());
         return;
     }
     gift_line_->set_text(filled("Streak %lld. Today's gift is ready.", streak));
@@ -135,6 +141,28 @@ void ActivitiesScreen::refresh_gift_card() {
     gift_preview_->set_visible(preview.is_object());
     if (preview.is_object()) {
         gift_preview_->set_text(gift_preview_line(preview));
+    }
+    show_gift_items(preview.is_object() ? field(preview, "items") : Json());
+}
+
+void ActivitiesScreen::show_gift_items(const Json& items) {
+    std::string key = items.is_object() ? items.dump() : std::string();
+    gift_items_->set_visible(!key.empty() && !items.empty());
+    // Rebuilt only when the gift changes: the card refreshes with the page.
+    if (key == gift_items_shown_) return;
+    gift_items_shown_ = std::move(key);
+    gift_items_->free_children();
+    if (!items.is_object()) return;
+    for (const auto& [id, count] : items.items()) {
+        auto& item = gift_items_->add<tk::HBox>();
+        item.set_name("gift_item:" + id);
+        item.set_spacing(6.0);
+        item.add<ItemIcon>(id, 40.0);
+        const Json& entry = services_.economy.get_entry(id);
+        const std::string name = field(entry, "name").is_string() ? get_text(entry, "name") : id;
+        const std::int64_t amount = count.is_number_integer() ? count.get<std::int64_t>() : 1;
+        auto& label = item.add_child(UIKit::label(name + " x" + std::to_string(amount), 18.0));
+        label.set_v_align(tk::VAlign::center);
     }
 }
 

@@ -32,7 +32,11 @@ private:
     tk::Label* weekend_ = nullptr;
     tk::Label* minigames_ = nullptr;
     tk::Label* gift_line_ = nullptr;
+    void show_gift_items(const Json& items);
     tk::Label* gift_preview_ = nullptr;
+    // The items in today's gift, each as its picture and name.
+    tk::FlowRow* gift_items_ = nullptr;
+    std::string gift_items_shown_;
     KitButton* gift_claim_ = nullptr;
     tk::Label* challenge_desc_ = nullptr;
     tk::Label* challenge_progress_ = nullptr;

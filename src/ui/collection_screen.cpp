@@ -72,7 +72,7 @@ void CollectionScreen::add_card(const AlbumCard& card) {
     panel.set_name("card:" + card.id);
     panel.set_h_expand(true);
     auto& content = panel.add_child(UIKit::vbox(6.0));
-    CreatureVisual& figure = UIKit::figure_area(content, services_, {110.0, 0.78, 78.0});
+    CreatureVisual& figure = UIKit::figure_area(content, services_, UIKit::fitted_figure_area(kCardFigureHeight));
     figure.set_creature_id(card.id);
     figure.set_use_live(card.owned);
     figure.set_preview_stage(1);
@@ -105,7 +105,7 @@ void CollectionScreen::open_details(const std::string& creature_id) {
     panel.set_v_sizing(tk::Sizing::start);  // as tall as its rows, not the whole area
     auto& content = panel.add_child(UIKit::vbox(10.0));
 
-    CreatureVisual& figure = UIKit::figure_area(content, services_, {180.0, 1.3, 120.0});
+    CreatureVisual& figure = UIKit::figure_area(content, services_, UIKit::fitted_figure_area(kDetailsFigureHeight));
     figure.set_creature_id(card.id);
     figure.set_use_live(card.owned);
     figure.set_preview_stage(card.owned ? 2 : 1);

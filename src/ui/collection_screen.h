@@ -21,6 +21,10 @@ class PopupLayer;
 
 class CollectionScreen : public Screen {
 public:
+    // The heights of the figure's area on an album card and in the details: each holds the
+    // largest figure whole, above its name.
+    static constexpr double kCardFigureHeight = 150.0;
+    static constexpr double kDetailsFigureHeight = 250.0;
     explicit CollectionScreen(Services& services);
 
     // The creature whose details are open; empty when none are.

@@ -76,6 +76,8 @@ std::vector<CrawlChoice> DeskCrawl::choices_of(const Json& event) {
 
 std::string DeskCrawl::stop_text() const { return at_summary() ? std::string() : get_text(deck_[step_], "text"); }
 
+std::string DeskCrawl::stop_prop() const { return at_summary() ? std::string() : get_text(deck_[step_], "prop"); }
+
 std::vector<CrawlChoice> DeskCrawl::stop_choices() const {
     return at_summary() ? std::vector<CrawlChoice>{} : choices_of(deck_[step_]);
 }

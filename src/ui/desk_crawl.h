@@ -37,6 +37,8 @@ public:
     bool at_summary() const { return step_ >= deck_.size(); }
     // The text of the stop on show ("" at the summary).
     std::string stop_text() const;
+    // What the stop on show is drawn with ("" at the summary or when it names none).
+    std::string stop_prop() const;
     // The choices of the stop on show (none at the summary).
     std::vector<CrawlChoice> stop_choices() const;
     // Adds the choice's loot and note and moves on; false when ignored (settled, at the

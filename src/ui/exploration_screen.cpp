@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/services.h"
+#include "ui/crawl_props.h"
 
 namespace velloran::ui {
 
@@ -38,7 +39,9 @@ void ExplorationScreen::show_stop() {
                                       std::to_string(crawl_.stop_count()),
                                   18.0, UIKit::MUTED));
     auto& card = page_->add_child(UIKit::panel());
-    card.add_child(UIKit::label(crawl_.stop_text(), 24.0, UIKit::TEXT));
+    auto& stop = card.add_child(UIKit::vbox(12.0));
+    stop.add<CrawlProp>(crawl_.stop_prop()).set_name("stop_prop");
+    stop.add_child(UIKit::label(crawl_.stop_text(), 24.0, UIKit::TEXT));
     const std::vector<CrawlChoice> choices = crawl_.stop_choices();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto& button = page_->add_child(UIKit::button(audio, choices[i].label, i == 0 ? UIKit::GOLD : UIKit::LILAC));

@@ -7,6 +7,7 @@
 #include "habitat/habitat_view.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
+#include "ui/item_icons.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
 
@@ -41,6 +42,37 @@ std::string format_int(const char* pattern, const std::string& text, std::int64_
     return buffer;
 }
 
+// The room and the scrolling panel below it, or beside it in a wide window. Below, the room
+// takes all the height the panel's content leaves (never less than its least height), so a
+// tall phone shows a big room rather than an empty band under the buttons.
+class HomeFrame : public tk::Widget {
+public:
+    tk::Widget* room = nullptr;
+    tk::Widget* panel = nullptr;
+    tk::Widget* content = nullptr;
+
+    std::string_view kind() const override { return "HomeFrame"; }
+
+protected:
+    void layout_children() override {
+        if (room == nullptr || panel == nullptr || content == nullptr) return;
+        constexpr double kGap = 8.0;
+        const double w = rect().w;
+        const double h = rect().h;
+        if (w > h * HomeScreen::kSideBySide) {
+            const double room_w = std::floor((w - kGap) * 0.5);
+            set_child_rect(*room, {0.0, 0.0, room_w, h});
+            set_child_rect(*panel, {room_w + kGap, 0.0, w - room_w - kGap, h});
+            return;
+        }
+        const double wanted = content->minimum_size(w).h;
+        const double least = std::min(HomeScreen::kRoomHeight, h);
+        const double room_h = std::max(least, std::floor(h - wanted - kGap));
+        set_child_rect(*room, {0.0, 0.0, w, room_h});
+        set_child_rect(*panel, {0.0, room_h + kGap, w, std::max(0.0, h - room_h - kGap)});
+    }
+};
+
 }  // namespace
 
 const std::array<std::string, 3>& HomeScreen::tips() {
@@ -61,16 +93,14 @@ HomeScreen::~HomeScreen() = default;
 
 void HomeScreen::build() {
     AudioManager& audio = services_.audio;
-    auto& column = add<tk::VBox>();
+    auto& column = add<HomeFrame>();
+    frame_ = &column;
     UIKit::fill(column);
-    column.set_spacing(8.0);
     column.set_pointer_filter(tk::PointerFilter::pass);
 
     // The room: habitat, figure, tap zone and speech bubble, back to front.
     room_ = &column.add<tk::Widget>();
     room_->set_name("room");
-    room_->set_min_size({0.0, kRoomHeight});
-    room_->set_h_expand(true);
     room_->set_clip_children(true);
     room_->on_resized = [this](tk::Widget&) { layout_room(); };
     auto& habitat = room_->add<HabitatView>(services_);
@@ -83,7 +113,6 @@ void HomeScreen::build() {
     room_dim_->set_visible(false);
     UIKit::fill(*room_dim_);
     figure_ = &room_->add<CreatureVisual>(services_);
-    figure_->set_sprite_scale(1.45);
     figure_->set_use_live(true);
 
     tap_zone_ = &room_->add<tk::Button>();
@@ -105,6 +134,10 @@ void HomeScreen::build() {
     auto& scroll = column.add_child(UIKit::scroll());
     scroll_ = &scroll;
     auto& body = scroll.add_child(UIKit::vbox(12.0));
+    column.room = room_;
+    column.panel = &scroll;
+    column.content = &body;
+    panel_content_ = &body;
 
     auto& name_row = body.add<tk::HBox>();
     name_row.set_spacing(8.0);
@@ -346,6 +379,7 @@ void HomeScreen::refresh() {
         // A chip shows its whole label: snacks are few and their names short.
         chip->set_text_overflow(tk::TextOverflow::visible);
         chip->set_min_size({0.0, 44.0});
+        give_picture(*chip, food, 34.0, 44.0);
         chip->on_action = [this, id = std::string(food)] { feed(id); };
         food_row_->add_child(std::move(chip));
     }
@@ -355,6 +389,13 @@ void HomeScreen::refresh() {
     tips_panel_->set_visible(show_tip);
     if (show_tip) {
         tip_label_->set_text(tips()[static_cast<std::size_t>(step)]);
+    }
+    // The tips and the food row come and go: the room takes up what they leave. Only a
+    // change of the panel's height lays the frame out again.
+    const double wanted = panel_content_->minimum_size(frame_->rect().w).h;
+    if (wanted != panel_wanted_) {
+        panel_wanted_ = wanted;
+        frame_->queue_layout();
     }
     layout_room();
 }
@@ -404,7 +445,15 @@ void HomeScreen::update_meters(double dt) {
 void HomeScreen::layout_room() {
     const double width = room_->rect().w;
     const double height = room_->rect().h;
-    const tk::Vec2 anchor{0.5 * width, 0.62 * height};
+    // As big as the room allows below the bubble's band, standing on the floor: the
+    // envelope holds every figure at any moment, so none is ever cut.
+    const tk::Rect envelope = CreatureVisual::envelope();
+    const double fit = std::min((height - kBubbleBand - kFigureMargin) / envelope.h,
+                                (width - 2 * kFigureMargin) / envelope.w);
+    const double scale = std::clamp(fit, 0.1, kMaxFigureScale);
+    const double floor_gap = std::max(kFigureMargin, 0.5 * (height - kBubbleBand - envelope.h * scale));
+    const tk::Vec2 anchor{0.5 * width, height - floor_gap - envelope.bottom() * scale};
+    figure_->set_sprite_scale(scale);
     figure_->place(anchor);
     const double bubble_width = std::clamp(width - 24.0, 160.0, 420.0);
     bubble_->set_min_size({bubble_width, 0.0});

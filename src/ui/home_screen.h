@@ -27,7 +27,17 @@ namespace velloran::ui {
 
 class HomeScreen : public Screen {
 public:
+    // The least height of the room; a taller window gives the room what the rest leaves.
     static constexpr double kRoomHeight = 340.0;
+    // Wider than this many times its height, the room stands beside the meters and buttons.
+    static constexpr double kSideBySide = 1.15;
+    // The top of the room kept for the speech bubble, and the figure's margin elsewhere.
+    static constexpr double kBubbleBand = 64.0;
+    static constexpr double kFigureMargin = 10.0;
+    // The largest scale the figure is drawn at, however big the room: its size before the
+    // room grew (a larger figure repaints more each idle frame; measured, it cost the idle
+    // home screen about a tenth more).
+    static constexpr double kMaxFigureScale = 1.45;
     static constexpr double kTapZone = 180.0;
     // How long a meter bar takes to reach a care action's new value; its caption shows the
     // value at once, and the needs' own drift is shown without easing.
@@ -55,6 +65,8 @@ public:
     tk::Label& tip_label() const { return *tip_label_; }
     tk::Button& tap_zone() const { return *tap_zone_; }
     tk::Widget& room() const { return *room_; }
+    // The scrolling part with the name, meters, food row, care buttons and tips.
+    tk::Widget& panel_area() const { return *scroll_; }
     CreatureVisual& figure() const { return *figure_; }
     const Meter& meter(std::size_t index) const { return meters_.at(index); }
     // The care buttons in their order: Feed, Pet, Play, Bath, Sleep, Potion.
@@ -91,6 +103,10 @@ private:
     void show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before);
     std::array<std::int64_t, 5> caption_numbers();
 
+    // Places the room and the panel; laid out again when the panel's content changes.
+    tk::Widget* frame_ = nullptr;
+    tk::Widget* panel_content_ = nullptr;
+    double panel_wanted_ = -1.0;
     tk::Widget* room_ = nullptr;
     CreatureVisual* figure_ = nullptr;
     tk::Button* tap_zone_ = nullptr;

@@ -11,6 +11,8 @@ namespace {
 constexpr double kFlashSeconds = 0.3;
 constexpr double kShakeSeconds = 0.2;
 constexpr double kOptionHeight = 96.0;
+constexpr double kOptionPicture = 72.0;
+constexpr double kOrderPicture = 132.0;
 
 std::string time_text(std::int64_t score, std::int64_t seconds) {
     return "Score " + std::to_string(score) + "   \u00b7   " + std::to_string(seconds) + "s";
@@ -37,11 +39,14 @@ MinigameSort::MinigameSort(Services& services)
 
     auto& order_card = column.add_child(UIKit::panel());
     order_card.set_min_size({0.0, 150.0});
-    order_label_ = &order_card.add_child(UIKit::label("", 52.0, UIKit::TEXT));
+    auto& order_box = order_card.add_child(UIKit::vbox(0.0));
+    order_label_ = &order_box.add_child(UIKit::label("", 52.0, UIKit::TEXT));
     order_label_->set_name("order");
-    order_label_->set_font_weight(tk::FontWeight::bold);
-    order_label_->set_h_align(tk::TextAlign::center);
-    order_label_->set_v_align(tk::VAlign::center);
+    order_label_->set_visible(false);
+    // The order is the snack's picture: the player matches what it looks like.
+    order_picture_ = &order_box.add<ItemIcon>("", kOrderPicture);
+    order_picture_->set_name("order_picture");
+    order_picture_->set_h_sizing(tk::Sizing::center);
 
     for (std::size_t i = 0; i < options_.size(); ++i) {
         Option& option = options_[i];
@@ -50,6 +55,10 @@ MinigameSort::MinigameSort(Services& services)
         option.button->set_name("option:" + std::to_string(i));
         option.button->set_min_size({0.0, kOptionHeight});
         option.button->on_action = [this, i] { pick(i); };
+        // The snack's picture at the button's start, its name in the middle.
+        option.picture = &option.button->add<ItemIcon>("", kOptionPicture);
+        option.picture->set_name("option_picture:" + std::to_string(i));
+        option.picture->set_position({18.0, (kOptionHeight - kOptionPicture) * 0.5});
     }
     column.add<tk::Widget>().set_v_expand(true);
     effects_ = &add<tk::EffectsLayer>();
@@ -63,9 +72,11 @@ void MinigameSort::show_deal() {
     const Snack& ordered = SnackMatch::snacks()[rules_.target()];
     order_label_->set_text(std::string(ordered.name));
     order_label_->set_color(ordered.color);
+    order_picture_->set_item(std::string(ordered.item));
     for (std::size_t i = 0; i < options_.size(); ++i) {
         const Snack& snack = SnackMatch::snacks()[rules_.options()[i]];
         options_[i].button->set_text(std::string(snack.name));
+        options_[i].picture->set_item(std::string(snack.item));
         if (options_[i].flash_left <= 0.0) {
             UIKit::style_button(*options_[i].button, snack.color);
             options_[i].button->set_font_size(26.0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "toolkit/effects.h"
+#include "ui/item_icons.h"
 #include "ui/snack_match.h"
 #include "ui/screen.h"
 #include "ui/ui_kit.h"
@@ -21,7 +22,10 @@ public:
     explicit MinigameSort(Services& services);
 
     const SnackMatch& rules() const { return rules_; }
+    // The order's name (kept for the UI map; the player sees its picture).
     tk::Label& order_label() const { return *order_label_; }
+    ItemIcon& order_picture() const { return *order_picture_; }
+    ItemIcon& option_picture(std::size_t index) const { return *options_.at(index).picture; }
     tk::Label& time_label() const { return *time_label_; }
     KitButton& option(std::size_t index) const { return *options_.at(index).button; }
     const MotionBox& option_motion(std::size_t index) const { return *options_.at(index).motion; }
@@ -35,6 +39,7 @@ private:
     struct Option {
         KitButton* button = nullptr;
         MotionBox* motion = nullptr;
+        ItemIcon* picture = nullptr;
         double flash_left = 0.0;
     };
 
@@ -46,6 +51,7 @@ private:
     SnackMatch rules_;
     tk::Label* time_label_ = nullptr;
     tk::Label* order_label_ = nullptr;
+    ItemIcon* order_picture_ = nullptr;
     std::array<Option, SnackMatch::kOptions> options_{};
     tk::EffectsLayer* effects_ = nullptr;
     std::int64_t shown_seconds_ = -1;

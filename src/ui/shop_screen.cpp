@@ -1,6 +1,7 @@
 #include "ui/shop_screen.h"
 
 #include "services/services.h"
+#include "ui/item_icons.h"
 #include "toolkit/containers.h"
 #include "utilities/text.h"
 
@@ -112,7 +113,12 @@ ShopScreen::Row ShopScreen::add_row(const ItemStanding& item) {
     row.id = item.id;
     auto& panel = list_->add_child(UIKit::panel());
     panel.set_name("item:" + item.id);
-    auto& content = panel.add_child(UIKit::vbox(6.0));
+    auto& line = panel.add<tk::HBox>();
+    line.set_spacing(12.0);
+    auto& icon = line.add<ItemIcon>(item.id, 64.0);
+    icon.set_name("icon:" + item.id);
+    auto& content = line.add_child(UIKit::vbox(6.0));
+    content.set_h_expand(true);
     row.name = &content.add_child(UIKit::label("", 22.0, UIKit::TEXT));
     row.desc = &content.add_child(UIKit::label("", 16.0, UIKit::MUTED));
     row.price = &content.add_child(UIKit::label("", 18.0, UIKit::TEXT));

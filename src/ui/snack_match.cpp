@@ -16,10 +16,10 @@ constexpr double kTimeSlack = 1e-9;
 
 const std::array<Snack, 4>& SnackMatch::snacks() {
     static constexpr std::array<Snack, 4> kSnacks = {{
-        {"Kibble", tk::Color::hex(0xf0b56a)},
-        {"Fizz", tk::Color::hex(0x7ec8ff)},
-        {"Berry", tk::Color::hex(0xff7ab2)},
-        {"Chip", tk::Color::hex(0xffd56a)},
+        {"Kibble", tk::Color::hex(0xf0b56a), "kibble"},
+        {"Fizz", tk::Color::hex(0x7ec8ff), "soda"},
+        {"Berry", tk::Color::hex(0xff7ab2), "berry"},
+        {"Chip", tk::Color::hex(0xffd56a), "golden_chip"},
     }};
     return kSnacks;
 }

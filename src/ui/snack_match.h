@@ -17,6 +17,8 @@ namespace velloran::ui {
 struct Snack {
     std::string_view name;
     tk::Color color;
+    // The shop item whose picture the snack is shown with.
+    std::string_view item;
 };
 
 class SnackMatch {

@@ -354,6 +354,14 @@ void MotionBox::apply_draw_transform(tk::Canvas& canvas) {
     }
 }
 
+UIKit::FigureArea UIKit::fitted_figure_area(double height, double max_scale) {
+    constexpr double kMargin = 4.0;
+    const tk::Rect envelope = CreatureVisual::envelope();
+    const double scale = std::clamp((height - 2 * kMargin) / envelope.h, 0.05, max_scale);
+    const double spare = height - envelope.h * scale;
+    return {height, scale, 0.5 * spare - envelope.y * scale};
+}
+
 CreatureVisual& UIKit::figure_area(tk::Widget& parent, Services& services, const FigureArea& area) {
     auto& box = parent.add<tk::Widget>();
     box.set_min_size({area.width, area.height});

@@ -160,6 +160,9 @@ struct UIKit {
         // 0 takes the width the parent gives.
         double width = 0.0;
     };
+    // An area `height` tall whose figure, at any stage, form and moment, stays inside it
+    // (with a small margin), drawn no larger than `max_scale`.
+    static FigureArea fitted_figure_area(double height, double max_scale = 1.3);
     // Adds the area to `parent` with a figure inside, re-anchored whenever the area is
     // resized; gives the figure for the caller to set up (creature, live, stage, silhouette).
     static CreatureVisual& figure_area(tk::Widget& parent, Services& services, const FigureArea& area);

@@ -105,6 +105,22 @@ TEST(ShellArithmetic, WideWindowsGrowToAColumnWhilePortraitKeepsTheBaseScale) {
     }
 }
 
+TEST(ShellArithmetic, NoWindowFromTheSmallestUpShowsTheSmallestTextUnderTenPixels) {
+    // Portrait from the smallest window to tall phones, square, and landscape.
+    const tk::Size windows[] = {{480, 480}, {480, 720}, {480, 854},  {540, 960},  {600, 1400},
+                                {720, 720}, {800, 600}, {1280, 720}, {1920, 1080}, {3000, 480}};
+    for (const tk::Size window : windows) {
+        SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h));
+        const double scale = content_scale(window);
+        EXPECT_GE(kSmallestText * scale, 10.0 - 1e-9);
+        // The content column still fits across the window.
+        EXPECT_GE(visible_units(window).w, std::min(720.0, column_width(visible_units(window))) - 1e-9);
+        EXPECT_LE(column_width(visible_units(window)) * scale, window.w + 1e-9);
+    }
+    // Below the smallest window (which the window system refuses) the column still fits.
+    EXPECT_NEAR(visible_units({320, 480}).w, 720.0, 1e-9);
+}
+
 TEST(ShellWide, AWideWindowShowsTheFrameInACentredColumnAndAPortraitOneIsUnchanged) {
     struct Case {
         tk::Size pixels;

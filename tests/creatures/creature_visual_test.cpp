@@ -126,7 +126,7 @@ TEST(CreatureVisual, PaletteTakesCatalogColoursThenFormThenSickTints) {
     const Color belly = Color::hex(0x405060);
     const Color accent = Color::hex(0x708090);
     const Color detail = Color::hex(0xa0b0c0);
-    const Color ink = Color::hex(0x120a24);
+    const Color ink = Color::hex(0x3e3466);
     const Case cases[] = {
         {"pipbit", "classic", "idle", false, {body, belly, accent, detail, outline}},
         {"pipbit", "gleaming", "happy", false,
@@ -142,7 +142,7 @@ TEST(CreatureVisual, PaletteTakesCatalogColoursThenFormThenSickTints) {
          {lerp(lerp(0x102030, 0x9fd8ff, 0.22), 0xaeb5a4, 0.55), lerp(0x405060, 0xd9ddcf, 0.45),
           lerp(0xff5d73, 0xc5cbb8, 0.4), detail, outline}},
         {"pipbit", "unknown_form", "idle", false, {body, belly, accent, detail, outline}},
-        {"pipbit", "gleaming", "sick", true, {ink, ink, ink, ink, Color::hex(0x07040f)}},
+        {"pipbit", "gleaming", "sick", true, {ink, ink, ink, ink, Color::hex(0xb8aee0)}},
         {"plain", "classic", "idle", false,
          {Color::hex(0x8cf0c0), Color::hex(0xffffff), Color::hex(0xff7ab2), Color::hex(0x241848), outline}},
         {"not_in_catalog", "classic", "idle", false,
@@ -551,7 +551,7 @@ TEST(CreatureVisual, SilhouetteDrawsNoOverlaysNorAccessory) {
     for (CreatureVisual* figure : {&sporty, &gleaming}) {
         const auto canvas = figure_records(*figure);
         for (const DrawRecord& r : canvas.records()) {
-            const bool ink = same_color(r.color, Color::hex(0x120a24)) || same_color(r.color, Color::hex(0x07040f));
+            const bool ink = same_color(r.color, Color::hex(0x3e3466)) || same_color(r.color, Color::hex(0xb8aee0));
             EXPECT_TRUE(ink) << "op " << static_cast<int>(r.op) << " radius " << r.radius;
         }
         EXPECT_TRUE(canvas.find(DrawOp::text).empty());
@@ -591,7 +591,7 @@ TEST(CreatureVisual, AccessoriesAreDrawnOnlyOnTheLiveOwnedFigure) {
             expect_near(recs[bare + 2].points[0], {-22, -46}, "bow");
             EXPECT_EQ(recs[bare].radius, 8);
             EXPECT_EQ(recs[bare + 2].radius, 4);
-            EXPECT_TRUE(colors_match(recs[bare].color, p.accent));
+            EXPECT_TRUE(colors_match(recs[bare].color, accessory_color("bow", p)));
             EXPECT_TRUE(colors_match(recs[bare + 2].color, p.outline));
         } else if (id == "round_glasses") {
             for (std::size_t i = 0; i < 2; ++i) {
@@ -601,7 +601,7 @@ TEST(CreatureVisual, AccessoriesAreDrawnOnlyOnTheLiveOwnedFigure) {
                 EXPECT_EQ(a.width, 3);
                 EXPECT_EQ(a.start_angle, 0);
                 EXPECT_NEAR(a.end_angle, 2 * kPi, 1e-12);
-                EXPECT_TRUE(colors_match(a.color, p.detail));
+                EXPECT_TRUE(colors_match(a.color, accessory_color("round_glasses", p)));
             }
             expect_near(recs[bare].points.front(), {-2, -8}, "left lens");
             expect_near(recs[bare + 1].points.front(), {26, -8}, "right lens");
@@ -610,7 +610,7 @@ TEST(CreatureVisual, AccessoriesAreDrawnOnlyOnTheLiveOwnedFigure) {
         } else if (id == "scarf") {
             EXPECT_EQ(recs[bare].points, (std::vector<Vec2>{{-28, 18}, {28, 18}, {24, 32}, {-24, 32}}));
             EXPECT_EQ(recs[bare + 1].points, (std::vector<Vec2>{{6, 30}, {18, 30}, {14, 52}, {4, 48}}));
-            EXPECT_TRUE(colors_match(recs[bare + 1].color, p.accent));
+            EXPECT_TRUE(colors_match(recs[bare + 1].color, accessory_color("scarf", p)));
         } else if (id == "mini_headset") {
             const DrawRecord& band = recs[bare];
             EXPECT_EQ(band.point_count, 16);

@@ -22,17 +22,8 @@ using tk::Vec2;
 const char* const kReadable[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
                                 "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
 
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double luminance(Color c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(Color a, Color b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The contrast ratio as the web's accessibility guidelines define it.
+double contrast(Color a, Color b) { return tk::contrast_ratio(a, b); }
 
 TEST(Readability, ContrastRatioMatchesKnownPairs) {
     EXPECT_NEAR(contrast(Color::hex(0xffffff), Color::hex(0x000000)), 21.0, 1e-9);
@@ -97,6 +88,54 @@ TEST(Readability, RimsLieBehindEverythingAndSilhouettesHaveNone) {
             }
         }
     }
+}
+
+TEST(Readability, EveryAccessoryStandsOutFromTheBodyAndAccentOfEveryWearer) {
+    TestGame game;
+    for (const char* id : kReadable) {
+        for (const char* form : {"classic", "gleaming", "cozy", "sporty"}) {
+            for (const char* mood : {"happy", "sick"}) {
+                CreatureVisual figure(game.services());
+                figure.set_creature_id(id);
+                figure.set_use_live(false);
+                figure.set_preview_variant(form);
+                figure.set_mood_override(mood);
+                const Palette p = figure.palette();
+                for (const std::string_view accessory : kAccessoryIds) {
+                    const Color ink = accessory_color(accessory, p);
+                    const std::string what = std::string(id) + " " + form + " " + mood + " " + std::string(accessory);
+                    EXPECT_GE(contrast(ink, p.body), 3.0) << what << " on the body";
+                    EXPECT_GE(contrast(ink, p.accent), 3.0) << what << " on the accent";
+                }
+            }
+        }
+    }
+    // Mossbyte's red cap once hid a bow drawn in its own red.
+    CreatureVisual moss(game.services());
+    moss.set_creature_id("mossbyte");
+    moss.set_use_live(false);
+    EXPECT_FALSE(same_color(accessory_color("bow", moss.palette()), moss.palette().accent));
+}
+
+TEST(Readability, AnAccessoryOnADarkFigureIsLightenedInstead) {
+    const Palette dark{Color::hex(0x101020), Color::hex(0x202030), Color::hex(0x181830), Color::hex(0x000000),
+                       Color::hex(0x000000)};
+    for (const std::string_view accessory : kAccessoryIds) {
+        const Color ink = accessory_color(accessory, dark);
+        EXPECT_GE(contrast(ink, dark.body), 3.0) << accessory;
+        EXPECT_GE(contrast(ink, dark.accent), 3.0) << accessory;
+    }
+}
+
+TEST(Readability, MissingFiguresReadAsShapesWithALightRing) {
+    FigureGame game;
+    CreatureVisual figure(game.services());
+    figure.set_silhouette(true);
+    const Palette p = figure.palette();
+    EXPECT_GE(contrast(p.outline, p.body), 3.0);
+    // The album's cards are dark: the ring must be the light one.
+    EXPECT_GT(tk::luminance(p.outline), 0.4);
+    EXPECT_GT(tk::luminance(p.body), tk::luminance(Color::hex(0x241656)));
 }
 
 TEST(Readability, BytebunnyEarsReachIntoTheHead) {

@@ -17,8 +17,8 @@ using tk::DrawRecord;
 using tk::Vec2;
 
 constexpr double kPi = std::numbers::pi;
-constexpr Color kInk = Color::hex(0x120a24);
-constexpr Color kRing = Color::hex(0x07040f);
+constexpr Color kInk = Color::hex(0x3e3466);
+constexpr Color kRing = Color::hex(0xb8aee0);
 constexpr Color kWhite = Color::hex(0xffffff);
 const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
                                 "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};

@@ -82,8 +82,10 @@ def play_snack_match(game, out_dir):
     game.wait_screen("sort")
     game.screenshot(os.path.join(out_dir, "minigames_sort.png"))
     for turn in range(12):
-        order = game.find(kind="Label", name="order")["text"]
-        option = next(w for w in widgets(game, "Button") if w["name"].startswith("option:") and w["text"] == order)
+        # The order is a picture: tap the option showing the same snack.
+        order = game.find(kind="ItemIcon", name="order_picture")["text"]
+        option = next(w for w in widgets(game, "ItemIcon")
+                      if w["name"].startswith("option_picture:") and w["text"] == order)
         game.click(option)
         score = turn + 1
         if score < 12:

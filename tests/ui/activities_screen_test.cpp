@@ -73,6 +73,22 @@ TEST(ActivitiesScreen, ADoubleTapOnClaimShowsOnlyTheSuccess) {
     }
 }
 
+TEST(ActivitiesScreen, TheGiftShowsEachItemItGrantsAsItsPictureAndName) {
+    PageGame p;
+    // The fourth gift of the cycle: two Byte Berries and a Fizz Soda.
+    p.doc()["daily"] = Json{{"streak", 3}, {"last_claim", "2027-01-14"}, {"cycle_index", 0}};
+    p.show("activities");
+    std::vector<std::string> pictures;
+    tk::for_each_visible(*p.tree.root().find("card:daily_gift"), [&](tk::Widget& widget, const tk::Rect&) {
+        if (widget.kind() == "ItemIcon") pictures.push_back(widget.describe().text);
+    });
+    EXPECT_EQ(pictures, (std::vector<std::string>{"berry", "soda"}));
+    EXPECT_TRUE(p.shows("Byte Berry x2", "card:daily_gift"));
+    EXPECT_TRUE(p.shows("Fizz Soda x1", "card:daily_gift"));
+    ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
+    EXPECT_FALSE(p.shows("Byte Berry x2", "card:daily_gift"));
+}
+
 TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
     struct Case {
         const char* last_claim;

@@ -39,6 +39,40 @@ CreatureVisual* card_figure(PageGame& p, const std::string& id) {
     return found;
 }
 
+TEST(CollectionScreen, EveryCardHoldsTheLargestFigureWholeAboveItsName) {
+    // Every figure at any stage, form and moment lies inside the envelope (the figures'
+    // own test); each area is tall enough for it at the scale it is given.
+    for (const double height : {CollectionScreen::kCardFigureHeight, CollectionScreen::kDetailsFigureHeight}) {
+        const UIKit::FigureArea area = UIKit::fitted_figure_area(height);
+        const tk::Rect e = CreatureVisual::envelope();
+        EXPECT_GE(area.anchor_y + e.y * area.scale, 0.0) << height;
+        EXPECT_LE(area.anchor_y + e.bottom() * area.scale, height) << height;
+        EXPECT_GE(area.scale, 0.5) << height << ": still large enough to read";
+    }
+    PageGame p;
+    own(p, "aetheron");
+    p.doc()["creatures"]["aetheron"]["stage"] = 2;
+    p.show("collection");
+    for (const char* id : {"aetheron", "pipbit"}) {
+        CreatureVisual* figure = card_figure(p, id);
+        ASSERT_NE(figure, nullptr) << id;
+        const tk::Rect box = figure->parent()->global_rect();
+        const tk::Rect e = CreatureVisual::envelope();
+        const double s = figure->sprite_scale();
+        const tk::Vec2 a = box.position() + figure->anchor_pos();
+        EXPECT_GE(a.y + e.y * s, box.y - 1e-9) << id;
+        EXPECT_LE(a.y + e.bottom() * s, box.bottom() + 1e-9) << id;
+        EXPECT_GE(a.x + e.x * s, box.x - 1e-9) << id;
+        EXPECT_LE(a.x + e.right() * s, box.right() + 1e-9) << id;
+        // The name comes below the figure's area.
+        bool name_below = false;
+        tk::for_each_visible(*p.tree.root().find(std::string("card:") + id), [&](tk::Widget& widget, const tk::Rect& r) {
+            if (widget.kind() == "Label" && r.y >= box.bottom() - 1e-9) name_below = true;
+        });
+        EXPECT_TRUE(name_below) << id;
+    }
+}
+
 TEST(CollectionScreen, TheSummaryAndWhatEachCardSays) {
     PageGame p;  // Luma, active
     own(p, "pipbit");

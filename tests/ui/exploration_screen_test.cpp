@@ -10,6 +10,8 @@
 
 #include "screen_harness.h"
 #include "services/services.h"
+#include "gfx/bounds_canvas.h"
+#include "ui/crawl_props.h"
 
 namespace velloran::ui {
 namespace {
@@ -75,6 +77,43 @@ TEST_F(CrawlTest, ThreeStopsThenTheSummaryWithTheLastCrawlOfTheDay) {
     h.show("activities");
     EXPECT_TRUE(h.shows_text("A short exploration. 0 left today."));
     EXPECT_TRUE(h.shows_text("Resting"));
+}
+
+TEST_F(CrawlTest, EveryStopShowsItsOwnDrawnProp) {
+    // Every shipped stop names a prop that has a drawing of its own.
+    for (const Json& event : h.services().game.exploration_events()) {
+        EXPECT_TRUE(CrawlProp::is_drawn(get_text(event, "prop"))) << get_text(event, "text");
+    }
+    ExplorationScreen& crawl = start();
+    for (int at = 1; at <= 3; ++at) {
+        tk::Widget* prop = h.tree.root().find("stop_prop");
+        ASSERT_NE(prop, nullptr);
+        EXPECT_TRUE(prop->is_visible_in_tree());
+        EXPECT_EQ(prop->describe().text, crawl.crawl().stop_prop());
+        EXPECT_FALSE(crawl.crawl().stop_prop().empty());
+        EXPECT_GE(prop->rect().h, 100.0);
+        choose(crawl);
+    }
+}
+
+TEST(CrawlProps, EachSceneDrawsInsideItsBoxAndAnUnknownOneIsACoin) {
+    const tk::Rect boxes[] = {{0, 0, 480, 150}, {20, 10, 120, 200}};
+    for (const char* id : {"sticky_note", "desk_lamp", "cable", "drawer", "mouse", "mug", "crumbs", "monitor", "duck",
+                           "note_tower", "key_cave", "earbuds", "cactus", "usb_stick", "calendar", "", "spaceship"}) {
+        CrawlProp prop(id);
+        for (const tk::Rect& box : boxes) {
+            tk::BoundsCanvas bounds;
+            prop.paint(bounds, box);
+            const tk::Rect drawn = bounds.bounds();
+            EXPECT_GE(drawn.x, box.x - 1e-9) << id;
+            EXPECT_GE(drawn.y, box.y - 1e-9) << id;
+            EXPECT_LE(drawn.right(), box.right() + 1e-9) << id;
+            EXPECT_LE(drawn.bottom(), box.bottom() + 1e-9) << id;
+            // Not a speck on the desk: in the wide box of the stop card, even a flat prop stands tall.
+            if (box.w > box.h) EXPECT_GE(drawn.h, 0.4 * box.h) << id;
+        }
+    }
+    EXPECT_FALSE(CrawlProp::is_drawn("spaceship"));
 }
 
 TEST_F(CrawlTest, LeavingTheFirstStopCostsNothing) {

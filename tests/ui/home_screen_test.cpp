@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "app/layout_scale.h"
 #include "creatures/creature_visual.h"
 #include "services/services.h"
 #include "screen_harness.h"
@@ -28,6 +29,7 @@ struct HomeFixture : ::testing::Test {
     HomeScreen& build(tk::Size viewport = {720, 1280}) {
         harness.display.pixels = viewport;
         harness.display.units = viewport;
+        harness.display.safe = {0, 0, viewport.w, viewport.h};
         harness.tree.set_viewport_size(viewport);
         harness.clear_sounds();
         harness.show("home");
@@ -78,6 +80,24 @@ TEST_F(HomeFixture, MeterTurnsDangerBelowThirty) {
     harness.step();
     EXPECT_EQ(screen.meter(0).caption->text(), "Hunger 30");
     EXPECT_EQ(screen.meter(0).bar->fill_color(), UIKit::GOLD);
+}
+
+TEST_F(HomeFixture, EachFoodChipShowsItsSnacksPictureBesideItsName) {
+    game.doc()["inventory"] = {{"kibble", 2}, {"golden_chip", 1}};
+    HomeScreen& screen = build();
+    std::vector<std::string> pictures;
+    for (std::size_t i = 0; i < screen.food_row().child_count(); ++i) {
+        tk::Widget& chip = screen.food_row().child(i);
+        tk::for_each_visible(chip, [&](tk::Widget& widget, const tk::Rect& rect) {
+            if (widget.kind() != "ItemIcon") return;
+            pictures.push_back(widget.describe().text);
+            const tk::Rect box = chip.global_rect();
+            EXPECT_GE(rect.x, box.x);
+            EXPECT_LE(rect.bottom(), box.bottom() + 1e-9);
+            EXPECT_GE(rect.y, box.y - 1e-9);
+        });
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"kibble", "golden_chip"}));
 }
 
 TEST_F(HomeFixture, FoodRowListsSodaFirstButFeedGivesBerry) {
@@ -232,6 +252,83 @@ TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
     harness.step();
     EXPECT_EQ(popup_titles(screen).size(), 4u);
     EXPECT_EQ(popup_titles(screen)[3], "Luma is now a Juvenile.\nForm: Cozy.");
+}
+
+// The lowest edge of anything shown in the panel below (or beside) the room.
+double content_bottom(HomeScreen& screen) {
+    double bottom = screen.panel_area().global_rect().y;
+    tk::for_each_visible(screen.panel_area(), [&](tk::Widget& widget, const tk::Rect& rect) {
+        if (&widget != &screen.panel_area() && widget.kind() != "ScrollBar") bottom = std::max(bottom, rect.bottom());
+    });
+    return bottom;
+}
+
+// The envelope of every figure, as the room scales and places it, in the room's units.
+tk::Rect figure_reach(HomeScreen& screen) {
+    const tk::Rect e = CreatureVisual::envelope();
+    const double s = screen.figure().sprite_scale();
+    const tk::Vec2 a = screen.figure().anchor_pos();
+    return {a.x + e.x * s, a.y + e.y * s, e.w * s, e.h * s};
+}
+
+TEST_F(HomeFixture, APortraitRoomTakesTheHeightTheButtonsLeaveAndHoldsTheWholeFigure) {
+    // 9:16 to 9:21, with and without the tips panel.
+    for (const double height : {1280.0, 1440.0, 1560.0, 1680.0}) {
+        for (const std::int64_t step : {0, 3}) {
+            game.doc()["tutorial_step"] = step;
+            game.doc()["inventory"] = {{"kibble", 2}};
+            HomeScreen& screen = build({720, height});
+            const std::string what = std::to_string(height) + " step " + std::to_string(step);
+            const tk::Rect room = screen.room().rect();
+            EXPECT_GT(room.h, HomeScreen::kRoomHeight) << what;
+            const double screen_bottom = screen.panel_area().global_rect().bottom();
+            EXPECT_LE(screen_bottom - content_bottom(screen), 0.1 * height) << what;
+            EXPECT_LE(content_bottom(screen), screen_bottom + 1e-9) << what << ": nothing falls below the fold";
+            const tk::Rect reach = figure_reach(screen);
+            EXPECT_GE(reach.x, 0.0) << what;
+            EXPECT_GE(reach.y, HomeScreen::kBubbleBand - 1e-9) << what << ": the bubble keeps its band";
+            EXPECT_LE(reach.right(), room.w + 1e-9) << what;
+            EXPECT_LE(reach.bottom(), room.h + 1e-9) << what;
+        }
+    }
+}
+
+TEST_F(HomeFixture, AShortOrNarrowRoomShrinksTheFigureRatherThanCutIt) {
+    for (const tk::Size viewport : {tk::Size{720, 900}, tk::Size{420, 1280}, tk::Size{720, 600}}) {
+        HomeScreen& screen = build(viewport);
+        const tk::Rect room = screen.room().rect();
+        const tk::Rect reach = figure_reach(screen);
+        EXPECT_GE(reach.x, -1e-9) << viewport.w << "x" << viewport.h;
+        EXPECT_GE(reach.y, -1e-9) << viewport.w << "x" << viewport.h;
+        EXPECT_LE(reach.right(), room.w + 1e-9) << viewport.w << "x" << viewport.h;
+        EXPECT_LE(reach.bottom(), room.h + 1e-9) << viewport.w << "x" << viewport.h;
+    }
+}
+
+TEST_F(HomeFixture, ALandscapeRoomStandsBesideTheMetersAndTheCareButtons) {
+    for (const tk::Size window : {tk::Size{1280, 720}, tk::Size{1920, 1080}, tk::Size{900, 600}}) {
+        game.doc()["tutorial_step"] = 0;
+        // The layout units such a window shows.
+        const tk::Size viewport = visible_units(window);
+        HomeScreen& screen = build(viewport);
+        const std::string what = std::to_string(window.w) + "x" + std::to_string(window.h);
+        const tk::Rect visible{0, 0, viewport.w, viewport.h};
+        const tk::Rect room = screen.room().global_rect();
+        const tk::Rect panel = screen.panel_area().global_rect();
+        EXPECT_LE(room.right(), panel.x) << what << ": side by side; room " << room.x << "," << room.y << " " << room.w
+                                         << "x" << room.h << " panel " << panel.x << "," << panel.y << " " << panel.w
+                                         << "x" << panel.h;
+        EXPECT_GT(room.h, 0.6 * panel.h) << what;
+        const auto inside = [&](const tk::Rect& r) {
+            return r.x >= visible.x && r.y >= visible.y && r.right() <= visible.right() && r.bottom() <= visible.bottom() &&
+                   r.bottom() <= panel.bottom() + 1e-9;
+        };
+        EXPECT_TRUE(inside(screen.action_button(0).global_rect())) << what << ": Feed";
+        EXPECT_TRUE(inside(screen.meter(0).caption->global_rect())) << what << ": Hunger";
+        EXPECT_TRUE(inside(screen.meter(0).bar->global_rect())) << what << ": Hunger";
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(inside(screen.action_button(i).global_rect())) << what << i;
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(inside(screen.meter(i).bar->global_rect())) << what << i;
+    }
 }
 
 TEST_F(HomeFixture, BubbleWidthFollowsTheRoom) {

@@ -230,6 +230,19 @@ TEST_F(SortTest, EveryDealShowsTheOrderAndThreeDifferentSnacks) {
         const Snack& ordered = SnackMatch::snacks()[sort.rules().target()];
         ASSERT_EQ(order, ordered.name);
         ASSERT_EQ(sort.order_label().color(), ordered.color);
+        // The player sees the order as the snack's picture, the options as pictures with
+        // their names; only the right option shows the order's picture.
+        EXPECT_FALSE(sort.order_label().is_visible());
+        ASSERT_TRUE(sort.order_picture().is_visible());
+        ASSERT_EQ(sort.order_picture().item(), ordered.item);
+        ASSERT_TRUE(has_item_picture(ordered.item));
+        int same_picture = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Snack& offered = SnackMatch::snacks()[sort.rules().options()[i]];
+            ASSERT_EQ(sort.option_picture(i).item(), offered.item);
+            same_picture += offered.item == ordered.item ? 1 : 0;
+        }
+        ASSERT_EQ(same_picture, 1);
         pick(sort, turn % 3 != 0);
     }
 }

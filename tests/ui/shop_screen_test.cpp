@@ -51,6 +51,32 @@ TEST(ShopScreen, EveryTabListsItsKindsInOrder) {
     }
 }
 
+TEST(ShopScreen, EveryRowShowsItsItemsPictureInsideTheRow) {
+    PageGame p;
+    p.show("shop");
+    int rows = 0;
+    for (const char* caption : {"Snacks", "Toys", "Decor", "Themes", "Wear"}) {
+        ASSERT_TRUE(p.press(caption, "shop_tabs"));
+        tk::Widget* list = p.tree.root().find("shop_list");
+        tk::for_each_visible(*list, [&](tk::Widget& row, const tk::Rect& row_rect) {
+            if (!row.name().starts_with("item:")) return;
+            ++rows;
+            const std::string id = row.name().substr(5);
+            int pictures = 0;
+            tk::for_each_visible(row, [&](tk::Widget& widget, const tk::Rect& rect) {
+                if (widget.kind() != "ItemIcon") return;
+                ++pictures;
+                EXPECT_EQ(widget.describe().text, id);
+                EXPECT_GE(rect.w, 48.0) << id;
+                EXPECT_GE(rect.x, row_rect.x) << id;
+                EXPECT_LE(rect.bottom(), row_rect.bottom()) << id;
+            });
+            EXPECT_EQ(pictures, 1) << id;
+        });
+    }
+    EXPECT_EQ(rows, 26);
+}
+
 TEST(ShopScreen, BuyFiveCountsTheStockAndToastsTheMessage) {
     PageGame p;
     p.doc()["inventory"] = Json::object();
