@@ -352,20 +352,6 @@ TEST_F(HomeFixture, NameAndStageLine) {
 }
 
 
-namespace warning_look {
-
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double luminance(Color c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-double contrast(Color a, Color b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}  // namespace warning_look
 
 // Each of the five meters under its warning line: the look must differ from its normal one
 // by an outline that stands out 3:1 from the bar's own colours and by a mark that is not
@@ -403,8 +389,8 @@ TEST_F(HomeFixture, EveryMeterShowsItsWarningByOutlineAndMarkNotColourAlone) {
         EXPECT_EQ(marks(normal), 0);
         const std::optional<Color> outline = outlined(warned);
         ASSERT_TRUE(outline.has_value());
-        EXPECT_GE(warning_look::contrast(*outline, UIKit::FIELD_BG), 3.0) << "against the empty bar";
-        EXPECT_GE(warning_look::contrast(*outline, UIKit::BG), 3.0) << "against the page";
+        EXPECT_GE(tk::contrast_ratio(*outline, UIKit::FIELD_BG), 3.0) << "against the empty bar";
+        EXPECT_GE(tk::contrast_ratio(*outline, UIKit::BG), 3.0) << "against the page";
         EXPECT_GE(marks(warned), 2) << "the mark: a disc and its stroke";
         // The other meters keep their normal look.
         for (std::size_t j = 0; j < needs.size(); ++j) {
