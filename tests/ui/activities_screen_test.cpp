@@ -36,12 +36,14 @@ TEST(ActivitiesScreen, MiniGameLineCountsTodaysPlays) {
 
 TEST(ActivitiesScreen, GiftCardBeforeAndAfterTheClaim) {
     PageGame p;
+    // The first gift pays coins alone; the amount is the data's.
+    const std::string coins = std::to_string(get_int(p.services().game.daily_rewards()[0], "coins")) + " coins";
     p.show("activities");
     EXPECT_EQ(p.shell().nav_button("activities").text(), "Play *");
     EXPECT_TRUE(p.shows("Streak 0. Today's gift is ready.", "card:daily_gift"));
-    EXPECT_TRUE(p.shows("Includes 60 coins", "card:daily_gift"));
+    EXPECT_TRUE(p.shows("Includes " + coins, "card:daily_gift"));
     ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
-    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Day 1 \u2014 60 coins"}));
+    EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Day 1 \u2014 " + coins}));
     EXPECT_EQ(p.count_sound("reward"), 1);
     EXPECT_EQ(p.texts("card:daily_gift"),
               (std::vector<std::string>{
@@ -92,14 +94,18 @@ TEST(ActivitiesScreen, TheGiftShowsEachItemItGrantsAsItsPictureAndName) {
 TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
     struct Case {
         const char* last_claim;
-        const char* preview;
-        const char* toast;
+        std::string preview;
+        std::string toast;
+    };
+    const auto coins = [](std::size_t day) {
+        PageGame data;
+        return std::to_string(get_int(data.services().game.daily_rewards()[day], "coins")) + " coins";
     };
     const Case cases[] = {
         // 8 modulo 7: the second reward (its kibble is not listed).
-        {"2027-01-14", "Includes 80 coins, 2 gems", "Day 2 \u2014 80 coins, 2 gems, Bit Kibble x2"},
+        {"2027-01-14", "Includes " + coins(1) + ", 2 gems", "Day 2 \u2014 " + coins(1) + ", 2 gems, Bit Kibble x2"},
         // Two days ago: the claim starts the streak over, and the preview says so.
-        {"2027-01-13", "Includes 60 coins", "Day 1 \u2014 60 coins"},
+        {"2027-01-13", "Includes " + coins(0), "Day 1 \u2014 " + coins(0)},
     };
     for (const auto& c : cases) {
         PageGame p;

@@ -109,7 +109,10 @@ TEST(ShopScreen, LockedRowsShowTheirLevelAndCannotBePressed) {
     EXPECT_TRUE(p.button("Buy 5", "item:soda")->is_disabled());
     EXPECT_FALSE(p.button("Buy 1", "item:kibble")->is_disabled());
     ASSERT_TRUE(p.press("Themes", "shop_tabs"));
-    EXPECT_TRUE(p.shows("1350 coins   Level 3", "item:code_garden"));
+    const Json& garden = p.services().economy.get_entry("code_garden");
+    ASSERT_GT(get_int(garden, "level"), 1);
+    EXPECT_TRUE(p.shows(std::to_string(get_int(garden, "cost")) + " coins   Level " + std::to_string(get_int(garden, "level")),
+                        "item:code_garden"));
     ASSERT_NE(p.button("Locked", "item:code_garden"), nullptr);
     EXPECT_TRUE(p.button("Locked", "item:code_garden")->is_disabled());
 }
@@ -133,7 +136,9 @@ TEST(ShopScreen, PermanentCaptionsSwapWithUse) {
     EXPECT_EQ(p.toasts().back(), "Theme set to Code Garden.");
     EXPECT_NE(p.button("Use", "item:desk_night"), nullptr);
     EXPECT_NE(p.button("Using", "item:code_garden"), nullptr);
-    EXPECT_TRUE(p.shows("2860 coins   ", "item:arcade_alley"));  // not owned: no status
+    // Not owned: no status after the price.
+    EXPECT_TRUE(p.shows(std::to_string(get_int(p.services().economy.get_entry("arcade_alley"), "cost")) + " coins   ",
+                        "item:arcade_alley"));
     EXPECT_NE(p.button("Buy", "item:arcade_alley"), nullptr);
 
     ASSERT_TRUE(p.press("Decor", "shop_tabs"));
