@@ -13,9 +13,12 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 # Once more on the portable pixel loops, which machines with AVX2 would otherwise never run:
-# the toolkit's drawing tests and every screen held against Cairo's own drawing (about 3 s).
-VELLORAN_RASTER=portable ./build/debug/tests/toolkit/toolkit_tests --gtest_brief=1
-VELLORAN_RASTER=portable ./build/debug/tests/app/app_tests --gtest_brief=1 --gtest_filter='*TheFastPath*'
+# every test program that draws (the rest never reach the pixel code), each in one process.
+printf '%s\n' app/app_tests creatures/figures_tests toolkit/toolkit_tests ui/collect_tests \
+    ui/page_tests ui/ui_tests |
+  VELLORAN_RASTER=portable xargs -P "$jobs" -I{} sh -c \
+    './build/debug/tests/{} --gtest_brief=1 >/dev/null 2>&1 || { echo "portable loops: {} failed"; ./build/debug/tests/{} --gtest_brief=1; exit 1; }'
+echo "portable loops: every drawing test passed"
 
 # The optimised build with gcc (so its warnings are seen too), then the install tree, the
 # window icon and the .deb built from it.
