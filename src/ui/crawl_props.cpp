@@ -7,6 +7,7 @@
 
 #include "gfx/bounds_canvas.h"
 #include "gfx/canvas.h"
+#include "habitat/habitat_view.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -18,8 +19,6 @@ using tk::Vec2;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr Color kDesk = Color::hex(0x6b4128);
-constexpr Color kDeskEdge = Color::hex(0x8a5a38);
 constexpr Color kNote = Color::hex(0xffe27a);
 constexpr Color kNoteInk = Color::hex(0x8a6a20);
 constexpr Color kPlastic = Color::hex(0xc8c2d8);
@@ -186,9 +185,11 @@ void CrawlProp::draw(tk::Canvas& canvas) { paint(canvas, local_rect()); }
 void CrawlProp::paint(tk::Canvas& canvas, const Rect& box) const {
     if (box.is_empty()) return;
     // The desk strip across the box's foot, the prop standing on it.
+    // The same desk as the night room's, so a stop reads as a corner of it.
+    static const HabitatView::Backdrop night = HabitatView::backdrop("desk_night");
     const double strip = std::min(24.0, 0.18 * box.h);
-    canvas.rounded_rect({box.x, box.bottom() - strip, box.w, strip}, 6, kDesk);
-    canvas.fill_rect({box.x, box.bottom() - strip, box.w, 4}, kDeskEdge);
+    canvas.rounded_rect({box.x, box.bottom() - strip, box.w, strip}, 6, night.desk[0]);
+    canvas.fill_rect({box.x, box.bottom() - strip, box.w, 4}, night.desk[1]);
     const Draw scene = draw_of(prop_);
     tk::BoundsCanvas measure;
     scene(measure);
