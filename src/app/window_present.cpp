@@ -233,6 +233,13 @@ std::unique_ptr<WindowPresenter> make_framebuffer_presenter(SDL_Window* window, 
     return std::make_unique<FramebufferPresenter>(window);
 }
 
+#ifndef VELLORAN_WAYLAND
+std::unique_ptr<WindowPresenter> make_wayland_presenter(SDL_Window* /*window*/, std::string& error) {
+    error = "this build has no Wayland";
+    return nullptr;
+}
+#endif
+
 std::unique_ptr<WindowPresenter> make_renderer_presenter(SDL_Window* window, std::string& error) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) {

@@ -1,7 +1,9 @@
 #pragma once
 // How a painted frame reaches the screen: straight into the window's own framebuffer where
-// the video driver has one (X11), else through a renderer's streaming texture at the
-// drawable's real pixel size (Wayland; later the phones' and macOS's drivers).
+// the video driver has one (X11); on Wayland in shared-memory buffers of our own on the
+// window's surface; else through a renderer's streaming texture at the drawable's real
+// pixel size (later the phones' and macOS's drivers). The last two draw at the drawable's
+// pixels, twice the window's points on a scale-2 screen.
 
 #include <SDL.h>
 
@@ -37,5 +39,10 @@ bool driver_has_framebuffer(std::string_view driver);
 std::unique_ptr<WindowPresenter> make_framebuffer_presenter(SDL_Window* window, std::string& error);
 // A renderer and a streaming texture; null (with SDL's reason in `error`) when none opens.
 std::unique_ptr<WindowPresenter> make_renderer_presenter(SDL_Window* window, std::string& error);
+
+// The window's Wayland surface, shown from shared-memory buffers of our own with only the
+// painted rectangles damaged; null (with the reason in `error`) when the window is not on
+// Wayland or the build has no Wayland.
+std::unique_ptr<WindowPresenter> make_wayland_presenter(SDL_Window* window, std::string& error);
 
 }  // namespace velloran

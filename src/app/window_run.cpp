@@ -479,10 +479,12 @@ private:
 
 int run_window(const Options& options, const AppPaths& paths, std::chrono::steady_clock::time_point started) {
     // Where the driver has a framebuffer of its own (shared memory on X11), Cairo draws
-    // straight into it: the fastest way there, and no GPU context to start. Elsewhere a
-    // renderer of our own presents the frame; SDL's texture behind the framebuffer would
-    // be in window points, half the pixels of a scale-2 screen. The environment can still
-    // ask SDL for that texture.
+    // straight into it: the fastest way there, and no GPU context to start. On Wayland our
+    // own shared-memory buffers go to the window's surface, the same in the compositor's
+    // eyes; a renderer's texture would be uploaded and drawn whole at every frame.
+    // Elsewhere a renderer of our own presents the frame; SDL's texture behind the
+    // framebuffer would be in window points, half the pixels of a scale-2 screen. The
+    // environment can still ask SDL for that texture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -508,14 +510,16 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
         SDL_Quit();
         return no_display("no window system is running");
     }
-    // VELLORAN_PRESENT=renderer or =framebuffer picks the way by hand (to compare them).
+    // VELLORAN_PRESENT=framebuffer, =wayland or =renderer picks the way by hand (to compare them).
     const char* asked = std::getenv("VELLORAN_PRESENT");
-    const bool framebuffer = asked != nullptr && *asked != '\0' ? std::string_view(asked) == "framebuffer"
-                                                                : driver_has_framebuffer(driver);
+    const std::string_view way = asked != nullptr && *asked != '\0' ? std::string_view(asked)
+                                 : driver_has_framebuffer(driver)   ? std::string_view("framebuffer")
+                                 : driver == "wayland"              ? std::string_view("wayland")
+                                                                    : std::string_view("renderer");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // A renderer on a window made without OpenGL makes SDL build the window again.
     SDL_Window* window = nullptr;
-    if (!framebuffer) {
+    if (way == "renderer") {
         window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                   kDefaultHeight, flags | SDL_WINDOW_OPENGL);
     }
@@ -530,11 +534,15 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     } else {
         // Smaller, and the captions would fall under 10 pixels.
         SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
-        presenter = framebuffer ? make_framebuffer_presenter(window, why) : make_renderer_presenter(window, why);
-        if (presenter == nullptr && framebuffer) {
-            // A framebuffer that would not come: a renderer may still draw.
+        if (way == "framebuffer") {
+            presenter = make_framebuffer_presenter(window, why);
+        } else if (way == "wayland") {
+            presenter = make_wayland_presenter(window, why);
+        }
+        if (presenter == nullptr) {
+            // No framebuffer or surface of our own came: a renderer may still draw.
             std::string second;
-            presenter = make_renderer_presenter(window, second);
+            presenter = make_renderer_presenter(window, way == "renderer" ? why : second);
         }
     }
     if (presenter == nullptr) {
