@@ -19,7 +19,7 @@ done
 # The libraries the game, its tools, tests and benchmarks link. The arm64 build installs each
 # of them a second time as NAME:arm64, so a library added here is cross-built too.
 libraries=(
-  libsdl2-dev libcairo2-dev libopenal-dev
+  libsdl2-dev libcairo2-dev libopenal-dev libwayland-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -88,7 +88,7 @@ class Sway:
 class TouchGame(Game):
     """The real binary with the finger shim, on Xvfb (a Display) or on a Sway."""
 
-    def __init__(self, binary, shim, server, data_dir, work_dir, extra_env=None):
+    def __init__(self, binary, shim, server, data_dir, work_dir, extra_env=None, stderr=None):
         self.map_path = os.path.join(work_dir, "ui_map.json")
         if os.path.exists(self.map_path):
             os.remove(self.map_path)
@@ -115,7 +115,7 @@ class TouchGame(Game):
         # The shim is preloaded into the game alone: a privilege change with its thread
         # running would abort setpriv.
         self.process = subprocess.Popen(prefix + ["env", f"LD_PRELOAD={shim}", binary, "--data-dir", data_dir],
-                                        env=self.env)
+                                        env=self.env, stderr=stderr)
         self.window = None
         self.feed = None
 

@@ -3,7 +3,9 @@
 unprivileged user when the tests run as root), driven by finger events through the
 preloaded shim. It opens, reaches home, goes to the shop, whose screenshot must have the
 drawable's full pixels (it matches a --render at 1080x1920 far better than one drawn at
-half the size and doubled), buys, and closes with its save written."""
+half the size and doubled), buys, and closes with its save written. It presents through
+buffers of its own on the surface, and after the purchase, which repaints only a few
+rectangles, the screen still matches a render of the saved game."""
 
 import json
 import os
@@ -11,8 +13,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
-from e2e_support import SKIP, read_save
+from e2e_support import SKIP, read_save, wait_for
 from touch_support import Sway, TouchGame, sway_missing
 
 PIXELS = (1080, 1920)
@@ -22,6 +25,17 @@ def differing_pixels(a, b):
     """Pixels whose colour differs by more than a sixth between two pictures of one size."""
     run = subprocess.run(["compare", "-metric", "AE", "-fuzz", "16%", a, b, "null:"], capture_output=True, text=True)
     return float(run.stderr.split()[0])
+
+
+def settled_screen(sway, last):
+    """A new screenshot when it shows what the last one did, else None (the last is replaced)."""
+    time.sleep(0.5)
+    shot = last + ".next.png"
+    sway.screenshot(shot)
+    if differing_pixels(shot, last) == 0:
+        return shot
+    os.replace(shot, last)
+    return None
 
 
 def size_of(path):
@@ -54,8 +68,9 @@ def main():
                            check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         subprocess.run(["convert", half, "-filter", "point", "-resize", "200%", doubled], check=True)
 
-        with Sway(scale=2) as sway:
-            game = TouchGame(binary, shim, sway, data_dir, work)
+        trace_path = os.path.join(work, "trace.txt")
+        with Sway(scale=2) as sway, open(trace_path, "w") as trace:
+            game = TouchGame(binary, shim, sway, data_dir, work, {"VELLORAN_TRACE_FRAMES": "1"}, stderr=trace)
             try:
                 game.wait_screen("home")
                 game.tap(game.find("Shop"))
@@ -65,12 +80,26 @@ def main():
                 sway.screenshot(shot)
                 game.tap(game.find_in("item:kibble", "Buy 1"))
                 game.find_in("item:kibble", "12 coins   Owned: 1", kind="Label")
+                # The first purchase's achievement banner, then its toast, come and go in
+                # rectangles of their own, while the screen stays still around them.
+                game.find("Achievement unlocked", kind="Label")
+                game.gone("Achievement unlocked", kind="Label", timeout=20)
+                # The toast lives 3.4 s and does not tell the UI map it went: the screen is
+                # asked until it holds still.
+                time.sleep(4.5)
+                bought = os.path.join(out_dir, "wayland_bought_scale2.png")
+                sway.screenshot(bought)
+                settled = wait_for(lambda: settled_screen(sway, bought), 20, "the shop to hold still")
                 code = game.close()
             finally:
                 game.kill()
         saved = read_save(code, save_path)
         if saved["inventory"].get("kibble") != 1:
             raise SystemExit(f"the save after a purchase on Wayland holds {saved['inventory']}")
+        with open(trace_path) as f:
+            traced = f.read()
+        if "through the wayland surface at 1080x1920" not in traced:
+            raise SystemExit("the game did not present through its own buffers at full size:\n" + traced[-2000:])
         if size_of(shot) != PIXELS:
             raise SystemExit(f"the scale-2 screenshot is {size_of(shot)}, not {PIXELS}")
         sharp = differing_pixels(shot, full)
@@ -79,6 +108,16 @@ def main():
         print(f"pixels unlike the full-size render: {sharp:.0f}; unlike a half-size one doubled: {soft:.0f}")
         if sharp > 0.01 * total or sharp * 3 > soft:
             raise SystemExit("the window at scale 2 does not show full-resolution drawing")
+        # The purchase changed a few rectangles; every buffer the compositor was given must
+        # have caught up with them, so the screen is the saved game's shop.
+        after = os.path.join(out_dir, "wayland_render_bought.png")
+        subprocess.run([binary, "--data-dir", data_dir, "--render", "shop", "--out", after, "--size", "1080x1920"],
+                       check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        # A buffer left behind would still show what it missed.
+        stale = differing_pixels(settled, after)
+        print(f"pixels unlike the saved game's shop after the purchase: {stale:.0f}")
+        if stale > 0.001 * total:
+            raise SystemExit("the screen after the purchase is not the saved game's shop")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("Wayland window test passed")
