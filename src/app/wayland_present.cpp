@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/buffer_turns.h"
 #include "app/layout_scale.h"
 #include "app/window_present.h"
 
@@ -27,15 +28,13 @@ constexpr std::size_t kMostStaleRects = 16;
 // How long a present waits for a buffer the compositor still holds before starting afresh.
 constexpr int kReleaseWaitMs = 1000;
 
-// One shared-memory buffer and what it misses of the latest frame.
+// One shared-memory buffer.
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
     unsigned char* data = nullptr;
     std::size_t bytes = 0;
     // The compositor may still read it: not to be written.
     bool busy = false;
-    bool whole_stale = true;
-    std::vector<tk::PixelRect> stale;
 
     ShmBuffer() = default;
     ~ShmBuffer() {
@@ -71,9 +70,9 @@ const wl_registry_listener kRegistryListener{registry_global, registry_global_re
 class WaylandPresenter final : public WindowPresenter {
 public:
     WaylandPresenter(SDL_Window* window, wl_display* display, wl_surface* surface)
-        : window_(window), display_(display), surface_(surface) {}
+        : window_(window), display_(display), surface_(surface), turns_(kMostStaleRects) {}
     ~WaylandPresenter() override {
-        buffers_.clear();
+        clear_buffers();
         if (shm_ != nullptr) {
             wl_shm_destroy(shm_);
         }
@@ -120,7 +119,7 @@ public:
         }
         if (w != width_ || h != height_ || !painter.is_attached()) {
             painter.detach();
-            buffers_.clear();
+            clear_buffers();
             width_ = w;
             height_ = h;
             stride_ = w * 4;
@@ -147,21 +146,19 @@ public:
         if (wl_display_dispatch_queue_pending(display_, queue_) < 0) {
             return lost();
         }
-        for (const auto& buffer : buffers_) {
-            if (buffer->whole_stale) {
-                continue;
-            }
-            buffer->stale.insert(buffer->stale.end(), painted.begin(), painted.end());
-            if (buffer->stale.size() > kMostStaleRects) {
-                buffer->whole_stale = true;
-                buffer->stale.clear();
-            }
-        }
-        ShmBuffer* buffer = free_buffer();
-        if (buffer == nullptr) {
+        turns_.painted(painted);
+        const std::size_t index = free_buffer();
+        if (index == kNoBuffer) {
             return lost();
         }
-        bring_up_to_date(*buffer);
+        ShmBuffer* buffer = buffers_[index].get();
+        // What this buffer missed of our frame, while the others were on screen.
+        const BufferTurns::Missing missing = turns_.take(index);
+        if (missing.whole) {
+            std::memcpy(buffer->data, pixels_.data(), frame_bytes());
+        } else {
+            copy_rects(pixels_.data(), buffer->data, width_, height_, stride_, missing.rects);
+        }
         wl_surface_attach(surface_, buffer->buffer, 0, 0);
         const bool by_buffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= 4;
         for (const tk::PixelRect& r : painted) {
@@ -189,15 +186,29 @@ private:
     bool lost() {
         valid_ = false;
         width_ = 0;
-        buffers_.clear();
+        clear_buffers();
         return false;
     }
 
-    ShmBuffer* free_buffer() {
-        for (const auto& buffer : buffers_) {
-            if (!buffer->busy) {
-                return buffer.get();
+    void clear_buffers() {
+        buffers_.clear();
+        turns_.clear();
+    }
+
+    static constexpr std::size_t kNoBuffer = static_cast<std::size_t>(-1);
+
+    std::size_t first_free() const {
+        for (std::size_t i = 0; i < buffers_.size(); ++i) {
+            if (!buffers_[i]->busy) {
+                return i;
             }
+        }
+        return kNoBuffer;
+    }
+
+    std::size_t free_buffer() {
+        if (const std::size_t index = first_free(); index != kNoBuffer) {
+            return index;
         }
         if (buffers_.size() < kMostBuffers) {
             return new_buffer();
@@ -205,21 +216,21 @@ private:
         return wait_for_release();
     }
 
-    ShmBuffer* new_buffer() {
+    std::size_t new_buffer() {
         auto buffer = std::make_unique<ShmBuffer>();
         buffer->bytes = frame_bytes();
         const int fd = memfd_create("velloran-frame", MFD_CLOEXEC);
         if (fd < 0) {
-            return nullptr;
+            return kNoBuffer;
         }
         if (ftruncate(fd, static_cast<off_t>(buffer->bytes)) != 0) {
             close(fd);
-            return nullptr;
+            return kNoBuffer;
         }
         void* data = mmap(nullptr, buffer->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (data == MAP_FAILED) {
             close(fd);
-            return nullptr;
+            return kNoBuffer;
         }
         buffer->data = static_cast<unsigned char*>(data);
         wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(buffer->bytes));
@@ -227,29 +238,27 @@ private:
         wl_shm_pool_destroy(pool);
         close(fd);
         if (buffer->buffer == nullptr) {
-            return nullptr;
+            return kNoBuffer;
         }
         wl_buffer_add_listener(buffer->buffer, &kBufferListener, buffer.get());
         buffers_.push_back(std::move(buffer));
-        return buffers_.back().get();
+        return turns_.add();
     }
 
     // Every buffer is still held: read the compositor's events until one is let go.
-    ShmBuffer* wait_for_release() {
+    std::size_t wait_for_release() {
         const Uint64 until = SDL_GetTicks64() + kReleaseWaitMs;
         for (;;) {
-            for (const auto& buffer : buffers_) {
-                if (!buffer->busy) {
-                    return buffer.get();
-                }
+            if (const std::size_t index = first_free(); index != kNoBuffer) {
+                return index;
             }
             const Uint64 now = SDL_GetTicks64();
             if (now >= until) {
-                return nullptr;
+                return kNoBuffer;
             }
             if (wl_display_prepare_read_queue(display_, queue_) != 0) {
                 if (wl_display_dispatch_queue_pending(display_, queue_) < 0) {
-                    return nullptr;
+                    return kNoBuffer;
                 }
                 continue;
             }
@@ -260,28 +269,9 @@ private:
                 continue;
             }
             if (wl_display_read_events(display_) != 0 || wl_display_dispatch_queue_pending(display_, queue_) < 0) {
-                return nullptr;
+                return kNoBuffer;
             }
         }
-    }
-
-    // Copies into the buffer what it missed of our frame.
-    void bring_up_to_date(ShmBuffer& buffer) {
-        if (buffer.whole_stale) {
-            std::memcpy(buffer.data, pixels_.data(), frame_bytes());
-        } else {
-            for (const tk::PixelRect& r : buffer.stale) {
-                const int x = std::clamp(r.x, 0, width_);
-                const int right = std::clamp(r.x + r.w, x, width_);
-                const int bytes = (right - x) * 4;
-                for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height_); ++y) {
-                    const std::size_t at = static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4;
-                    std::memcpy(buffer.data + at, pixels_.data() + at, static_cast<std::size_t>(bytes));
-                }
-            }
-        }
-        buffer.whole_stale = false;
-        buffer.stale.clear();
     }
 
     SDL_Window* window_;
@@ -291,7 +281,9 @@ private:
     wl_display* wrapper_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_shm* shm_ = nullptr;
+    // Side by side: buffers_[i] misses what turns_ says of buffer i.
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+    BufferTurns turns_;
     std::vector<unsigned char> pixels_;
     int width_ = 0;
     int height_ = 0;
