@@ -5,7 +5,9 @@ preloaded shim. It opens, reaches home, goes to the shop, whose screenshot must 
 drawable's full pixels (it matches a --render at 1080x1920 far better than one drawn at
 half the size and doubled), buys, and closes with its save written. It presents through
 buffers of its own on the surface, and after the purchase, which repaints only a few
-rectangles, the screen still matches a render of the saved game."""
+rectangles, the screen still matches a render of the saved game. The renderer, kept for
+drivers with neither a framebuffer nor a Wayland surface of ours, is asked for by hand
+and must show the shop at full resolution too."""
 
 import json
 import os
@@ -15,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import SKIP, read_save, wait_for
+from e2e_support import SKIP, check_exit, read_save, wait_for
 from touch_support import Sway, TouchGame, sway_missing
 
 PIXELS = (1080, 1920)
@@ -43,6 +45,31 @@ def size_of(path):
     return tuple(int(v) for v in out.split())
 
 
+def check_full_resolution(shot, full, doubled, what):
+    if size_of(shot) != PIXELS:
+        raise SystemExit(f"the scale-2 screenshot ({what}) is {size_of(shot)}, not {PIXELS}")
+    sharp = differing_pixels(shot, full)
+    soft = differing_pixels(shot, doubled)
+    print(f"{what}: pixels unlike the full-size render: {sharp:.0f}; unlike a half-size one doubled: {soft:.0f}")
+    if sharp > 0.01 * PIXELS[0] * PIXELS[1] or sharp * 3 > soft:
+        raise SystemExit(f"the window at scale 2 does not show full-resolution drawing ({what})")
+
+
+def check_presented(trace_path, way):
+    with open(trace_path) as f:
+        traced = f.read()
+    if f"through the {way} at {PIXELS[0]}x{PIXELS[1]}" not in traced:
+        raise SystemExit(f"the game did not present through the {way} at full size:\n" + traced[-2000:])
+
+
+def open_shop(game, sway, shot):
+    game.wait_screen("home")
+    game.tap(game.find("Shop"))
+    game.wait_screen("shop")
+    game.find_in("item:kibble", "12 coins   Owned: 0", kind="Label")
+    sway.screenshot(shot)
+
+
 def main():
     binary, out_dir, shim = sys.argv[1], sys.argv[2], sys.argv[3]
     missing = sway_missing() + [t for t in ("compare", "identify", "convert") if shutil.which(t) is None]
@@ -68,16 +95,28 @@ def main():
                            check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         subprocess.run(["convert", half, "-filter", "point", "-resize", "200%", doubled], check=True)
 
+        # The renderer first, on a copy of the save: only the shop, nothing bought.
+        renderer_dir = os.path.join(work, "renderer")
+        shutil.copytree(render_dir, renderer_dir)
+        renderer_trace = os.path.join(work, "renderer_trace.txt")
+        with Sway(scale=2) as sway, open(renderer_trace, "w") as trace:
+            game = TouchGame(binary, shim, sway, renderer_dir, work,
+                             {"VELLORAN_TRACE_FRAMES": "1", "VELLORAN_PRESENT": "renderer"}, stderr=trace)
+            try:
+                renderer_shot = os.path.join(out_dir, "wayland_renderer_shop_scale2.png")
+                open_shop(game, sway, renderer_shot)
+                check_exit(game.close(), "the game on the renderer")
+            finally:
+                game.kill()
+        check_presented(renderer_trace, "renderer")
+        check_full_resolution(renderer_shot, full, doubled, "renderer")
+
         trace_path = os.path.join(work, "trace.txt")
         with Sway(scale=2) as sway, open(trace_path, "w") as trace:
             game = TouchGame(binary, shim, sway, data_dir, work, {"VELLORAN_TRACE_FRAMES": "1"}, stderr=trace)
             try:
-                game.wait_screen("home")
-                game.tap(game.find("Shop"))
-                game.wait_screen("shop")
-                game.find_in("item:kibble", "12 coins   Owned: 0", kind="Label")
                 shot = os.path.join(out_dir, "wayland_shop_scale2.png")
-                sway.screenshot(shot)
+                open_shop(game, sway, shot)
                 game.tap(game.find_in("item:kibble", "Buy 1"))
                 game.find_in("item:kibble", "12 coins   Owned: 1", kind="Label")
                 # The first purchase's achievement banner, then its toast, come and go in
@@ -96,18 +135,8 @@ def main():
         saved = read_save(code, save_path)
         if saved["inventory"].get("kibble") != 1:
             raise SystemExit(f"the save after a purchase on Wayland holds {saved['inventory']}")
-        with open(trace_path) as f:
-            traced = f.read()
-        if "through the wayland surface at 1080x1920" not in traced:
-            raise SystemExit("the game did not present through its own buffers at full size:\n" + traced[-2000:])
-        if size_of(shot) != PIXELS:
-            raise SystemExit(f"the scale-2 screenshot is {size_of(shot)}, not {PIXELS}")
-        sharp = differing_pixels(shot, full)
-        soft = differing_pixels(shot, doubled)
-        total = PIXELS[0] * PIXELS[1]
-        print(f"pixels unlike the full-size render: {sharp:.0f}; unlike a half-size one doubled: {soft:.0f}")
-        if sharp > 0.01 * total or sharp * 3 > soft:
-            raise SystemExit("the window at scale 2 does not show full-resolution drawing")
+        check_presented(trace_path, "wayland surface")
+        check_full_resolution(shot, full, doubled, "wayland surface")
         # The purchase changed a few rectangles; every buffer the compositor was given must
         # have caught up with them, so the screen is the saved game's shop.
         after = os.path.join(out_dir, "wayland_render_bought.png")
@@ -116,7 +145,7 @@ def main():
         # A buffer left behind would still show what it missed.
         stale = differing_pixels(settled, after)
         print(f"pixels unlike the saved game's shop after the purchase: {stale:.0f}")
-        if stale > 0.001 * total:
+        if stale > 0.001 * PIXELS[0] * PIXELS[1]:
             raise SystemExit("the screen after the purchase is not the saved game's shop")
     finally:
         shutil.rmtree(work, ignore_errors=True)
