@@ -160,13 +160,11 @@ public:
             copy_rects(pixels_.data(), buffer->data, width_, height_, stride_, missing.rects);
         }
         wl_surface_attach(surface_, buffer->buffer, 0, 0);
-        const bool by_buffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= 4;
-        for (const tk::PixelRect& r : painted) {
-            if (by_buffer) {
+        if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+            for (const tk::PixelRect& r : painted) {
                 wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
             }
-        }
-        if (!by_buffer) {
+        } else {
             // An old compositor counts damage in points: all of it, rather than round.
             wl_surface_damage(surface_, 0, 0, INT32_MAX, INT32_MAX);
         }
