@@ -62,6 +62,14 @@ void BM_GachaRevealFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GachaRevealFrame)->Unit(benchmark::kMillisecond);
 
+// One frame's painting on its own, so callgrind can count it (--toggle-collect=*paint_frame*).
+[[gnu::noinline]] std::size_t paint_frame(tk::FramePainter& painter, tk::WidgetTree& tree) {
+    return painter.paint(tree, tk::Color::hex(0x000000)).size();
+}
+
+// The fill floor's one fill on its own, for the same count.
+[[gnu::noinline]] void fill_frame(bench::FrameTarget& target) { target.fill(); }
+
 // A finger dragging the album up and down, one window frame at a time, painted into the kept
 // image as the window paints it (only what changed). With `whole_view` the album is painted
 // again every frame, as it was before scrolls moved pixels.
@@ -98,7 +106,7 @@ void drag_album(benchmark::State& state, bool whole_view) {
         pointer(tk::PointerAction::move, y);
         if (whole_view) album->invalidate();
         scene.step();
-        benchmark::DoNotOptimize(paint());
+        benchmark::DoNotOptimize(paint_frame(painter, scene.tree));
     }
     pointer(tk::PointerAction::up, y);
     const double frames = static_cast<double>(state.iterations());
@@ -117,7 +125,7 @@ BENCHMARK(BM_CollectionDragFrameWholeView)->Unit(benchmark::kMillisecond);
 void BM_CollectFillFloor(benchmark::State& state) {
     CollectScene scene("collection");
     for (auto _ : state) {
-        scene.target.fill();
+        fill_frame(scene.target);
     }
 }
 BENCHMARK(BM_CollectFillFloor)->Unit(benchmark::kMillisecond);

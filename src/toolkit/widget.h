@@ -72,10 +72,13 @@ private:
 struct PaintRecord {
     // Where it was last painted (tree units): what a change or its removal must repaint.
     Rect painted;
-    // The same before the clips it is drawn under: whether it moved along with a scroll.
+    // Its rect in tree units, before the clips it is drawn under: whether it moved along
+    // with a scroll.
     Rect placed;
     // It asked to be painted again (invalidate).
     bool repaint = false;
+    // The tree's clock when it was last painted for a change of its own.
+    double painted_at = -1.0;
     // Where its drawing falls among the tree's opaque covers (drawing pass `covers_pass`):
     // the first cover drawn after its own drawing, and after its children.
     std::uint64_t covers_pass = 0;

@@ -175,9 +175,10 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
     }
     CanvasScope scope(probe);
     probe.translate(w.rect().position());
+    // Where layout put it; a drawing may move itself inside (a figure's bob) as it animates.
+    const Rect placed = probe.transform().apply_bounds(w.local_rect());
     w.apply_draw_transform(probe);
-    const Rect placed = probe.transform().apply_bounds(w.paint_bounds());
-    Rect now = placed;
+    Rect now = probe.transform().apply_bounds(w.paint_bounds());
     if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
     if (now.is_empty()) now = {};
     const bool moving = w.animating_fps() > 0.0 || !(w.animation_count() == 0);
@@ -188,16 +189,26 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
                                 ? Rect{}
                                 : w.paint_.painted.translated(move_.shift).intersected(move_.view);
         const bool rode_along = nearly_equal(placed, w.paint_.placed.translated(move_.shift));
-        if (w.paint_.repaint || moving || !rode_along) {
+        // A drawing that animates at a rate of its own shows its last picture, moved along,
+        // until its next frame is due (how it changed or moved itself meanwhile waits too),
+        // unless something is painted over part of it (see paint_changes).
+        const bool waits = moving && w.animation_count() == 0 &&
+                           !before.is_empty() && clock_ - w.paint_.painted_at < 1.0 / w.animating_fps() - 1e-6;
+        if (waits) {
+            waiting_.push_back({&w, now});
+            now = before;
+        } else if (w.paint_.repaint || moving || !rode_along) {
             damage_.add(before);
             damage_.add(now);
             changed_ = changed_ || !moving;
+            w.paint_.painted_at = clock_;
         }
     } else {
         if (w.paint_.repaint || moving || now != w.paint_.painted) {
             damage_.add(w.paint_.painted);
             damage_.add(now);
             changed_ = changed_ || !moving;
+            w.paint_.painted_at = clock_;
         }
         if (move_phase_ == 2) {
             // Drawn over the view: the move took its pixels along.
@@ -335,6 +346,7 @@ void WidgetTree::collect_damage() {
     // walking the tree costs little next to painting anything.
     paint_check_ = false;
     BoundsProbe probe;
+    waiting_.clear();
     track_damage(*root_, probe);
 }
 
@@ -355,9 +367,31 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     move_phase_ = 0;
     // The pieces a move leaves are many and thin; merged into few they would paint most of
     // the view again.
-    const std::size_t max_rects = moved.empty() ? 8 : 32;
+    const std::size_t max_rects = moved.empty() ? 8 : 24;
     std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height, max_rects);
     damage_.clear();
+    // A drawing left for its next frame is painted now after all where anything else is
+    // painted over part of it: half of it old and half new would show a seam.
+    for (bool added = !rects.empty(); added;) {
+        added = false;
+        for (Waiting& wait : waiting_) {
+            if (wait.widget == nullptr) continue;
+            const PixelRect shown = to_device(wait.widget->paint_.painted, target.scale, target, true);
+            const bool touched = std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                return !r.intersected({shown.x - 1, shown.y - 1, shown.w + 2, shown.h + 2}).empty();
+            });
+            if (!touched) continue;
+            rects.push_back(shown);
+            if (const PixelRect fresh = to_device(wait.now, target.scale, target, true); !fresh.empty())
+                rects.push_back(fresh);
+            wait.widget->paint_.painted = wait.now;
+            wait.widget->paint_.painted_at = clock_;
+            wait.widget = nullptr;
+            added = true;
+        }
+        if (added) rects = merge_pixel_rects(std::move(rects), max_rects);
+    }
+    waiting_.clear();
     if (rects.empty() || target.scale <= 0.0) return moved.empty() ? rects : std::vector<PixelRect>{moved};
     ++tint_index_;
     const std::vector<Rect> covers = opaque_covers();

@@ -189,6 +189,13 @@ private:
         PixelRect moved;
     };
     PixelMove move_;
+    // Animating drawings in the moved content left for their next frame (during collect_damage).
+    struct Waiting {
+        Widget* widget = nullptr;
+        // Where it would be painted now.
+        Rect now;
+    };
+    std::vector<Waiting> waiting_;
     // Where the damage walk is relative to move_.area: 0 before, 1 inside, 2 after.
     int move_phase_ = 0;
     double pixel_scale_ = 0.0;

@@ -234,6 +234,8 @@ TEST(ScrollMove, OnlyTheStripThatComesIntoViewAndWhatChangedArePainted) {
 TEST(ScrollMove, AWidgetThatChangesInTheMovedContentIsPaintedToo) {
     constexpr double kScale = 2.0;
     ListScene scene(false, true);
+    // A drawing that changes when told, not one that animates at a rate of its own.
+    scene.figure->set_animating(false);
     KeptPicture kept(400, 520, kScale, RasterPath::fast);
     kept.paint(scene.tree);
     scene.area->set_scroll(4);
@@ -254,6 +256,45 @@ TEST(ScrollMove, AWidgetThatChangesInTheMovedContentIsPaintedToo) {
     const long long strip_and_bar = 340 * 8 + 20 * 402;
     EXPECT_GT(figure, 0);
     EXPECT_EQ(painted, strip_and_bar + figure);
+}
+
+TEST(ScrollMove, AFigureInTheMovedContentKeepsItsOwnRateButNeverShowsASeam) {
+    constexpr double kScale = 2.0;
+    ListScene scene(false, true);
+    // The figure changes every frame but asks for 20 frames a second; a patch over the list
+    // covers the left half of it.
+    double phase = 0.0;
+    int drawn = 0;
+    scene.figure->on_draw = [&](Canvas& c, Size s) {
+        ++drawn;
+        c.fill_rect({0, 0, s.w, s.h}, Color{0.2 + 0.05 * std::fmod(phase, 10.0), 0.5, 0.6});
+    };
+    scene.figure->invalidate();
+    auto& patch = scene.tree.root().add<Panel>();
+    patch.set_style(StyleBox{Color::hex(0xff8000, 0.5), 0, 0, Color{}, {}});
+    KeptPicture kept(400, 520, kScale, RasterPath::fast);
+    kept.paint(scene.tree);
+    const Rect f = scene.figure->global_rect();
+    patch.set_position({f.x - 10, f.bottom() + 40});
+    patch.set_size({f.w / 2 + 10, 20});
+    kept.paint(scene.tree);
+    drawn = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        phase += 1.0;
+        scene.area->set_scroll(frame * 1.0);
+        kept.paint(scene.tree);
+    }
+    EXPECT_GE(drawn, 9) << "about every third frame at 60 a second";
+    EXPECT_LE(drawn, 12);
+    // The patch moves down onto the figure's left half while the figure waits.
+    scene.tree.process_frame(1.0 / 60.0);
+    const int before = drawn;
+    phase += 1.0;
+    scene.area->set_scroll(31);
+    patch.set_position({f.x - 10, scene.figure->global_rect().y + 2});
+    kept.paint(scene.tree);
+    EXPECT_GT(drawn, before);
+    EXPECT_TRUE(kept.matches_whole(scene.tree)) << "the figure painted whole, not half old";
 }
 
 TEST(ScrollMove, ACanvasWithoutPixelsPaintsTheWholeView) {
