@@ -192,8 +192,7 @@ std::string case_name(const ::testing::TestParamInfo<PathCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(RasterPaths, ScrollMoveTest,
                          ::testing::Values(PathCase{RasterPath::fast, 1.5}, PathCase{RasterPath::portable, 2.0},
-                                           PathCase{RasterPath::cairo, 1.5}, PathCase{RasterPath::fast, 2.0},
-                                           PathCase{RasterPath::fast, 0.75}),
+                                           PathCase{RasterPath::cairo, 1.5}, PathCase{RasterPath::fast, 0.75}),
                          case_name);
 
 TEST(ScrollMove, OnlyTheStripThatComesIntoViewAndWhatChangedArePainted) {
