@@ -44,6 +44,7 @@ public:
     void text_layout(TextLayout& layout, Vec2 position, Color color) override;
     bool draw_kept(const PictureOwner& owner, std::uint64_t look, const Rect& bounds, bool opaque,
                    const std::function<void(Canvas&)>& paint) override;
+    bool move_pixels(const PixelRect& area, int dx, int dy) override;
 
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }

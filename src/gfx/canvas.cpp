@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -366,6 +367,32 @@ void CairoCanvas::paint_mask(Color color) {
     cairo_restore(cr_);
     cairo_surface_finish(mask);
     cairo_surface_destroy(mask);
+}
+
+bool CairoCanvas::move_pixels(const PixelRect& area, int dx, int dy) {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (data == nullptr) return false;
+    const int stride = cairo_image_surface_get_stride(target);
+    const PixelRect box = area.intersected({0, 0, cairo_image_surface_get_width(target),
+                                            cairo_image_surface_get_height(target)});
+    // Where the pixels land, inside the box, and where they come from.
+    const PixelRect to = box.intersected({box.x + dx, box.y + dy, box.w, box.h});
+    if (to.empty() || (dx == 0 && dy == 0)) return true;
+    const std::size_t row_bytes = static_cast<std::size_t>(to.w) * 4;
+    const auto row = [&](int y, int x) { return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4; };
+    // Rows in the order that reads each before it is written over.
+    if (dy > 0) {
+        for (int y = to.bottom() - 1; y >= to.y; --y) std::memmove(row(y, to.x), row(y - dy, to.x - dx), row_bytes);
+    } else {
+        for (int y = to.y; y < to.bottom(); ++y) std::memmove(row(y, to.x), row(y - dy, to.x - dx), row_bytes);
+    }
+    cairo_surface_mark_dirty_rectangle(target, to.x, to.y, to.w, to.h);
+    return true;
 }
 
 void CairoCanvas::clear(Color color) {

@@ -65,6 +65,14 @@ public:
         return false;
     }
 
+    // Moves the target's pixels inside `area` (device pixels) by `dx`, `dy`; what would land
+    // outside `area` is dropped and what is left behind keeps its old pixels. Ignores the
+    // clip and the transform. False, changing nothing, when the canvas keeps no pixels.
+    virtual bool move_pixels(const PixelRect& area, int dx, int dy) {
+        (void)area, (void)dx, (void)dy;
+        return false;
+    }
+
     void push();
     void pop();
     void translate(Vec2 offset);

@@ -51,6 +51,9 @@ public:
 
     std::string_view kind() const override { return "Button"; }
     std::optional<Rect> opaque_core() const override { return style_box_core(current_style(), local_rect()); }
+    void add_opaque_parts(std::vector<Rect>& parts) const override {
+        add_style_box_parts(current_style(), local_rect(), parts);
+    }
     WidgetInfo describe() const override { return {"Button", text_}; }
 
 protected:

@@ -346,4 +346,12 @@ std::optional<Rect> Panel::opaque_core() const {
     return style_box_core(style(), local_rect());
 }
 
+void Panel::add_opaque_parts(std::vector<Rect>& parts) const {
+    if (is_opaque()) {
+        parts.push_back(local_rect());
+    } else {
+        add_style_box_parts(style(), local_rect(), parts);
+    }
+}
+
 }  // namespace velloran::tk

@@ -153,6 +153,7 @@ public:
 
     std::string_view kind() const override { return "Panel"; }
     std::optional<Rect> opaque_core() const override;
+    void add_opaque_parts(std::vector<Rect>& parts) const override;
 
 protected:
     void draw_self(Canvas& canvas) override;

@@ -21,11 +21,20 @@ void ScrollArea::set_bar_style(const ScrollBarStyle& style) {
 }
 
 void ScrollArea::set_scroll(double offset) {
+    // On whole device pixels, so a window can move what it has painted instead of painting
+    // it again; only the ends of the travel may fall between pixels.
+    if (const double scale = tree() != nullptr ? tree()->pixel_scale() : 0.0; scale > 0.0)
+        offset = std::round(offset * scale) / scale;
     offset = std::clamp(offset, 0.0, max_scroll_);
     if (offset == scroll_) return;
+    // The content moves under the clip and the grabber moves along the bar: the tree moves
+    // the painted pixels where it can, else paints the area again.
+    if (tree() != nullptr) {
+        tree()->note_scrolled(*this, scroll_);
+    } else {
+        invalidate();
+    }
     scroll_ = offset;
-    // The content moves under the clip and the grabber moves along the bar.
-    invalidate();
     reposition_content();
     if (on_scrolled) on_scrolled(scroll_);
 }

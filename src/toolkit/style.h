@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "gfx/color.h"
 #include "gfx/geometry.h"
@@ -28,6 +29,9 @@ void draw_style_box(Canvas& canvas, const StyleBox& style, const Rect& rect);
 // The part of `rect` such a box covers with opaque pixels: inside its rounded corners, when
 // its fill is opaque.
 std::optional<Rect> style_box_core(const StyleBox& style, const Rect& rect);
+// All a box of that style paints opaque, as rectangles: a rounded box is opaque in a cross,
+// all but its corners.
+void add_style_box_parts(const StyleBox& style, const Rect& rect, std::vector<Rect>& parts);
 
 // Per-state looks of a button; missing states fall back to normal.
 struct ButtonStyles {

@@ -429,6 +429,10 @@ std::optional<Rect> Widget::opaque_core() const {
     return local_rect();
 }
 
+void Widget::add_opaque_parts(std::vector<Rect>& parts) const {
+    if (const auto core = opaque_core()) parts.push_back(*core);
+}
+
 void Widget::draw_self(Canvas&) {}
 void Widget::draw_over_children(Canvas&) {}
 void Widget::apply_draw_transform(Canvas&) {}

@@ -72,8 +72,13 @@ private:
 struct PaintRecord {
     // Where it was last painted (tree units): what a change or its removal must repaint.
     Rect painted;
+    // Its rect in tree units, before the clips it is drawn under: whether it moved along
+    // with a scroll.
+    Rect placed;
     // It asked to be painted again (invalidate).
     bool repaint = false;
+    // The tree's clock when it was last painted for a change of its own.
+    double painted_at = -1.0;
     // Where its drawing falls among the tree's opaque covers (drawing pass `covers_pass`):
     // the first cover drawn after its own drawing, and after its children.
     std::uint64_t covers_pass = 0;
@@ -236,6 +241,10 @@ public:
     // need not be painted beneath it. The whole rect when set_opaque, else none unless the
     // widget knows better (a box of an opaque colour: all but its rounded corners).
     virtual std::optional<Rect> opaque_core() const;
+    // Every part of its rect it always paints opaque, in its own coordinates, as for
+    // opaque_core(): what a scroll may move without what lies beneath. The core alone
+    // unless the widget knows better (a rounded box: all but its corners).
+    virtual void add_opaque_parts(std::vector<Rect>& parts) const;
     // Room around the rect that the drawing may cover (a figure that overflows its box).
     void set_paint_margin(Insets margin);
     const Insets& paint_margin() const { return paint_margin_; }

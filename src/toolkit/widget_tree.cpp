@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "gfx/canvas.h"
+#include "toolkit/scroll_area.h"
 
 namespace velloran::tk {
 
@@ -28,6 +29,29 @@ protected:
     void do_text(std::string_view, Vec2, double, Color, TextAlign, FontWeight) override {}
     Size do_measure_text(std::string_view, double, FontWeight) override { return {}; }
 };
+
+// Rectangles equal but for rounding: places worked out along different sums.
+bool nearly_equal(const Rect& a, const Rect& b) {
+    constexpr double kSlack = 1e-6;
+    return std::abs(a.x - b.x) < kSlack && std::abs(a.y - b.y) < kSlack && std::abs(a.w - b.w) < kSlack &&
+           std::abs(a.h - b.h) < kSlack;
+}
+
+// The whole pixels a rectangle (tree units) holds, or touches when `outward`, cut to the picture.
+PixelRect to_device(const Rect& r, double scale, const PaintTarget& target, bool outward) {
+    constexpr double kSlack = 1e-9;
+    const double l = outward ? std::floor(r.x * scale + kSlack) : std::ceil(r.x * scale - kSlack);
+    const double t = outward ? std::floor(r.y * scale + kSlack) : std::ceil(r.y * scale - kSlack);
+    const double rr = outward ? std::ceil(r.right() * scale - kSlack) : std::floor(r.right() * scale + kSlack);
+    const double b = outward ? std::ceil(r.bottom() * scale - kSlack) : std::floor(r.bottom() * scale + kSlack);
+    const PixelRect p{static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
+    if (p.empty()) return {};
+    return p.intersected({0, 0, target.width, target.height});
+}
+
+Rect to_rect(const PixelRect& p) {
+    return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.w), static_cast<double>(p.h)};
+}
 
 // Translucent washes for the repaint tint, one per frame in turn.
 constexpr std::array<Color, 4> kTints = {Color::hex(0xff3060, 0.28), Color::hex(0x30ff90, 0.28),
@@ -139,6 +163,7 @@ void WidgetTree::invalidate_all() {
 void WidgetTree::forget_painted(Widget& w) {
     if (!w.paint_.painted.is_empty()) damage_.add(w.paint_.painted);
     w.paint_.painted = {};
+    w.paint_.placed = {};
     w.paint_.repaint = false;
     for (auto& c : w.children()) forget_painted(*c);
 }
@@ -150,38 +175,224 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
     }
     CanvasScope scope(probe);
     probe.translate(w.rect().position());
+    // Where layout put it; a drawing may move itself inside (a figure's bob) as it animates.
+    const Rect placed = probe.transform().apply_bounds(w.local_rect());
     w.apply_draw_transform(probe);
     Rect now = probe.transform().apply_bounds(w.paint_bounds());
     if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
     if (now.is_empty()) now = {};
     const bool moving = w.animating_fps() > 0.0 || !(w.animation_count() == 0);
-    if (w.paint_.repaint || moving || now != w.paint_.painted) {
-        damage_.add(w.paint_.painted);
-        damage_.add(now);
-        changed_ = changed_ || !moving;
+    if (move_phase_ == 1) {
+        // Content of the moved view: its old pixels now lie `shift` further on, and what
+        // comes into view is painted with the strip.
+        const Rect before = w.paint_.painted.is_empty()
+                                ? Rect{}
+                                : w.paint_.painted.translated(move_.shift).intersected(move_.view);
+        const bool rode_along = nearly_equal(placed, w.paint_.placed.translated(move_.shift));
+        // A drawing that animates at a rate of its own shows its last picture, moved along,
+        // until its next frame is due (how it changed or moved itself meanwhile waits too),
+        // unless something is painted over part of it (see paint_changes).
+        const bool waits = moving && w.animation_count() == 0 &&
+                           !before.is_empty() && clock_ - w.paint_.painted_at < 1.0 / w.animating_fps() - 1e-6;
+        if (waits) {
+            waiting_.push_back({&w, now});
+            now = before;
+        } else if (w.paint_.repaint || moving || !rode_along) {
+            damage_.add(before);
+            damage_.add(now);
+            changed_ = changed_ || !moving;
+            w.paint_.painted_at = clock_;
+        }
+    } else {
+        if (w.paint_.repaint || moving || now != w.paint_.painted) {
+            damage_.add(w.paint_.painted);
+            damage_.add(now);
+            changed_ = changed_ || !moving;
+            w.paint_.painted_at = clock_;
+        }
+        if (move_phase_ == 2) {
+            // Drawn over the view: the move took its pixels along.
+            const Rect over = w.paint_.painted.intersected(move_.view);
+            if (!over.is_empty()) {
+                damage_.add(over);
+                damage_.add(over.translated(move_.shift).intersected(move_.view));
+            }
+        }
     }
     w.paint_.painted = now;
+    w.paint_.placed = placed;
     w.paint_.repaint = false;
     if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
+    const bool moved_area = &w == move_.area;
+    if (moved_area) move_phase_ = 1;
     for (auto& c : w.children()) track_damage(*c, probe);
+    if (moved_area) move_phase_ = 2;
+}
+
+void WidgetTree::note_scrolled(ScrollArea& area, double from) {
+    paint_check_ = true;
+    for (const ScrollMove& m : scrolls_)
+        if (m.area.get() == &area) return;
+    scrolls_.push_back({area.weak_as<ScrollArea>(), from});
+}
+
+void WidgetTree::repaint_scrolled() {
+    for (ScrollMove& m : scrolls_) {
+        ScrollArea* area = m.area.get();
+        if (owns(area)) {
+            damage_.add(area->paint_.painted);
+            changed_ = true;
+        }
+    }
+    scrolls_.clear();
+}
+
+bool WidgetTree::move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target) {
+    if (damage_.is_everything() || area.paint_.repaint || area.paint_.painted.is_empty() || !area.is_visible_in_tree())
+        return false;
+    // Placed as its drawing is: only a plain shift keeps the content's pixels as they were.
+    BoundsProbe probe;
+    std::vector<Widget*> chain;
+    for (Widget* w = &area; w != nullptr; w = w->parent()) chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Widget* w = *it;
+        if (w->opacity() < 1.0) return false;
+        probe.translate(w->rect().position());
+        w->apply_draw_transform(probe);
+        if (w != &area && w->is_clipping_children()) probe.clip_rect(w->local_rect());
+    }
+    const Affine& m = probe.transform();
+    if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0) return false;
+    Rect now = m.apply_bounds(area.paint_bounds());
+    if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
+    // It moved or changed size itself: all of it is painted anew.
+    if (!nearly_equal(now, area.paint_.painted)) return false;
+    const double scale = target.scale;
+    const double shift = from - area.scroll();
+    const double shift_pixels = shift * scale;
+    const double dy = std::round(shift_pixels);
+    if (dy == 0.0 || std::abs(shift_pixels - dy) > 1e-6) return false;
+
+    // The bar stays where it is and is painted anew; the content part is moved.
+    Rect view = now;
+    const Rect bar = m.apply_bounds(area.bar_rect());
+    if (!bar.is_empty()) view.w = std::max(0.0, std::min(view.right(), bar.x) - view.x);
+    const PixelRect inner = to_device(view, scale, target, false);
+    const PixelRect moved = inner.intersected({inner.x, inner.y + static_cast<int>(dy), inner.w, inner.h});
+    if (moved.empty() || !canvas.move_pixels(inner, 0, static_cast<int>(dy))) return false;
+
+    const auto add_pixels = [&](const Rect& p) {
+        damage_.add({p.x / scale, p.y / scale, p.w / scale, p.h / scale});
+    };
+    // What comes into view, and the part pixels at the edges.
+    const Rect moved_rect = to_rect(moved);
+    for (const Rect& r : rects_outside(to_rect(to_device(view, scale, target, true)), std::span(&moved_rect, 1)))
+        add_pixels(r);
+    // What shows through the content (a backdrop that stays put) moved wrongly: only pixels
+    // the content covers whole came along right.
+    std::vector<Rect> parts;
+    probe.clip_rect(area.local_rect());
+    for (const auto& c : area.children()) collect_opaque_parts(*c, probe, parts);
+    std::vector<Rect> held;
+    for (const Rect& part : parts) {
+        const PixelRect p = to_device(part, scale, target, false).intersected(moved);
+        if (!p.empty()) held.push_back(to_rect(p));
+    }
+    std::vector<Rect> open = rects_outside(moved_rect, held);
+    // The bands come cut at every edge of every part; pieces that sit one on another with
+    // the same sides are one piece.
+    std::sort(open.begin(), open.end(), [](const Rect& a, const Rect& b) {
+        return a.x != b.x ? a.x < b.x : a.w != b.w ? a.w < b.w : a.y < b.y;
+    });
+    std::vector<Rect> joined;
+    for (const Rect& r : open) {
+        if (!joined.empty() && joined.back().x == r.x && joined.back().w == r.w && joined.back().bottom() == r.y) {
+            joined.back().h += r.h;
+        } else {
+            joined.push_back(r);
+        }
+    }
+    for (const Rect& r : joined) add_pixels(r);
+    if (!bar.is_empty()) damage_.add(bar.intersected(now));
+
+    move_ = {&area, {0.0, shift}, view, moved};
+    moved_pixels_ += moved.area();
+    changed_ = true;
+    return true;
+}
+
+void WidgetTree::collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts) {
+    if (!w.is_visible() || w.opacity() < 1.0) return;
+    CanvasScope scope(probe);
+    probe.translate(w.rect().position());
+    w.apply_draw_transform(probe);
+    const Affine& m = probe.transform();
+    // A turned widget turns all inside it.
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return;
+    const std::size_t first = parts.size();
+    w.add_opaque_parts(parts);
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        parts[i] = m.apply_bounds(parts[i]);
+        if (const auto& clip = probe.clip_bounds()) parts[i] = parts[i].intersected(*clip);
+    }
+    if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
+    for (const auto& c : w.children()) collect_opaque_parts(*c, probe, parts);
 }
 
 void WidgetTree::collect_damage() {
     layout_if_needed();
+    repaint_scrolled();
     // Every time: a widget may move by its own draw transform without telling anyone, and
     // walking the tree costs little next to painting anything.
     paint_check_ = false;
     BoundsProbe probe;
+    waiting_.clear();
     track_damage(*root_, probe);
 }
 
 std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarget& target) {
     changed_ = !damage_.is_empty();
     pixel_scale_ = target.scale;
+    layout_if_needed();
+    // One scroll a frame moves pixels; one inside another's content would move twice.
+    move_ = {};
+    if (target.scale > 0.0 && scrolls_.size() == 1) {
+        if (ScrollArea* area = scrolls_.front().area.get(); owns(area)) {
+            if (move_scrolled(*area, scrolls_.front().from, canvas, target)) scrolls_.clear();
+        }
+    }
     collect_damage();
-    std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height);
+    const PixelRect moved = move_.moved;
+    move_ = {};
+    move_phase_ = 0;
+    // The pieces a move leaves are many and thin; merged into few they would paint most of
+    // the view again.
+    const std::size_t max_rects = moved.empty() ? 8 : 24;
+    std::vector<PixelRect> rects = damage_.to_pixels(target.scale, target.width, target.height, max_rects);
     damage_.clear();
-    if (rects.empty() || target.scale <= 0.0) return {};
+    // A drawing left for its next frame is painted now after all where anything else is
+    // painted over part of it: half of it old and half new would show a seam.
+    for (bool added = !rects.empty(); added;) {
+        added = false;
+        for (Waiting& wait : waiting_) {
+            if (wait.widget == nullptr) continue;
+            const PixelRect shown = to_device(wait.widget->paint_.painted, target.scale, target, true);
+            const bool touched = std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                return !r.intersected({shown.x - 1, shown.y - 1, shown.w + 2, shown.h + 2}).empty();
+            });
+            if (!touched) continue;
+            rects.push_back(shown);
+            if (const PixelRect fresh = to_device(wait.now, target.scale, target, true); !fresh.empty())
+                rects.push_back(fresh);
+            wait.widget->paint_.painted = wait.now;
+            wait.widget->paint_.painted_at = clock_;
+            wait.widget = nullptr;
+            added = true;
+        }
+        if (added) rects = merge_pixel_rects(std::move(rects), max_rects);
+    }
+    waiting_.clear();
+    if (rects.empty() || target.scale <= 0.0) return moved.empty() ? rects : std::vector<PixelRect>{moved};
     ++tint_index_;
     const std::vector<Rect> covers = opaque_covers();
     for (const PixelRect& r : rects) {
@@ -197,6 +408,11 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         whole_cover_ = kNoCover;
         if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
         painted_pixels_ += r.area();
+    }
+    if (!moved.empty()) {
+        // The moved pixels are shown too; what was painted inside them goes with them.
+        std::erase_if(rects, [&](const PixelRect& r) { return moved.contains(r); });
+        rects.push_back(moved);
     }
     return rects;
 }

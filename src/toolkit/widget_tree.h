@@ -15,6 +15,7 @@
 namespace velloran::tk {
 
 class Canvas;
+class ScrollArea;
 
 // Where and how paint_changes() paints: the target's size in pixels, the pixels per layout
 // unit the canvas is scaled by, and what lies behind the root.
@@ -79,6 +80,14 @@ public:
     // Pixels per layout unit of the latest paint_changes; 0 before the first. A widget can
     // tell from it whether a change is big enough to be seen.
     double pixel_scale() const { return pixel_scale_; }
+    // A scrolling view moved its content; `from` is the offset it had before. The next
+    // paint_changes moves the painted pixels of its content along, when the move is whole
+    // pixels and the canvas keeps its pixels, and paints only what that leaves: the strip
+    // that comes into view, whatever shows through the content, what changed, and what is
+    // drawn over the view. Otherwise the whole view is painted again.
+    void note_scrolled(ScrollArea& area, double from);
+    // Pixels paint_changes moved so far (for tests and traces).
+    long long moved_pixel_count() const { return moved_pixels_; }
 
     // process_frame then draw.
     void frame(double dt, Canvas& canvas);
@@ -126,6 +135,13 @@ private:
     // pixels at `scale`), or kNoCover.
     static std::size_t last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale);
     void forget_painted(Widget& widget);
+    // Works out whether the scroll noted for `area` can move pixels in this paint and, if so,
+    // moves them and adds what must still be painted to the damage.
+    bool move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target);
+    // The opaque parts (tree units, cut to the clips) of `w` and all inside it, drawn unfaded and unturned.
+    static void collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts);
+    // Every noted scroll paints its view again.
+    void repaint_scrolled();
     // Walks the tree in drawing order for opaque_covers, noting each widget's place among them.
     void collect_covers(Widget& widget, Canvas& probe, bool plain, std::vector<Rect>& covers);
 
@@ -157,6 +173,31 @@ private:
     bool paint_tint_ = false;
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;
+    long long moved_pixels_ = 0;
+    struct ScrollMove {
+        WeakRef<ScrollArea> area;
+        double from = 0.0;
+    };
+    // Scrolls since the last paint, each with the offset it had then.
+    std::vector<ScrollMove> scrolls_;
+    // The scroll whose pixels this paint moved: its content moved by `shift` (tree units),
+    // and pixels were moved within `view`. Drawing after it over the view was moved too.
+    struct PixelMove {
+        const Widget* area = nullptr;
+        Vec2 shift;
+        Rect view;
+        PixelRect moved;
+    };
+    PixelMove move_;
+    // Animating drawings in the moved content left for their next frame (during collect_damage).
+    struct Waiting {
+        Widget* widget = nullptr;
+        // Where it would be painted now.
+        Rect now;
+    };
+    std::vector<Waiting> waiting_;
+    // Where the damage walk is relative to move_.area: 0 before, 1 inside, 2 after.
+    int move_phase_ = 0;
     double pixel_scale_ = 0.0;
 
     WeakRef<Widget> capture_;
