@@ -79,6 +79,10 @@ public:
     // Pixels per layout unit of the latest paint_changes; 0 before the first. A widget can
     // tell from it whether a change is big enough to be seen.
     double pixel_scale() const { return pixel_scale_; }
+    // Whether the window shows the game to a player at it (has the keyboard focus); true
+    // unless the frame loop says otherwise. A change asks for a frame.
+    void set_window_focused(bool focused);
+    bool window_focused() const { return window_focused_; }
 
     // process_frame then draw.
     void frame(double dt, Canvas& canvas);
@@ -158,6 +162,7 @@ private:
     unsigned tint_index_ = 0;
     long long painted_pixels_ = 0;
     double pixel_scale_ = 0.0;
+    bool window_focused_ = true;
 
     WeakRef<Widget> capture_;
     WeakRef<Widget> hover_;
