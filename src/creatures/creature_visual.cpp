@@ -257,7 +257,7 @@ void CreatureVisual::draw(tk::Canvas& canvas) {
     canvas.translate({DRAW_EXTENT, DRAW_EXTENT});
     const Look look = _look();
     // A reaction rescales the figure every frame: no picture would be shown twice.
-    if (kept_pictures_ && react_time_ <= 0.0 && canvas.keeps_pictures()) {
+    if (kept_pictures_ && react_time_ <= 0.0 && canvas.keeps_pictures() && _settled(canvas.transform())) {
         FigureParts parts(canvas, _shared_look(look), [this, &look](FigureParts& run) { _draw_parts(run, look); });
         _draw_parts(parts, look);
     } else {
@@ -269,6 +269,19 @@ void CreatureVisual::draw(tk::Canvas& canvas) {
 void CreatureVisual::draw_figure(tk::Canvas& canvas) {
     FigureParts parts(canvas);
     _draw_parts(parts, _look());
+}
+
+bool CreatureVisual::_settled(const tk::Affine& m) {
+    const double pixels = tree() != nullptr ? tree()->pixel_scale() : 0.0;
+    if (pixels <= 0.0) return false;
+    const auto fraction = [pixels](double v) {
+        const double p = v * pixels;
+        return std::round((p - std::floor(p)) * 256.0);
+    };
+    const Placement now{m.xx, m.yy, fraction(m.x0), fraction(m.y0)};
+    const bool settled = now == placement_;
+    placement_ = now;
+    return settled;
 }
 
 CreatureVisual::Look CreatureVisual::_look() {

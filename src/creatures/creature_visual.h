@@ -150,6 +150,10 @@ private:
     Json* _live_instance();
     tk::Vec2 _box_origin() const;
     Look _look();
+    // Whether the figure stands on the screen as it did when last drawn: the same scale and
+    // fraction of a pixel. Only then are its pictures worth making: a figure scrolled or
+    // scaled by parts of a pixel every frame would make new ones every frame.
+    bool _settled(const tk::Affine& transform);
     // Everything that decides the still parts' pixels.
     tk::SharedLook _shared_look(const Look& look) const;
     void _draw_parts(FigureParts& parts, const Look& look);
@@ -208,6 +212,14 @@ private:
     double idle_fps_ = IDLE_FPS;
     bool rests_unfocused_ = false;
     bool kept_pictures_ = true;
+    struct Placement {
+        double scale_x = 0.0;
+        double scale_y = 0.0;
+        double fraction_x = -1.0;
+        double fraction_y = -1.0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    Placement placement_;
     tk::Vec2 anchor_pos_;
     bool follow_anchor_ = false;
     double anim_ = 0.0;

@@ -33,35 +33,42 @@ FigureParts::FigureParts(tk::Canvas& canvas, const tk::SharedLook& look, std::fu
       redraw_(std::move(redraw)),
       discard_(std::make_unique<DiscardCanvas>()) {}
 
-FigureParts::FigureParts(tk::Canvas& canvas, int run)
-    : mode_(Mode::one_run), canvas_(canvas), wanted_run_(run), discard_(std::make_unique<DiscardCanvas>()) {}
+FigureParts::FigureParts(tk::Canvas& canvas, int picture)
+    : mode_(Mode::one_run), canvas_(canvas), wanted_picture_(picture), discard_(std::make_unique<DiscardCanvas>()) {}
 
-FigureParts::~FigureParts() = default;
+FigureParts::~FigureParts() {
+    // A joined run with no run after it still shows, where the drawing ends.
+    if (mode_ == Mode::pictures && joins_next_) lay(pose_);
+}
 
-tk::Canvas& FigureParts::still(int pose) {
+tk::Canvas& FigureParts::still(int pose, StillJoin join) {
     const bool starts = !in_still_;
     if (starts) {
-        ++run_;
+        if (!joins_next_) ++picture_;
+        joins_next_ = join == StillJoin::with_next;
+        pose_ = pose;
         in_still_ = true;
     }
     switch (mode_) {
         case Mode::whole:
             return canvas_;
         case Mode::one_run:
-            return run_ == wanted_run_ ? canvas_ : *discard_;
+            return picture_ == wanted_picture_ ? canvas_ : *discard_;
         case Mode::pictures:
-            if (starts) {
-                tk::SharedLook look = look_;
-                look.back() = static_cast<std::int64_t>(run_) | (static_cast<std::int64_t>(pose) << 16);
-                const int run = run_;
-                canvas_.draw_shared(look, [this, run](tk::Canvas& c) {
-                    FigureParts only(c, run);
-                    redraw_(only);
-                });
-            }
+            if (starts && !joins_next_) lay(pose);
             return *discard_;
     }
     return canvas_;
+}
+
+void FigureParts::lay(int pose) {
+    tk::SharedLook look = look_;
+    look.back() = static_cast<std::int64_t>(picture_) | (static_cast<std::int64_t>(pose) << 16);
+    const int picture = picture_;
+    canvas_.draw_shared(look, [this, picture](tk::Canvas& c) {
+        FigureParts only(c, picture);
+        redraw_(only);
+    });
 }
 
 tk::Canvas& FigureParts::moving() {

@@ -13,6 +13,10 @@
 
 namespace velloran {
 
+// How a still run's picture is laid: in its own place, or joined to the next still run's
+// picture (for a run that none of the moving shapes between the two ever overlaps).
+enum class StillJoin { own, with_next };
+
 class FigureParts {
 public:
     // Every shape onto `canvas`, in order.
@@ -27,25 +31,30 @@ public:
 
     // The canvas for still shapes, from here until moving() is called. `pose` tells apart
     // the few fixed shapes a run may take (a body that jumps between two places); the first
-    // call of a run decides it.
-    tk::Canvas& still(int pose = 0);
+    // call of a run decides it, and whether the run joins the next one.
+    tk::Canvas& still(int pose = 0, StillJoin join = StillJoin::own);
     // The canvas for moving shapes, from here until still() is called.
     tk::Canvas& moving();
 
 private:
     enum class Mode { whole, pictures, one_run };
-    // Only the still run numbered `run`, onto `canvas`.
-    FigureParts(tk::Canvas& canvas, int run);
+    // Only the still runs of the picture numbered `picture`, onto `canvas`.
+    FigureParts(tk::Canvas& canvas, int picture);
+    // Lays the picture of the runs that end here.
+    void lay(int pose);
 
     Mode mode_;
     tk::Canvas& canvas_;
     tk::SharedLook look_{};
     std::function<void(FigureParts&)> redraw_;
-    // The run drawn by a one-run pass.
-    int wanted_run_ = -1;
-    // The still run the shapes go to now; -1 before the first.
-    int run_ = -1;
+    // The picture drawn by a one-run pass.
+    int wanted_picture_ = -1;
+    // The picture the still shapes go to now; -1 before the first.
+    int picture_ = -1;
     bool in_still_ = false;
+    // The present run joins the next one.
+    bool joins_next_ = false;
+    int pose_ = 0;
     std::unique_ptr<tk::Canvas> discard_;
 };
 

@@ -20,8 +20,9 @@ void CreatureVisual::_pipbit(FigureParts& parts, const Look& look) const {
     const Palette& p = look.palette;
     const double sway = std::sin(4 * motion_t()) * 6;
     // Rims first, the body's before the stalk's: rims are all one colour, so their order
-    // shows nowhere. The stalk and its ball sway clear of the body.
-    _rim_ball(parts.still(), look, {0, 16}, 50);
+    // shows nowhere. The stalk and its ball sway clear of the body, so the body's rim goes
+    // into the body's picture.
+    _rim_ball(parts.still(0, StillJoin::with_next), look, {0, 16}, 50);
     tk::Canvas& m = parts.moving();
     // The stalk's light rim keeps the ball from seeming to float on a dark wall.
     _rim_line(m, look, {0, -52}, {sway, -92}, 6);

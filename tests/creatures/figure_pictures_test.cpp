@@ -173,11 +173,15 @@ TEST(FigurePictures, ABobbingFigureKeepsItsPicturesAndMovesThemByWholePixels) {
     const double scale = 0.75;
     Image kept(view_for(1.45), scale);
     const tk::PaintTarget target{kept.width, kept.height, scale, kRoom};
+    // The first frame draws it whole: only a figure that stays put gets pictures.
+    stage.frame(0.05);
+    stage.tree.paint_changes(*kept.canvas, target);
+    EXPECT_EQ(kept.canvas->shared_picture_count(), 0u);
     stage.frame(0.05);
     stage.tree.paint_changes(*kept.canvas, target);
     const std::size_t pictures = kept.canvas->shared_picture_count();
-    // The body's rim beneath the stalk, the body and face, the bow over the eyes.
-    EXPECT_EQ(pictures, 3u);
+    // The body with its rim and face, the bow over the eyes.
+    EXPECT_EQ(pictures, 2u);
     std::set<double> heights;
     for (int step = 0; step < 40; ++step) {
         stage.frame(0.05);
@@ -197,6 +201,30 @@ TEST(FigurePictures, ABobbingFigureKeepsItsPicturesAndMovesThemByWholePixels) {
     EXPECT_GT(kept.canvas->shared_picture_count(), pictures);
 }
 
+TEST(FigurePictures, AFigureScrolledByPartsOfAPixelIsDrawnWholeUntilItStops) {
+    FigureGame game;
+    game.own("volt", {{"stage", 2}});
+    Stage stage;
+    stage.tree.set_viewport_size(view_for(1.45));
+    auto& figure = stage.add<CreatureVisual>(game.services());
+    figure.set_sprite_scale(1.45);
+    tk::Vec2 anchor = anchor_for(1.45);
+    Image kept(view_for(1.45), 1.0);
+    const tk::PaintTarget target{kept.width, kept.height, 1.0, kRoom};
+    for (int step = 0; step < 8; ++step) {
+        anchor.y -= 0.3;
+        figure.place(anchor);
+        stage.frame(0.05);
+        stage.tree.paint_changes(*kept.canvas, target);
+    }
+    EXPECT_EQ(kept.canvas->shared_picture_count(), 0u);
+    for (int step = 0; step < 2; ++step) {
+        stage.frame(0.05);
+        stage.tree.paint_changes(*kept.canvas, target);
+    }
+    EXPECT_GT(kept.canvas->shared_picture_count(), 0u);
+}
+
 TEST(FigurePictures, AReactionIsDrawnWholeAndMakesNoPictures) {
     FigureGame game;
     game.own("luma", {{"stage", 1}});
@@ -207,9 +235,12 @@ TEST(FigurePictures, AReactionIsDrawnWholeAndMakesNoPictures) {
     figure.place(anchor_for(1.45));
     Image kept(view_for(1.45), 1.0);
     const tk::PaintTarget target{kept.width, kept.height, 1.0, kRoom};
-    stage.frame(0.05);
-    stage.tree.paint_changes(*kept.canvas, target);
+    for (int step = 0; step < 2; ++step) {
+        stage.frame(0.05);
+        stage.tree.paint_changes(*kept.canvas, target);
+    }
     const std::size_t pictures = kept.canvas->shared_picture_count();
+    EXPECT_GT(pictures, 0u);
     figure.react("feed");
     for (int step = 0; step < 10; ++step) {
         stage.frame(0.05);
