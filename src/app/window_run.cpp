@@ -307,9 +307,11 @@ private:
                 shell_->close_requested();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                tree_->set_window_focused(false);
                 shell_->focus_lost();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                tree_->set_window_focused(true);
                 shell_->focus_gained();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:

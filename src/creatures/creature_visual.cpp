@@ -1,12 +1,15 @@
 #include "creatures/creature_visual.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
 #include "services/services.h"
 #include "gfx/canvas.h"
+#include "toolkit/widget_tree.h"
 
 namespace velloran {
 
@@ -27,6 +30,11 @@ int hex_digit(char ch) {
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
     return -1;
 }
+
+// The first number of a figure's picture looks.
+constexpr std::int64_t kFigureLook = 0x46696775;
+
+std::int64_t text_key(std::string_view text) { return static_cast<std::int64_t>(std::hash<std::string_view>{}(text)); }
 
 double stage_scale(int stage) {
     if (stage <= 0) return 0.72;
@@ -74,6 +82,11 @@ void CreatureVisual::react(std::string kind) {
     react_kind_ = std::move(kind);
     react_time_ = REACT_SECONDS;
     set_animating(true);
+}
+
+void CreatureVisual::set_idle_fps(double fps) {
+    idle_fps_ = fps;
+    if (react_time_ <= 0.0 && is_animating()) set_animating(true, idle_fps_);
 }
 
 void CreatureVisual::place(Vec2 point) {
@@ -183,16 +196,29 @@ Vec2 CreatureVisual::figure_scale() {
     return scale;
 }
 
-Vec2 CreatureVisual::_box_origin() const { return anchor_pos_ + idle_offset() - Vec2{DRAW_EXTENT, DRAW_EXTENT}; }
+Vec2 CreatureVisual::_box_origin() const {
+    Vec2 idle = idle_offset();
+    // The figure bobs by whole pixels of the screen, so the pictures of its still parts
+    // land on the same fraction of a pixel wherever it stands.
+    const double pixels = tree() != nullptr ? tree()->pixel_scale() : 0.0;
+    if (pixels > 0.0) idle = {std::round(idle.x * pixels) / pixels, std::round(idle.y * pixels) / pixels};
+    return anchor_pos_ + idle - Vec2{DRAW_EXTENT, DRAW_EXTENT};
+}
 
 void CreatureVisual::process(double dt) {
+    // Nobody watches an album in a window that is away: its figures hold still.
+    if (rests_unfocused_ && react_time_ <= 0.0 && tree() != nullptr && !tree()->window_focused()) {
+        set_animating(false);
+        return;
+    }
     anim_ += dt;
     still_ = services_.audio.reduces_motion();
-    if (react_time_ > 0.0) {
-        react_time_ = std::max(0.0, react_time_ - dt);
-        // A squash is quick: it gets every frame, the bob alone does not.
-        if (react_time_ <= 0.0) set_animating(true, IDLE_FPS);
-    }
+    if (react_time_ > 0.0) react_time_ = std::max(0.0, react_time_ - dt);
+    // A squash is quick: it gets every frame, the bob alone does not.
+    if (react_time_ > 0.0)
+        set_animating(true);
+    else
+        set_animating(true, idle_fps_);
     set_draw_scale(figure_scale());
     // Moving the box by hand spares the whole screen a layout pass every frame.
     if (follow_anchor_) move_child_rect(*this, _box_origin());
@@ -229,25 +255,68 @@ CreatureVisual::Routine CreatureVisual::_routine_for(std::string_view id) {
 void CreatureVisual::draw(tk::Canvas& canvas) {
     tk::CanvasScope scope(canvas);
     canvas.translate({DRAW_EXTENT, DRAW_EXTENT});
-    draw_figure(canvas);
+    const Look look = _look();
+    // A reaction rescales the figure every frame: no picture would be shown twice.
+    if (kept_pictures_ && react_time_ <= 0.0 && canvas.keeps_pictures() && _settled(canvas.transform())) {
+        FigureParts parts(canvas, _shared_look(look), [this, &look](FigureParts& run) { _draw_parts(run, look); });
+        _draw_parts(parts, look);
+    } else {
+        FigureParts parts(canvas);
+        _draw_parts(parts, look);
+    }
 }
 
 void CreatureVisual::draw_figure(tk::Canvas& canvas) {
-    Json* instance = _live_instance();
+    FigureParts parts(canvas);
+    _draw_parts(parts, _look());
+}
+
+bool CreatureVisual::_settled(const tk::Affine& m) {
+    const double pixels = tree() != nullptr ? tree()->pixel_scale() : 0.0;
+    if (pixels <= 0.0) return false;
+    const auto fraction = [pixels](double v) {
+        const double p = v * pixels;
+        return std::round((p - std::floor(p)) * 256.0);
+    };
+    const Placement now{m.xx, m.yy, fraction(m.x0), fraction(m.y0)};
+    const bool settled = now == placement_;
+    placement_ = now;
+    return settled;
+}
+
+CreatureVisual::Look CreatureVisual::_look() {
     Look look;
     look.stage = resolved_stage();
     look.form = resolved_form();
     look.mood = resolved_mood();
     look.palette = _palette_for(look.form, look.mood);
+    const Json* instance = _live_instance();
+    if (instance != nullptr && !silhouette_) look.accessory = get_text(*instance, "accessory");
+    return look;
+}
 
-    (this->*_routine_for(creature_id_))(canvas, look);
-    if (!silhouette_) {
-        if (look.form == "sporty") _headband(canvas, look);
-        if (look.form == "gleaming") _sparkles(canvas);
-        if (look.mood == "dirty") _specks(canvas);
-        if (look.mood == "sleep") _zzz(canvas, look);
-        if (instance != nullptr) draw_accessory(canvas, get_text(*instance, "accessory"), look.palette);
+tk::SharedLook CreatureVisual::_shared_look(const Look& look) const {
+    std::uint64_t colors = 1469598103934665603ull;
+    for (const Color& c : {look.palette.body, look.palette.belly, look.palette.accent, look.palette.detail,
+                           look.palette.outline}) {
+        for (const double v : {c.r, c.g, c.b, c.a}) colors = (colors ^ std::bit_cast<std::uint64_t>(v)) * 1099511628211ull;
     }
+    const std::int64_t flags = (silhouette_ ? 1 : 0) | (contrast_aids_ ? 2 : 0);
+    return {kFigureLook,          text_key(creature_id_), text_key(look.form), text_key(look.mood),
+            text_key(look.accessory), look.stage,          flags,              static_cast<std::int64_t>(colors),
+            0};
+}
+
+void CreatureVisual::_draw_parts(FigureParts& parts, const Look& look) {
+    (this->*_routine_for(creature_id_))(parts, look);
+    if (silhouette_) return;
+    // Still overlays, then moving ones, then the accessory on top: none of the moving ones
+    // reaches the specks or the headband.
+    if (look.form == "sporty") _headband(parts.still(), look);
+    if (look.mood == "dirty") _specks(parts.still());
+    if (look.form == "gleaming") _sparkles(parts.moving());
+    if (look.mood == "sleep") _zzz(parts.moving(), look);
+    if (!look.accessory.empty()) draw_accessory(parts.still(), look.accessory, look.palette);
 }
 
 }  // namespace velloran

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "creatures/figure_parts.h"
 #include "gfx/baseline_text.h"
 #include "gfx/color.h"
 #include "toolkit/drawing_widget.h"
@@ -51,6 +52,9 @@ public:
     // about a pixel a frame at this rate, which looks as smooth as 60 for a third of the
     // drawing (measured: 30 a second cost the idle home screen more than it may).
     static constexpr double IDLE_FPS = 20.0;
+    // Frames a second of the idle motion of a small figure among many (the album's cards):
+    // at their size it still moves about a pixel a frame.
+    static constexpr double SMALL_IDLE_FPS = 10.0;
 
     explicit CreatureVisual(Services& services);
 
@@ -78,6 +82,16 @@ public:
     void set_contrast_aids(bool on) { contrast_aids_ = on; }
     bool contrast_aids() const { return contrast_aids_; }
     double sprite_scale() const { return sprite_scale_; }
+    // Frames a second of the idle motion when nothing else moves (IDLE_FPS unless set).
+    void set_idle_fps(double fps);
+    double idle_fps() const { return idle_fps_; }
+    // Stands still, not asking for frames, while the window does not have the focus.
+    void set_rests_unfocused(bool rests) { rests_unfocused_ = rests; }
+    bool rests_unfocused() const { return rests_unfocused_; }
+    // Draws the parts that do not change between frames from pictures the canvas keeps
+    // (on unless switched off); a reaction is always drawn whole.
+    void set_kept_pictures(bool kept) { kept_pictures_ = kept; }
+    bool kept_pictures() const { return kept_pictures_; }
 
     tk::Vec2 anchor_pos() const { return anchor_pos_; }
     bool follow_anchor() const { return follow_anchor_; }
@@ -108,7 +122,7 @@ public:
     tk::Vec2 reaction_scale() const;
     // Stage, screen, reaction and form scales together, as the widget takes them.
     tk::Vec2 figure_scale();
-    // Draws the figure with the origin at its centre, unscaled (the widget's own draw
+    // Draws the figure whole with the origin at its centre, unscaled (the widget's own draw
     // wraps this in the box and its scale).
     void draw_figure(tk::Canvas& canvas);
 
@@ -125,23 +139,37 @@ private:
         Palette palette;
         std::string mood;
         std::string form;
+        // What the figure wears ("" for nothing).
+        std::string accessory;
         int stage = 0;
     };
-    using Routine = void (CreatureVisual::*)(tk::Canvas&, const Look&) const;
+    using Routine = void (CreatureVisual::*)(FigureParts&, const Look&) const;
 
     static Routine _routine_for(std::string_view id);
     Palette _palette_for(const std::string& form, const std::string& mood) const;
     Json* _live_instance();
     tk::Vec2 _box_origin() const;
+    Look _look();
+    // Whether the figure stands on the screen as it did when last drawn: the same scale and
+    // fraction of a pixel. Only then are its pictures worth making: a figure scrolled or
+    // scaled by parts of a pixel every frame would make new ones every frame.
+    bool _settled(const tk::Affine& transform);
+    // Everything that decides the still parts' pixels.
+    tk::SharedLook _shared_look(const Look& look) const;
+    void _draw_parts(FigureParts& parts, const Look& look);
 
     // Shared shapes.
     void _ball(tk::Canvas& c, const Look& look, tk::Vec2 center, double r, tk::Color fill) const;
-    void _eye(tk::Canvas& c, const Look& look, tk::Vec2 center, double r) const;
-    void _face(tk::Canvas& c, const Look& look, tk::Vec2 origin, double spacing, double r) const;
+    // The face: its still ground (eye rings and whites, mouth, blush), then the pupils or
+    // closed lids, which look around and blink.
+    void _face(FigureParts& parts, const Look& look, tk::Vec2 origin, double spacing, double r) const;
+    void _face_ground(tk::Canvas& c, const Look& look, tk::Vec2 origin, double spacing, double r) const;
+    void _pupils(tk::Canvas& c, const Look& look, tk::Vec2 origin, double spacing, double r) const;
+    void _pupil(tk::Canvas& c, const Look& look, tk::Vec2 center, double r) const;
     void _ear(tk::Canvas& c, const Look& look, tk::Vec2 base, double angle, double length, double width) const;
     void _gear(tk::Canvas& c, tk::Vec2 center, double radius, tk::Color fill, tk::Color hub) const;
     void _tentacle(tk::Canvas& c, tk::Vec2 origin, double phase, tk::Color color) const;
-    void _fallback(tk::Canvas& c, const Look& look) const;
+    void _fallback(FigureParts& parts, const Look& look) const;
 
     // A thin light rim behind a dark outline, so the figure stands out from a dark room.
     // Each species draws its rims first, behind everything else; silhouettes have none.
@@ -161,16 +189,16 @@ private:
     void _zzz(tk::Canvas& c, const Look& look);
 
     // The ten species.
-    void _pipbit(tk::Canvas& c, const Look& look) const;
-    void _nibble(tk::Canvas& c, const Look& look) const;
-    void _glitchkit(tk::Canvas& c, const Look& look) const;
-    void _bytebunny(tk::Canvas& c, const Look& look) const;
-    void _sprocket(tk::Canvas& c, const Look& look) const;
-    void _luma(tk::Canvas& c, const Look& look) const;
-    void _volt(tk::Canvas& c, const Look& look) const;
-    void _mossbyte(tk::Canvas& c, const Look& look) const;
-    void _nyxloop(tk::Canvas& c, const Look& look) const;
-    void _aetheron(tk::Canvas& c, const Look& look) const;
+    void _pipbit(FigureParts& parts, const Look& look) const;
+    void _nibble(FigureParts& parts, const Look& look) const;
+    void _glitchkit(FigureParts& parts, const Look& look) const;
+    void _bytebunny(FigureParts& parts, const Look& look) const;
+    void _sprocket(FigureParts& parts, const Look& look) const;
+    void _luma(FigureParts& parts, const Look& look) const;
+    void _volt(FigureParts& parts, const Look& look) const;
+    void _mossbyte(FigureParts& parts, const Look& look) const;
+    void _nyxloop(FigureParts& parts, const Look& look) const;
+    void _aetheron(FigureParts& parts, const Look& look) const;
 
     Services& services_;
     std::string creature_id_ = "pipbit";
@@ -181,6 +209,17 @@ private:
     std::string mood_override_;
     double sprite_scale_ = 1.0;
     bool contrast_aids_ = true;
+    double idle_fps_ = IDLE_FPS;
+    bool rests_unfocused_ = false;
+    bool kept_pictures_ = true;
+    struct Placement {
+        double scale_x = 0.0;
+        double scale_y = 0.0;
+        double fraction_x = -1.0;
+        double fraction_y = -1.0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    Placement placement_;
     tk::Vec2 anchor_pos_;
     bool follow_anchor_ = false;
     double anim_ = 0.0;

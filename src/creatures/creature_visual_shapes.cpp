@@ -25,27 +25,17 @@ void CreatureVisual::_ball(tk::Canvas& c, const Look& look, Vec2 center, double 
     c.fill_circle(center, r, fill);
 }
 
-void CreatureVisual::_eye(tk::Canvas& c, const Look& look, Vec2 center, double r) const {
-    const Palette& p = look.palette;
-    const double t = anim_;
-    // The blink's moment depends on the radius, so both eyes of one face close together.
-    const bool closed = look.mood == "sleep" || std::fmod(t + r, 3.6) > 3.38;
-    c.fill_circle(center, r + 2, p.outline);
-    c.fill_circle(center, r, silhouette_ ? p.body : kWhite);
-    if (closed) {
-        c.line(center + Vec2{-r, 0}, center + Vec2{r, 0}, 3, p.detail);
-        return;
-    }
-    const bool droop = look.mood == "sad" || look.mood == "sick";
-    const Vec2 gaze{std::sin(0.8 * t) * 2.2, droop ? 1.32 : 0.0};
-    c.fill_circle(center + gaze, 0.46 * r, p.detail);
-    if (!silhouette_) c.fill_circle(center + gaze + Vec2{-0.18 * r, -0.2 * r}, 0.16 * r, kWhite);
+void CreatureVisual::_face(FigureParts& parts, const Look& look, Vec2 o, double s, double r) const {
+    _face_ground(parts.still(), look, o, s, r);
+    _pupils(parts.moving(), look, o, s, r);
 }
 
-void CreatureVisual::_face(tk::Canvas& c, const Look& look, Vec2 o, double s, double r) const {
+void CreatureVisual::_face_ground(tk::Canvas& c, const Look& look, Vec2 o, double s, double r) const {
     const Palette& p = look.palette;
-    _eye(c, look, o + Vec2{-s, 0}, r);
-    _eye(c, look, o + Vec2{s, 0}, r);
+    for (const Vec2 center : {o + Vec2{-s, 0}, o + Vec2{s, 0}}) {
+        c.fill_circle(center, r + 2, p.outline);
+        c.fill_circle(center, r, silhouette_ ? p.body : kWhite);
+    }
     const Vec2 m = o + Vec2{0, r + 12};
     if (look.mood == "hungry" && !silhouette_) {
         c.fill_circle(m, 6, Color::hex(0x6a3144));
@@ -61,6 +51,26 @@ void CreatureVisual::_face(tk::Canvas& c, const Look& look, Vec2 o, double s, do
         c.fill_circle(o + Vec2{-s - 12, 8}, 5, blush);
         c.fill_circle(o + Vec2{s + 12, 8}, 5, blush);
     }
+}
+
+void CreatureVisual::_pupils(tk::Canvas& c, const Look& look, Vec2 o, double s, double r) const {
+    _pupil(c, look, o + Vec2{-s, 0}, r);
+    _pupil(c, look, o + Vec2{s, 0}, r);
+}
+
+void CreatureVisual::_pupil(tk::Canvas& c, const Look& look, Vec2 center, double r) const {
+    const Palette& p = look.palette;
+    const double t = anim_;
+    // The blink's moment depends on the radius, so both eyes of one face close together.
+    const bool closed = look.mood == "sleep" || std::fmod(t + r, 3.6) > 3.38;
+    if (closed) {
+        c.line(center + Vec2{-r, 0}, center + Vec2{r, 0}, 3, p.detail);
+        return;
+    }
+    const bool droop = look.mood == "sad" || look.mood == "sick";
+    const Vec2 gaze{std::sin(0.8 * t) * 2.2, droop ? 1.32 : 0.0};
+    c.fill_circle(center + gaze, 0.46 * r, p.detail);
+    if (!silhouette_) c.fill_circle(center + gaze + Vec2{-0.18 * r, -0.2 * r}, 0.16 * r, kWhite);
 }
 
 void CreatureVisual::_ear(tk::Canvas& c, const Look& look, Vec2 b, double a, double length, double width) const {
@@ -148,10 +158,11 @@ void CreatureVisual::_ear_rim(tk::Canvas& c, const Look& look, Vec2 b, double a,
     _rim_polygon(c, look, ear_outline(b, a, length, width));
 }
 
-void CreatureVisual::_fallback(tk::Canvas& c, const Look& look) const {
+void CreatureVisual::_fallback(FigureParts& parts, const Look& look) const {
+    tk::Canvas& c = parts.still();
     _rim_ball(c, look, {0, 0}, 48);
     _ball(c, look, {0, 0}, 48, look.palette.body);
-    _face(c, look, {0, -6}, 16, 11);
+    _face(parts, look, {0, -6}, 16, 11);
 }
 
 // --- Overlays ------------------------------------------------------------------------------

@@ -45,12 +45,17 @@ public:
     bool draw_kept(const PictureOwner& owner, std::uint64_t look, const Rect& bounds, bool opaque,
                    const std::function<void(Canvas&)>& paint) override;
     bool move_pixels(const PixelRect& area, int dx, int dy) override;
+    bool keeps_pictures() const override { return !by_cairo_; }
+    bool draw_shared(const SharedLook& look, const std::function<void(Canvas&)>& paint) override;
 
     cairo_t* cairo() const { return cr_; }
     std::size_t cached_text_count() const { return text_cache_.size(); }
     // Boxes kept as pictures or seen once, waiting to come back.
     std::size_t cached_box_count() const { return boxes_.size() + boxes_seen_once_.size(); }
     std::size_t shared_text_picture_count() const { return text_pictures_.shared_count(); }
+    // Pictures kept by draw_shared, and the bytes of their pixels.
+    std::size_t shared_picture_count() const { return shared_.size(); }
+    std::size_t shared_picture_bytes() const { return shared_.bytes(); }
     // Whether shapes go straight onto the target's pixels under the present clip.
     bool draws_to_pixels();
     // Clips to the path built on the context by hand (until the next pop): the way to clip
@@ -140,6 +145,16 @@ private:
     PictureCache<PictureKey, KeptPicture, PictureKeyHash> boxes_;
     std::unordered_set<PictureKey, PictureKeyHash> boxes_seen_once_;
     PictureCache<PictureKey, KeptPicture, PictureKeyHash> drawings_;
+    // A shared picture and where the drawing's origin falls in it, in its pixels; an empty
+    // drawing keeps no pixels.
+    struct SharedPicture {
+        std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+        double origin_x = 0.0;
+        double origin_y = 0.0;
+        int width = 0;
+        int height = 0;
+    };
+    PictureCache<PictureKey, SharedPicture, PictureKeyHash> shared_;
     RasterPath path_;
     // Every shape goes to Cairo: a target made of shapes (an SVG), or the raster path
     // switched off. No pixels are then written here.

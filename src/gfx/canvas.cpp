@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 
+#include "gfx/bounds_canvas.h"
 #include "gfx/text/cairo_text.h"
 
 namespace velloran::tk {
@@ -25,9 +26,17 @@ constexpr std::size_t kMaxBoxes = 256;
 // Kept drawings: a room or the background at a few sizes.
 constexpr std::size_t kMaxDrawingBytes = 64u << 20;
 constexpr std::size_t kMaxDrawings = 32;
+// Shared pictures (figures' still parts): a few screens of figures at a few looks each.
+// They go first when memory is short, with the canvas.
+constexpr std::size_t kMaxSharedBytes = 16u << 20;
+constexpr std::size_t kMaxShared = 160;
+// Where a drawing falls within a pixel is told apart to this fraction of one: a picture
+// made a 512th of a pixel away moves no edge by a visible shade.
+constexpr double kSharedFractionSteps = 256.0;
 // The kinds of picture, the first number of their keys.
 constexpr std::int64_t kBoxPicture = 1;
 constexpr std::int64_t kDrawingPicture = 2;
+constexpr std::int64_t kSharedPicture = 3;
 // Shapes worked out by coverage: beneath these sizes (device pixels) Cairo's exact area
 // coverage looks better, above them a shape is rare enough to leave to Cairo.
 constexpr double kMinCoverageRadius = 1.0;
@@ -159,6 +168,7 @@ CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
     : cr_(cairo_reference(cr)),
       boxes_(kMaxBoxBytes, kMaxBoxes),
       drawings_(kMaxDrawingBytes, kMaxDrawings),
+      shared_(kMaxSharedBytes, kMaxShared),
       path_(path) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
@@ -202,6 +212,7 @@ CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
 CairoCanvas::~CairoCanvas() {
     boxes_.clear();
     drawings_.clear();
+    shared_.clear();
     cairo_destroy(cr_);
 }
 
@@ -747,6 +758,82 @@ bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const
     } else {
         cairo_new_path(cr_);
     }
+    return made;
+}
+
+bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(Canvas&)>& paint) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (by_cairo_ || alpha() < 1.0 || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) {
+        paint(*this);
+        return false;
+    }
+    const auto step = [](double v) {
+        const double f = v - std::floor(v);
+        return static_cast<std::int64_t>(std::lround(f * kSharedFractionSteps)) % static_cast<std::int64_t>(kSharedFractionSteps);
+    };
+    const auto exact = [](double v) { return std::bit_cast<std::int64_t>(v); };
+    PictureKey key{};
+    key.v[0] = kSharedPicture;
+    for (std::size_t i = 0; i < look.size(); ++i) key.v[i + 1] = look[i];
+    key.v[10] = exact(m.xx);
+    key.v[11] = exact(m.yy);
+    key.v[12] = step(m.x0);
+    key.v[13] = step(m.y0);
+    const SharedPicture* kept = shared_.find(key);
+    const bool made = kept == nullptr;
+    if (made) {
+        // Measured where it falls within a pixel, scaled as it is drawn.
+        const double fx = m.x0 - std::floor(m.x0);
+        const double fy = m.y0 - std::floor(m.y0);
+        BoundsCanvas probe;
+        probe.translate({fx, fy});
+        probe.scale_about({m.xx, m.yy}, {0.0, 0.0});
+        paint(probe);
+        SharedPicture picture;
+        if (probe.is_unbounded()) {
+            paint(*this);
+            return false;
+        }
+        std::size_t bytes = 0;
+        if (!probe.bounds().is_empty()) {
+            // Antialiasing shades only pixels the shapes touch; one more keeps rounding in.
+            const Rect b = probe.bounds();
+            const double left = std::floor(b.x) - 1.0;
+            const double top = std::floor(b.y) - 1.0;
+            picture.width = static_cast<int>(std::ceil(b.right()) + 1.0 - left);
+            picture.height = static_cast<int>(std::ceil(b.bottom()) + 1.0 - top);
+            picture.origin_x = fx - left;
+            picture.origin_y = fy - top;
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
+            cairo_t* image_cr = cairo_create(surface);
+            cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, picture.origin_x, picture.origin_y};
+            cairo_set_matrix(image_cr, &local);
+            {
+                CairoCanvas image(image_cr, path_);
+                paint(image);
+            }
+            cairo_destroy(image_cr);
+            cairo_surface_flush(surface);
+            picture.surface.reset(surface);
+            bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
+        }
+        kept = shared_.insert(key, std::move(picture), bytes);
+        if (kept == nullptr) {
+            paint(*this);
+            return true;
+        }
+    }
+    if (kept->surface == nullptr) return made;
+    // The origin now stands at the same fraction of a pixel as when the picture was made.
+    const double left = std::round(m.x0 - kept->origin_x);
+    const double top = std::round(m.y0 - kept->origin_y);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, kept->surface.get(), left, top);
+    cairo_rectangle(cr_, left, top, kept->width, kept->height);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
     return made;
 }
 

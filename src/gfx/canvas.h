@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,10 @@
 namespace velloran::tk {
 
 enum class PathClosure : std::uint8_t { open, closed };
+
+// What decides the pixels of a shared picture besides the device scale and where it falls
+// within a pixel: a tag of the drawing's own first, then whatever it depends on.
+using SharedLook = std::array<std::int64_t, 9>;
 
 // Everything a widget may draw with. The transform/alpha/clip stack lives here so
 // every backend (Cairo, the recorder used by tests) tracks it the same way.
@@ -70,6 +75,21 @@ public:
     // clip and the transform. False, changing nothing, when the canvas keeps no pixels.
     virtual bool move_pixels(const PixelRect& area, int dx, int dy) {
         (void)area, (void)dx, (void)dy;
+        return false;
+    }
+
+    // Whether draw_shared keeps pictures here; where it does not, drawing whole is the
+    // cheaper way.
+    virtual bool keeps_pictures() const { return false; }
+    // Draws what `paint` draws from a picture the canvas keeps under `look`, shared by every
+    // drawing of the same look at the same device scale and fraction of a pixel, and laid
+    // wherever the drawing now stands in whole pixels. `paint` must draw the same whenever
+    // the look is the same, and nothing that depends on what lies beneath (no clear).
+    // Canvases without pictures, a turned or mirrored transform and a faded alpha draw it
+    // directly. True when a picture was made.
+    virtual bool draw_shared(const SharedLook& look, const std::function<void(Canvas&)>& paint) {
+        (void)look;
+        paint(*this);
         return false;
     }
 

@@ -85,6 +85,12 @@ void WidgetTree::queue_free(Widget& widget) { to_free_.push_back(widget.weak());
 
 void WidgetTree::note_resized(Widget& widget) { resized_.push_back(widget.weak()); }
 
+void WidgetTree::set_window_focused(bool focused) {
+    if (focused == window_focused_) return;
+    window_focused_ = focused;
+    request_frame_in(0.0);
+}
+
 void WidgetTree::request_frame_in(double seconds) { wake_at_ = std::min(wake_at_, clock_ + std::max(0.0, seconds)); }
 
 void WidgetTree::process_frame(double dt) {

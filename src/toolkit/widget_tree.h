@@ -88,6 +88,10 @@ public:
     void note_scrolled(ScrollArea& area, double from);
     // Pixels paint_changes moved so far (for tests and traces).
     long long moved_pixel_count() const { return moved_pixels_; }
+    // Whether the window shows the game to a player at it (has the keyboard focus); true
+    // unless the frame loop says otherwise. A change asks for a frame.
+    void set_window_focused(bool focused);
+    bool window_focused() const { return window_focused_; }
 
     // process_frame then draw.
     void frame(double dt, Canvas& canvas);
@@ -199,6 +203,7 @@ private:
     // Where the damage walk is relative to move_.area: 0 before, 1 inside, 2 after.
     int move_phase_ = 0;
     double pixel_scale_ = 0.0;
+    bool window_focused_ = true;
 
     WeakRef<Widget> capture_;
     WeakRef<Widget> hover_;

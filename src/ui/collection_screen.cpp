@@ -77,6 +77,9 @@ void CollectionScreen::add_card(const AlbumCard& card) {
     figure.set_use_live(card.owned);
     figure.set_preview_stage(1);
     figure.set_silhouette(!card.owned);
+    // Ten figures move together: at their size half the home's rate looks as smooth.
+    figure.set_idle_fps(CreatureVisual::SMALL_IDLE_FPS);
+    figure.set_rests_unfocused(true);
     content.add_child(UIKit::label(card.name, 22.0, card.owned ? UIKit::TEXT : UIKit::MUTED));
     content.add_child(UIKit::label(capitalized(card.rarity), 16.0, UIKit::rarity_color(card.rarity)));
     content.add_child(UIKit::label(card_status(card), 16.0, card.active ? UIKit::MINT : UIKit::MUTED));

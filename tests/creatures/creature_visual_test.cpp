@@ -441,10 +441,11 @@ TEST(CreatureVisual, MouthFollowsTheMoodAndBlushShowsWhenHappyOrCozy) {
             EXPECT_TRUE(arcs.empty()) << what;
         }
         if (c.mouth == Mouth::flat) {
-            // Closed eyes draw two lids; the mouth is the third line.
+            // Closed eyes draw two lids (over the eyes, after the still face); the mouth is
+            // the first line.
             ASSERT_EQ(flats.size(), 3u) << what;
-            expect_near(flats[2]->points[0], {-7, 17}, what);
-            expect_near(flats[2]->points[1], {7, 17}, what);
+            expect_near(flats[0]->points[0], {-7, 17}, what);
+            expect_near(flats[0]->points[1], {7, 17}, what);
         }
         const auto left = circles_at(canvas, {-28, 2}, 5);
         const auto right = circles_at(canvas, {28, 2}, 5);

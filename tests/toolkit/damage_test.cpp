@@ -656,3 +656,54 @@ TEST(CachedDrawing, AKeptDrawingMatchesTheDrawingAndIsRedrawnOnlyWhenItChanges) 
 
 }  // namespace
 }  // namespace velloran::tk
+
+namespace velloran::tk {
+namespace {
+
+// Overlapping see-through shapes: a picture laid on must blend as they do drawn one by one.
+void draw_shared_shapes(Canvas& c) {
+    c.fill_circle({20, 20}, 14, Color{0.9, 0.3, 0.5, 0.8});
+    c.fill_circle({30, 24}, 10, Color::hex(0x2a2140));
+    c.line({6, 40}, {44, 8}, 3, Color{1, 1, 1, 0.6});
+}
+
+TEST(SharedPictures, APictureIsLaidWhereverTheDrawingStandsInWholePixels) {
+    const SharedLook look{7, 1};
+    Image shared;
+    // At 1.5 pixels a unit, two units are three whole pixels: the same picture; a third of a
+    // unit is half a pixel: a picture of its own.
+    const Vec2 places[] = {{10.3, 8.7}, {12.3, 10.7}, {30.3, 6.7}, {10.63, 8.7}};
+    const bool made[] = {true, false, false, true};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        Image direct;
+        for (Image* image : {&shared, &direct}) {
+            image->canvas->clear(Color::hex(0x5ee6b0));
+            CanvasScope scope(*image->canvas);
+            image->canvas->translate(places[i]);
+            if (image == &shared) {
+                EXPECT_EQ(shared.canvas->draw_shared(look, draw_shared_shapes), made[i]) << i;
+            } else {
+                draw_shared_shapes(*direct.canvas);
+            }
+        }
+        EXPECT_LE(shared.largest_difference(direct), 2) << i;
+    }
+    EXPECT_EQ(shared.canvas->shared_picture_count(), 2u);
+
+    // Another look, or the drawing faded, is never laid from these pictures.
+    EXPECT_TRUE(shared.canvas->draw_shared(SharedLook{7, 2}, draw_shared_shapes));
+    {
+        CanvasScope scope(*shared.canvas);
+        shared.canvas->multiply_alpha(0.5);
+        EXPECT_FALSE(shared.canvas->draw_shared(look, draw_shared_shapes));
+    }
+    EXPECT_EQ(shared.canvas->shared_picture_count(), 3u);
+    // An empty drawing is kept too, without pixels.
+    const std::size_t bytes = shared.canvas->shared_picture_bytes();
+    EXPECT_TRUE(shared.canvas->draw_shared(SharedLook{8}, [](Canvas&) {}));
+    EXPECT_FALSE(shared.canvas->draw_shared(SharedLook{8}, [](Canvas&) {}));
+    EXPECT_EQ(shared.canvas->shared_picture_bytes(), bytes);
+}
+
+}  // namespace
+}  // namespace velloran::tk

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "creatures/creature_visual.h"
+#include "gfx/recording_canvas.h"
 #include "page_fixture.h"
 #include "toolkit/effects.h"
 #include "toolkit/text_field.h"
@@ -369,6 +370,61 @@ TEST(CollectionScreen, Pictures) {
     ASSERT_TRUE(h.back());
     press_details_of("nibble");
     EXPECT_TRUE(h.render_png(out / "details_missing_540.png", {540, 960}));
+}
+
+}  // namespace
+}  // namespace velloran::ui
+
+namespace velloran::ui {
+namespace {
+
+TEST(AlbumFigures, CardFiguresMoveAtASlowerRateAndRestWhileTheWindowIsAway) {
+    PageGame p;
+    p.show("collection");
+    CreatureVisual* figure = card_figure(p, "pipbit");
+    ASSERT_NE(figure, nullptr);
+    tk::RecordingCanvas canvas;
+    // One frame as the window runs it: process, then paint what changed.
+    const auto frame = [&] {
+        p.step();
+        p.tree.paint_changes(canvas, {720, 4000, 1.0});
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_LT(figure->animating_fps(), CreatureVisual::IDLE_FPS);
+    EXPECT_GT(figure->animating_fps(), 0.0);
+    EXPECT_DOUBLE_EQ(p.tree.frame_interval(), 1.0 / figure->animating_fps());
+
+    // Away, the figures stop where they are and ask for no frames.
+    p.tree.set_window_focused(false);
+    frame();
+    const double clock = figure->anim();
+    const tk::Rect place = figure->rect();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(figure->is_animating());
+    EXPECT_EQ(figure->anim(), clock);
+    EXPECT_EQ(figure->rect(), place);
+    EXPECT_GT(p.tree.frame_interval(), 1.0);
+
+    // Back, they go on at once.
+    p.tree.set_window_focused(true);
+    EXPECT_EQ(p.tree.frame_interval(), 0.0);
+    frame();
+    frame();
+    EXPECT_GT(figure->anim(), clock);
+    EXPECT_TRUE(figure->is_animating());
+}
+
+TEST(AlbumFigures, TheHomeFigureUnlikeTheAlbumsKeepsMovingWhileTheWindowIsAway) {
+    PageGame p;
+    p.show("home");
+    p.tree.set_window_focused(false);
+    p.step(3);
+    CreatureVisual* figure = nullptr;
+    tk::for_each_visible(p.tree.root(), [&](tk::Widget& widget, const tk::Rect&) {
+        if (auto* f = dynamic_cast<CreatureVisual*>(&widget)) figure = f;
+    });
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->animating_fps(), CreatureVisual::IDLE_FPS);
 }
 
 }  // namespace

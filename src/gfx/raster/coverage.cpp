@@ -110,6 +110,9 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
         return;
     }
     const double reach = half_width + 0.5;
+    // Pixels this near the segment are covered whole: no root needed.
+    const double solid = half_width - 0.5;
+    const double solid2 = solid > 0.0 ? solid * solid : -1.0;
     const double length = std::sqrt(length2);
     // The unit normal: the band around the segment is |n . (p - a)| <= reach.
     const Vec2 n{-d.y / length, d.x / length};
@@ -167,7 +170,9 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
             const double t = std::clamp((p.x * d.x + p.y * d.y) / length2, 0.0, 1.0);
             const double ex = p.x - t * d.x;
             const double ey = p.y - t * d.y;
-            return edge_coverage(half_width - std::sqrt(ex * ex + ey * ey));
+            const double e2 = ex * ex + ey * ey;
+            if (e2 <= solid2) return std::uint8_t{255};
+            return edge_coverage(half_width - std::sqrt(e2));
         });
     }
 }
