@@ -6,13 +6,18 @@
 #   scripts/install-deps.sh --arm64   also the arm64 cross build: the cross compiler, qemu-user
 #                                     and every library below again for arm64 (multiarch;
 #                                     libunibreak unpacked into a cache of its own, see below)
+#   scripts/install-deps.sh --web     also the browser build: emscripten, the tools that build
+#                                     the libraries from Debian's sources (scripts/web-deps.sh)
+#                                     and Chromium to run it headless
 set -euo pipefail
 
 arm64=0
+web=0
 for arg in "$@"; do
   case $arg in
     --arm64) arm64=1 ;;
-    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+    --web) web=1 ;;
+    *) echo "usage: $0 [--arm64] [--web]" >&2; exit 2 ;;
   esac
 done
 
@@ -57,6 +62,13 @@ apt_get=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300)
 if [ "$arm64" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   echo "Adding the arm64 architecture to dpkg"
   "${as_root[@]}" dpkg --add-architecture arm64
+fi
+
+if [ "$web" -eq 1 ]; then
+  # emscripten (with Debian's node modules and binaryen); apt-get source (dpkg-dev); meson
+  # for pixman; autotools-dev's config.sub for cairo's configure; the fonts the page ships;
+  # Chromium for the browser tests.
+  packages+=(emscripten binaryen dpkg-dev meson autotools-dev make chromium)
 fi
 
 missing=()
