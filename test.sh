@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh --arm64
 
+# Every file says under which licence it is (.reuse/dep5, LICENSES/).
+reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
+
 jobs=${VELLORAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
