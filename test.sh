@@ -10,6 +10,8 @@ cd "$(dirname "$0")"
 
 # Every file says under which licence it is (.reuse/dep5, LICENSES/).
 reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
+# One code style for the C++ (.clang-format); tools/format.sh without --check applies it.
+tools/format.sh --check
 
 # Every build below treats warnings as errors (VELLORAN_WERROR).
 jobs=${VELLORAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
