@@ -398,7 +398,9 @@ TEST_F(HomeFixture, EveryMeterShowsItsWarningByOutlineAndMarkNotColourAlone) {
         EXPECT_GE(marks(warned), 2) << "the mark: a disc and its stroke";
         // The other meters keep their normal look.
         for (std::size_t j = 0; j < needs.size(); ++j) {
-            if (j != i) EXPECT_FALSE(screen.meter(j).bar->warning()) << needs[j];
+            if (j != i) {
+                EXPECT_FALSE(screen.meter(j).bar->warning()) << needs[j];
+            }
         }
     }
 }
