@@ -8,8 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh --arm64
 
+# Every file says under which licence it is (.reuse/dep5, LICENSES/).
+reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
+# One code style for the C++ (.clang-format); tools/format.sh without --check applies it.
+tools/format.sh --check
+
+# Every build below treats warnings as errors (VELLORAN_WERROR).
 jobs=${VELLORAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake --preset debug >/dev/null
+cmake --preset debug -DVELLORAN_WERROR=ON >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 # Once more on the portable pixel loops, which machines with AVX2 would otherwise never run:
@@ -22,13 +28,13 @@ echo "portable loops: every drawing test passed"
 
 # The optimised build with gcc (so its warnings are seen too), then the install tree, the
 # window icon and the .deb built from it.
-cmake --preset release >/dev/null
+cmake --preset release -DVELLORAN_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure
 
 fuzz_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
 if command -v clang++ >/dev/null && [ -f "$fuzz_runtime" ]; then
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -DVELLORAN_WERROR=ON >/dev/null
   cmake --build --preset fuzz -j "$jobs" --target save_fuzz play_fuzz
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
@@ -70,7 +76,7 @@ fi
 # (cross_renders_match_native) and its .deb, built by cpack and checked by lintian
 # (package_deb).
 arm64_start=$SECONDS
-cmake --preset arm64 >/dev/null
+cmake --preset arm64 -DVELLORAN_WERROR=ON >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64 -j "$jobs"
 echo "arm64 build and tests: $((SECONDS - arm64_start)) s"

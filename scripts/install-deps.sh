@@ -37,7 +37,7 @@ packages=(
   libunibreak-dev nlohmann-json3-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-comfortaa
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian reuse clang-format
 )
 
 if [ "$arm64" -eq 1 ]; then

@@ -51,7 +51,7 @@ AppShell::AppShell(Services& services, AppDisplay& display)
     : services_(services), display_(display), stars_(make_stars()) {
     set_theme(UIKit::theme());
     set_pointer_filter(tk::PointerFilter::ignore);
-    build_frame();
+    _build_frame();
 
     GameManager& game = services_.game;
     screen_connection_ = game.screen_changed.connect([this](const std::string& name) { _show_screen(name); });
@@ -70,7 +70,7 @@ AppShell::AppShell(Services& services, AppDisplay& display)
 
 AppShell::~AppShell() = default;
 
-void AppShell::build_frame() {
+void AppShell::_build_frame() {
     add<StarField>(stars_);
     UIKit::fill(child(0));
 

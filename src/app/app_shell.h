@@ -94,7 +94,7 @@ protected:
     void layout_children() override;
 
 private:
-    void build_frame();
+    void _build_frame();
     void _show_screen(const std::string& name);
     void _show_toast(const std::string& message);
     void _show_moment(const Moment& moment);

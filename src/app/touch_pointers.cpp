@@ -15,7 +15,7 @@ tk::PointerEvent touch_event(tk::PointerAction action, tk::Vec2 position, int id
 
 }  // namespace
 
-int TouchPointers::next_pointer_id() {
+int TouchPointers::_next_pointer_id() {
     // SDL's finger ids are 64 bits and come back; each press gets a fresh small id instead.
     const int id = next_id_;
     next_id_ = next_id_ == 1'000'000 ? 1 : next_id_ + 1;
@@ -30,7 +30,7 @@ std::vector<tk::PointerEvent> TouchPointers::finger(tk::PointerAction action, st
                 out.push_back(touch_event(tk::PointerAction::up, last_, active_id_));
             }
             active_ = finger;
-            active_id_ = next_pointer_id();
+            active_id_ = _next_pointer_id();
             last_ = position;
             out.push_back(touch_event(tk::PointerAction::down, position, active_id_));
             break;

@@ -22,7 +22,7 @@ public:
     bool is_down() const { return active_.has_value(); }
 
 private:
-    int next_pointer_id();
+    int _next_pointer_id();
 
     std::optional<std::int64_t> active_;
     int active_id_ = 0;

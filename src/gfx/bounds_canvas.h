@@ -38,8 +38,8 @@ protected:
 
 private:
     // Adds a local rectangle, mapped through the current transform and cut by the clip.
-    void add(const Rect& local, Color color);
-    void add_points(std::span<const Vec2> points, double pad, Color color);
+    void _add(const Rect& local, Color color);
+    void _add_points(std::span<const Vec2> points, double pad, Color color);
 
     Rect bounds_;
     bool unbounded_ = false;

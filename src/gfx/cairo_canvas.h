@@ -84,11 +84,11 @@ private:
         std::weak_ptr<const void> owner;
     };
 
-    TextLayout& cached_text(std::string_view text, double size, FontWeight weight);
-    void set_color(Color color);
-    void box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
+    TextLayout& _cached_text(std::string_view text, double size, FontWeight weight);
+    void _set_color(Color color);
+    void _box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
                             Color border) const;
-    bool draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
+    bool _draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
 
     // The target's pixels and the clip as whole-pixel boxes, when both allow drawing
     // straight into them; null otherwise. Worked out again after the clip changes.
@@ -106,33 +106,33 @@ private:
             return exact || box.intersected(clip_extent) == box.intersected(image.bounds());
         }
     };
-    const Direct* direct();
+    const Direct* _direct();
     // The device pixels drawing can reach: the clip's extent where it is known.
-    PixelRect reachable_pixels();
+    PixelRect _reachable_pixels();
     // The covers ahead in device pixels, each shrunk to the whole pixels it holds.
-    std::span<const PixelRect> holes_ahead() const {
+    std::span<const PixelRect> _holes_ahead() const {
         return std::span(device_covers_).subspan(std::min(first_cover_ahead(), device_covers_.size()));
     }
     // Whether a later cover paints every pixel of `box`.
-    bool hidden(const PixelRect& box) const;
+    bool _hidden(const PixelRect& box) const;
     // The parts of a device rectangle no later cover paints.
-    std::vector<Rect> outside_holes(const Rect& device) const;
+    std::vector<Rect> _outside_holes(const Rect& device) const;
     // The context's transform, device pixels per unit.
-    Affine device_transform() const;
+    Affine _device_transform() const;
     // The transform's scale when it keeps circles round (a turn and an even scale, no mirror).
-    static std::optional<double> even_scale(const Affine& m);
+    static std::optional<double> _even_scale(const Affine& m);
     // Fills a disc or a box without a border (device pixels) as coverage: straight onto the
     // pixels where allowed, else through a mask of at most `max_mask_pixels`; false, having
     // drawn nothing, when that mask would be bigger.
-    bool fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels);
+    bool _fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels);
     // Lays the colour onto the target as far as `mask_` covers it.
-    void paint_mask(Color color);
+    void _paint_mask(Color color);
     // Lays a colour (already faded) straight onto the pixels of `box` as far as a mask
     // covers them, when the target and clip allow and that beats Pixman; false otherwise.
-    bool lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded);
+    bool _lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded);
     // Lays a picture of the layout's text onto the target, made or reused; false when the
     // text must be drawn glyph by glyph instead.
-    bool draw_text_picture(TextLayout& layout, Vec2 position, Color color);
+    bool _draw_text_picture(TextLayout& layout, Vec2 position, Color color);
 
     cairo_t* cr_;
     // The context's transform when the canvas began (device pixels per starting unit).

@@ -118,22 +118,22 @@ void Canvas::pop() {
     apply_pop();
 }
 
-void Canvas::add_transform(const Affine& local) {
+void Canvas::_add_transform(const Affine& local) {
     state_.back().transform = state_.back().transform * local;
     apply_transform(local);
 }
 
 void Canvas::translate(Vec2 offset) {
     if (offset.x == 0.0 && offset.y == 0.0) return;
-    add_transform(Affine::translation(offset));
+    _add_transform(Affine::translation(offset));
 }
 
 void Canvas::scale_about(Vec2 scale, Vec2 pivot) {
-    add_transform(Affine::translation(pivot) * Affine::scaling(scale) * Affine::translation({-pivot.x, -pivot.y}));
+    _add_transform(Affine::translation(pivot) * Affine::scaling(scale) * Affine::translation({-pivot.x, -pivot.y}));
 }
 
 void Canvas::rotate_about(double radians, Vec2 pivot) {
-    add_transform(Affine::translation(pivot) * Affine::rotation(radians) * Affine::translation({-pivot.x, -pivot.y}));
+    _add_transform(Affine::translation(pivot) * Affine::rotation(radians) * Affine::translation({-pivot.x, -pivot.y}));
 }
 
 void Canvas::clip_rect(const Rect& rect) {
@@ -218,7 +218,7 @@ CairoCanvas::~CairoCanvas() {
 
 void CairoCanvas::SurfaceRelease::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 
-void CairoCanvas::set_color(Color c) {
+void CairoCanvas::_set_color(Color c) {
     const Color f = faded(c);
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
 }
@@ -249,16 +249,16 @@ void CairoCanvas::covers_changed() {
     }
 }
 
-bool CairoCanvas::hidden(const PixelRect& box) const {
+bool CairoCanvas::_hidden(const PixelRect& box) const {
     if (box.empty()) return false;
-    for (const PixelRect& c : holes_ahead())
+    for (const PixelRect& c : _holes_ahead())
         if (c.contains(box)) return true;
     return false;
 }
 
-std::vector<Rect> CairoCanvas::outside_holes(const Rect& device) const {
+std::vector<Rect> CairoCanvas::_outside_holes(const Rect& device) const {
     std::vector<Rect> holes;
-    for (const PixelRect& c : holes_ahead()) {
+    for (const PixelRect& c : _holes_ahead()) {
         if (!c.empty())
             holes.push_back({static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.w),
                              static_cast<double>(c.h)});
@@ -266,7 +266,7 @@ std::vector<Rect> CairoCanvas::outside_holes(const Rect& device) const {
     return rects_outside(device, holes);
 }
 
-bool CairoCanvas::draws_to_pixels() { return direct() != nullptr; }
+bool CairoCanvas::draws_to_pixels() { return _direct() != nullptr; }
 
 void CairoCanvas::clip_to_path() {
     cairo_clip(cr_);
@@ -274,7 +274,7 @@ void CairoCanvas::clip_to_path() {
     direct_known_ = false;
 }
 
-const CairoCanvas::Direct* CairoCanvas::direct() {
+const CairoCanvas::Direct* CairoCanvas::_direct() {
     if (!image_) return nullptr;
     if (!direct_known_) {
         direct_known_ = true;
@@ -319,8 +319,8 @@ const CairoCanvas::Direct* CairoCanvas::direct() {
     return direct_usable_ ? &direct_ : nullptr;
 }
 
-PixelRect CairoCanvas::reachable_pixels() {
-    const Direct* d = direct();
+PixelRect CairoCanvas::_reachable_pixels() {
+    const Direct* d = _direct();
     if (d != nullptr && d->exact) return d->clip_extent;
     double x1 = 0.0;
     double y1 = 0.0;
@@ -338,21 +338,21 @@ PixelRect CairoCanvas::reachable_pixels() {
             static_cast<int>(std::ceil(std::clamp(y2, -kFar, kFar))) - y};
 }
 
-Affine CairoCanvas::device_transform() const {
+Affine CairoCanvas::_device_transform() const {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
-std::optional<double> CairoCanvas::even_scale(const Affine& m) {
+std::optional<double> CairoCanvas::_even_scale(const Affine& m) {
     const double s = std::hypot(m.xx, m.yx);
     if (s <= 0.0 || std::abs(m.xx - m.yy) > 1e-9 * s || std::abs(m.xy + m.yx) > 1e-9 * s) return std::nullopt;
     return s;
 }
 
-bool CairoCanvas::lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded) {
+bool CairoCanvas::_lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* mask, int stride, Color faded) {
     if (!blend_mask_is_fast()) return false;
-    const Direct* d = direct();
+    const Direct* d = _direct();
     if (d == nullptr || !d->takes(box)) return false;
     const std::uint32_t pixel = premultiplied_pixel(faded);
     lay_on_pixels(cr_, d->image, d->clip, box, [&](const PixelRect& part) {
@@ -363,11 +363,11 @@ bool CairoCanvas::lay_mask_on_pixels(const PixelRect& box, const std::uint8_t* m
     return true;
 }
 
-void CairoCanvas::paint_mask(Color color) {
+void CairoCanvas::_paint_mask(Color color) {
     const Color f = faded(color);
     const PixelRect& box = mask_.box();
     if (f.a <= 0.0 || box.empty()) return;
-    if (lay_mask_on_pixels(box, mask_.row(0), mask_.stride(), f)) return;
+    if (_lay_mask_on_pixels(box, mask_.row(0), mask_.stride(), f)) return;
     // Only raster targets get here, and they are done with the mask when the call returns.
     cairo_surface_t* mask =
         cairo_image_surface_create_for_data(mask_.cells(), CAIRO_FORMAT_A8, box.w, box.h, mask_.stride());
@@ -417,7 +417,7 @@ void CairoCanvas::clear(Color color) {
 void CairoCanvas::fill_rect(const Rect& r, Color color) {
     const Color f = faded(color);
     if (f.a <= 0.0) return;
-    const Affine m = device_transform();
+    const Affine m = _device_transform();
     if (m.xy == 0.0 && m.yx == 0.0 && m.xx > 0.0 && m.yy > 0.0) {
         const double x0 = m.xx * r.x + m.x0;
         const double y0 = m.yy * r.y + m.y0;
@@ -425,12 +425,12 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
         const double y1 = m.yy * r.bottom() + m.y0;
         // What later opaque boxes cover is left out: cut along whole pixels, the pixels left
         // are painted exactly as the whole rectangle would paint them.
-        const std::vector<Rect> pieces = outside_holes({x0, y0, x1 - x0, y1 - y0});
+        const std::vector<Rect> pieces = _outside_holes({x0, y0, x1 - x0, y1 - y0});
         // A see-through rectangle (a dim layer over the screen) costs Cairo a blend of every
         // pixel; laid on directly, the whole pixels inside it cost a fraction of that. The
         // strips of part pixels along its edges, if any, are left to Cairo.
         const PixelRect box = whole_pixels_inside({x0, y0, x1 - x0, y1 - y0});
-        const Direct* d = f.a < 1.0 && !box.empty() ? direct() : nullptr;
+        const Direct* d = f.a < 1.0 && !box.empty() ? _direct() : nullptr;
         const double left = box.x;
         const double top = box.y;
         const double right = box.right();
@@ -463,33 +463,33 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
         cairo_restore(cr_);
         return;
     }
-    set_color(color);
+    _set_color(color);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_fill(cr_);
 }
 
 void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
     if (radius <= 0.0) return;
-    const Affine m = device_transform();
-    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
+    const Affine m = _device_transform();
+    if (const auto scale = by_cairo_ ? std::nullopt : _even_scale(m)) {
         const double r = radius * *scale;
         if (r >= kMinCoverageRadius && r <= kMaxCoverageRadius) {
             const Vec2 centre = m.apply(c);
-            if (fill_rounded_box({{centre.x, centre.y, 0.0, 0.0}, r}, color, std::numeric_limits<long long>::max()))
+            if (_fill_rounded_box({{centre.x, centre.y, 0.0, 0.0}, r}, color, std::numeric_limits<long long>::max()))
                 return;
         }
     }
-    set_color(color);
+    _set_color(color);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, c.x, c.y, radius, 0.0, 2.0 * std::numbers::pi);
     cairo_fill(cr_);
 }
 
-bool CairoCanvas::fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels) {
+bool CairoCanvas::_fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels) {
     if (faded(color).a <= 0.0) return true;
     const PixelRect reach = shape.reach();
-    if (hidden(reach)) return true;
-    if (const Direct* d = direct(); d != nullptr && d->takes(reach)) {
+    if (_hidden(reach)) return true;
+    if (const Direct* d = _direct(); d != nullptr && d->takes(reach)) {
         // Straight onto the pixels, row by row: no mask needed.
         const std::uint32_t pixel = premultiplied_pixel(faded(color));
         lay_on_pixels(cr_, d->image, d->clip, reach,
@@ -497,29 +497,29 @@ bool CairoCanvas::fill_rounded_box(const RoundedBox& shape, Color color, long lo
         return true;
     }
     if (reach.area() > max_mask_pixels) return false;
-    mask_.reset(reach.intersected(reachable_pixels()));
+    mask_.reset(reach.intersected(_reachable_pixels()));
     mask_.add_rounded_box(shape);
-    paint_mask(color);
+    _paint_mask(color);
     return true;
 }
 
 void CairoCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
-    const Affine m = device_transform();
+    const Affine m = _device_transform();
     if (!by_cairo_) {
         device_points_.clear();
         for (const Vec2& p : points) device_points_.push_back(m.apply(p));
         const PixelRect box = reach_box(device_points_, 0.0);
-        if (hidden(box)) return;
+        if (_hidden(box)) return;
         if (!box.empty() && static_cast<long long>(box.w) * box.h <= kMaxCoveragePolygonPixels &&
-            !box.intersected(reachable_pixels()).empty()) {
+            !box.intersected(_reachable_pixels()).empty()) {
             mask_.reset(box);
             mask_.add_polygon(device_points_);
-            paint_mask(color);
+            _paint_mask(color);
             return;
         }
     }
-    set_color(color);
+    _set_color(color);
     cairo_move_to(cr_, points[0].x, points[0].y);
     for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
     cairo_close_path(cr_);
@@ -534,24 +534,24 @@ void CairoCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
 
 void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
     if (points.size() < 2 || width <= 0.0) return;
-    const Affine m = device_transform();
-    if (const auto scale = by_cairo_ ? std::nullopt : even_scale(m)) {
+    const Affine m = _device_transform();
+    if (const auto scale = by_cairo_ ? std::nullopt : _even_scale(m)) {
         const double half = 0.5 * width * *scale;
         if (half >= kMinCoverageHalfWidth && half <= kMaxCoverageRadius) {
             // A stroke with round caps and joins is the union of round-capped segments.
             device_points_.clear();
             for (const Vec2& p : points) device_points_.push_back(m.apply(p));
             const PixelRect reach = reach_box(device_points_, half);
-            if (hidden(reach)) return;
-            mask_.reset(reach.intersected(reachable_pixels()));
+            if (_hidden(reach)) return;
+            mask_.reset(reach.intersected(_reachable_pixels()));
             for (std::size_t i = 1; i < device_points_.size(); ++i)
                 mask_.add_capsule(device_points_[i - 1], device_points_[i], half);
             if (closure == PathClosure::closed) mask_.add_capsule(device_points_.back(), device_points_.front(), half);
-            paint_mask(color);
+            _paint_mask(color);
             return;
         }
     }
-    set_color(color);
+    _set_color(color);
     cairo_set_line_width(cr_, width);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -561,7 +561,7 @@ void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color 
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
+void CairoCanvas::_box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
                                      Color border) const {
     if (fill.a > 0.0) {
         cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
@@ -577,7 +577,7 @@ void CairoCanvas::box_path_and_paint(cairo_t* cr, const Rect& r, double radius, 
     }
 }
 
-bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border) {
+bool CairoCanvas::_draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border) {
     if (by_cairo_) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
@@ -627,7 +627,7 @@ bool CairoCanvas::draw_cached_box(const Rect& r, double radius, Color fill, doub
         cairo_set_tolerance(cr, cairo_get_tolerance(cr_));
         cairo_matrix_t local{m.xx, 0.0, 0.0, m.yy, m.x0 - left, m.y0 - top};
         cairo_set_matrix(cr, &local);
-        box_path_and_paint(cr, r, radius, f, border_width, b);
+        _box_path_and_paint(cr, r, radius, f, border_width, b);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         KeptPicture made;
@@ -844,12 +844,12 @@ bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(C
 
 void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, double border_width, Color border) {
     if (r.w <= 0.0 || r.h <= 0.0) return;
-    const Affine m = device_transform();
-    if (m.xy == 0.0 && m.yx == 0.0 && !holes_ahead().empty()) {
+    const Affine m = _device_transform();
+    if (m.xy == 0.0 && m.yx == 0.0 && !_holes_ahead().empty()) {
         const Rect d = m.apply_bounds(r);
         const int left = static_cast<int>(std::floor(d.x));
         const int top = static_cast<int>(std::floor(d.y));
-        if (hidden({left, top, static_cast<int>(std::ceil(d.right())) - left,
+        if (_hidden({left, top, static_cast<int>(std::ceil(d.right())) - left,
                     static_cast<int>(std::ceil(d.bottom())) - top}))
             return;
     }
@@ -861,16 +861,16 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
     }
     // A box without a border is worked out as coverage and laid on row by row like a disc:
     // cheaper than Cairo's path, and than copying a kept picture.
-    if (const auto scale = by_cairo_ || !borderless ? std::nullopt : even_scale(m);
+    if (const auto scale = by_cairo_ || !borderless ? std::nullopt : _even_scale(m);
         scale && m.xy == 0.0 && radius * *scale >= kMinCoverageRadius) {
-        if (fill_rounded_box(RoundedBox::of(m.apply_bounds(r), radius * *scale), fill, kMaxCoveragePolygonPixels))
+        if (_fill_rounded_box(RoundedBox::of(m.apply_bounds(r), radius * *scale), fill, kMaxCoveragePolygonPixels))
             return;
     }
-    if (radius > 0.0 && draw_cached_box(r, radius, fill, border_width, border)) return;
-    box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));
+    if (radius > 0.0 && _draw_cached_box(r, radius, fill, border_width, border)) return;
+    _box_path_and_paint(cr_, r, radius, faded(fill), border_width, faded(border));
 }
 
-TextLayout& CairoCanvas::cached_text(std::string_view text, double size, FontWeight weight) {
+TextLayout& CairoCanvas::_cached_text(std::string_view text, double size, FontWeight weight) {
     std::string key;
     key.reserve(text.size() + 16);
     key.append(text);
@@ -890,7 +890,7 @@ TextLayout& CairoCanvas::cached_text(std::string_view text, double size, FontWei
 void CairoCanvas::do_text(std::string_view text, Vec2 position, double size, Color color, TextAlign align,
                           FontWeight weight) {
     if (text.empty()) return;
-    TextLayout& layout = cached_text(text, size, weight);
+    TextLayout& layout = _cached_text(text, size, weight);
     double x = position.x;
     if (align != TextAlign::left) {
         const double w = layout.size().w;
@@ -900,11 +900,11 @@ void CairoCanvas::do_text(std::string_view text, Vec2 position, double size, Col
 }
 
 Size CairoCanvas::do_measure_text(std::string_view text, double size, FontWeight weight) {
-    return cached_text(text, size, weight).size();
+    return _cached_text(text, size, weight).size();
 }
 
-bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
-    const Affine m = device_transform();
+bool CairoCanvas::_draw_text_picture(TextLayout& layout, Vec2 position, Color color) {
+    const Affine m = _device_transform();
     if (by_cairo_ || m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
     const double x = m.xx * position.x + m.x0;
     const double y = m.yy * position.y + m.y0;
@@ -920,8 +920,8 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
     for (const TextPicture::Line& line : picture->lines) {
         const PixelRect box{static_cast<int>(left) + picture->box.x + line.box.x,
                             static_cast<int>(top) + picture->box.y + line.box.y, line.box.w, line.box.h};
-        if (hidden(box)) continue;
-        if (lay_mask_on_pixels(box, cells + static_cast<std::ptrdiff_t>(line.box.y) * stride + line.box.x, stride, f))
+        if (_hidden(box)) continue;
+        if (_lay_mask_on_pixels(box, cells + static_cast<std::ptrdiff_t>(line.box.y) * stride + line.box.x, stride, f))
             continue;
         if (!saved) {
             cairo_save(cr_);
@@ -936,8 +936,8 @@ bool CairoCanvas::draw_text_picture(TextLayout& layout, Vec2 position, Color col
 }
 
 void CairoCanvas::text_layout(TextLayout& layout, Vec2 position, Color color) {
-    if (draw_text_picture(layout, position, color)) return;
-    set_color(color);
+    if (_draw_text_picture(layout, position, color)) return;
+    _set_color(color);
     gfx::text::show_layout(cr_, layout.context()->fonts(), layout.shaped(), position.x, position.y);
 }
 

@@ -150,7 +150,7 @@ private:
         std::optional<Rect> clip;
         bool clip_is_box = true;
     };
-    void add_transform(const Affine& local);
+    void _add_transform(const Affine& local);
     std::vector<State> state_;
     std::vector<Rect> covers_;
     std::size_t first_cover_ahead_ = 0;

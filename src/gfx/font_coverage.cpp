@@ -33,7 +33,7 @@ FontCoverage::FontCoverage(std::string_view families) : families_(families) {}
 
 FontCoverage::~FontCoverage() = default;
 
-void FontCoverage::load() {
+void FontCoverage::_load() {
     charsets_ = std::make_unique<Charsets>();
     // The game's own chain is already loaded for its text: ask the same faces.
     charsets_->fonts = families_.empty() ? gfx::text::FontSet::game_fonts()
@@ -43,7 +43,7 @@ void FontCoverage::load() {
 
 bool FontCoverage::can_show(char32_t code_point) {
     if (!charsets_) {
-        load();
+        _load();
     }
     const gfx::text::FontSet& fonts = *charsets_->fonts;
     const std::size_t faces = fonts.size(gfx::text::Weight::regular);

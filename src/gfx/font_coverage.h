@@ -25,7 +25,7 @@ public:
 
 private:
     struct Charsets;
-    void load();
+    void _load();
 
     std::string families_;
     std::unique_ptr<Charsets> charsets_;

@@ -33,17 +33,17 @@ bool PixelTarget::attach(unsigned char* pixels, int width, int height, int strid
         return false;
     }
     surface_ = cairo_image_surface_create_for_data(pixels, cairo_format, width, height, stride);
-    return start(scale);
+    return _start(scale);
 }
 
 bool PixelTarget::make_image(int width, int height, double scale) {
     detach();
     if (width <= 0 || height <= 0 || scale <= 0.0) return false;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    return start(scale);
+    return _start(scale);
 }
 
-bool PixelTarget::start(double scale) {
+bool PixelTarget::_start(double scale) {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         detach();
         return false;

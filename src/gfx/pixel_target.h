@@ -45,7 +45,7 @@ public:
     bool write_png(const std::string& path);
 
 private:
-    bool start(double scale);
+    bool _start(double scale);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

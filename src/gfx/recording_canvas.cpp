@@ -2,7 +2,7 @@
 
 namespace velloran::tk {
 
-DrawRecord& RecordingCanvas::add(DrawOp op, Color color) {
+DrawRecord& RecordingCanvas::_add(DrawOp op, Color color) {
     DrawRecord& r = records_.emplace_back();
     r.op = op;
     r.color = color;
@@ -12,28 +12,28 @@ DrawRecord& RecordingCanvas::add(DrawOp op, Color color) {
     return r;
 }
 
-void RecordingCanvas::clear(Color color) { add(DrawOp::clear, color); }
+void RecordingCanvas::clear(Color color) { _add(DrawOp::clear, color); }
 
-void RecordingCanvas::fill_rect(const Rect& rect, Color color) { add(DrawOp::fill_rect, color).rect = rect; }
+void RecordingCanvas::fill_rect(const Rect& rect, Color color) { _add(DrawOp::fill_rect, color).rect = rect; }
 
 void RecordingCanvas::fill_circle(Vec2 center, double radius, Color color) {
-    DrawRecord& r = add(DrawOp::fill_circle, color);
+    DrawRecord& r = _add(DrawOp::fill_circle, color);
     r.points = {center};
     r.radius = radius;
 }
 
 void RecordingCanvas::fill_polygon(std::span<const Vec2> points, Color color) {
-    add(DrawOp::fill_polygon, color).points.assign(points.begin(), points.end());
+    _add(DrawOp::fill_polygon, color).points.assign(points.begin(), points.end());
 }
 
 void RecordingCanvas::line(Vec2 from, Vec2 to, double width, Color color) {
-    DrawRecord& r = add(DrawOp::line, color);
+    DrawRecord& r = _add(DrawOp::line, color);
     r.points = {from, to};
     r.width = width;
 }
 
 void RecordingCanvas::do_polyline(std::span<const Vec2> points, double width, Color color, PathClosure closure) {
-    DrawRecord& r = add(DrawOp::polyline, color);
+    DrawRecord& r = _add(DrawOp::polyline, color);
     r.points.assign(points.begin(), points.end());
     r.width = width;
     r.closure = closure;
@@ -41,7 +41,7 @@ void RecordingCanvas::do_polyline(std::span<const Vec2> points, double width, Co
 
 void RecordingCanvas::arc(Vec2 center, double radius, double start_angle, double end_angle, int points,
                           double width, Color color) {
-    DrawRecord& r = add(DrawOp::arc, color);
+    DrawRecord& r = _add(DrawOp::arc, color);
     r.points = arc_points(center, radius, start_angle, end_angle, points);
     r.radius = radius;
     r.start_angle = start_angle;
@@ -51,7 +51,7 @@ void RecordingCanvas::arc(Vec2 center, double radius, double start_angle, double
 }
 
 void RecordingCanvas::do_rounded_rect(const Rect& rect, double radius, Color fill, double border_width, Color border) {
-    DrawRecord& r = add(DrawOp::rounded_rect, fill);
+    DrawRecord& r = _add(DrawOp::rounded_rect, fill);
     r.rect = rect;
     r.radius = radius;
     r.width = border_width;
@@ -64,7 +64,7 @@ void RecordingCanvas::do_text(std::string_view text, Vec2 position, double size,
     double x = position.x;
     if (align == TextAlign::center) x -= s.w * 0.5;
     if (align == TextAlign::right) x -= s.w;
-    DrawRecord& r = add(DrawOp::text, color);
+    DrawRecord& r = _add(DrawOp::text, color);
     r.text.assign(text);
     r.font_size = size;
     r.align = align;
@@ -81,7 +81,7 @@ Size RecordingCanvas::do_measure_text(std::string_view text, double size, FontWe
 
 void RecordingCanvas::text_layout(TextLayout& layout, Vec2 position, Color color) {
     const Size s = layout.size();
-    DrawRecord& r = add(DrawOp::text, color);
+    DrawRecord& r = _add(DrawOp::text, color);
     r.text = layout.text();
     r.font_size = layout.font_size();
     r.align = layout.align();

@@ -72,7 +72,7 @@ protected:
     Size do_measure_text(std::string_view text, double size, FontWeight weight) override;
 
 private:
-    DrawRecord& add(DrawOp op, Color color);
+    DrawRecord& _add(DrawOp op, Color color);
 
     TextContext text_context_;
     std::vector<DrawRecord> records_;

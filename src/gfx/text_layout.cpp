@@ -53,7 +53,7 @@ void TextLayout::set_align(TextAlign align) {
     dirty_ = true;
 }
 
-void TextLayout::sync() {
+void TextLayout::_sync() {
     if (!dirty_) return;
     dirty_ = false;
     ++rebuild_count_;
@@ -72,37 +72,37 @@ void TextLayout::sync() {
 }
 
 const gfx::text::Layout& TextLayout::shaped() {
-    sync();
+    _sync();
     return layout_;
 }
 
 Size TextLayout::size() {
-    sync();
+    _sync();
     return {layout_.width(), layout_.height()};
 }
 
 double TextLayout::line_height() {
-    sync();
+    _sync();
     return layout_.lines().empty() ? 0.0 : layout_.lines().front().height();
 }
 
 double TextLayout::baseline() {
-    sync();
+    _sync();
     return layout_.lines().empty() ? 0.0 : layout_.lines().front().baseline();
 }
 
 bool TextLayout::is_ellipsized() {
-    sync();
+    _sync();
     return layout_.is_ellipsized();
 }
 
 double TextLayout::index_to_x(std::size_t index) {
-    sync();
+    _sync();
     return layout_.x_of(index);
 }
 
 std::size_t TextLayout::x_to_index(double x) {
-    sync();
+    _sync();
     return layout_.index_at(x);
 }
 

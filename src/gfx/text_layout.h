@@ -81,7 +81,7 @@ public:
     std::shared_ptr<void>& backend_picture() { return backend_picture_; }
 
 private:
-    void sync();
+    void _sync();
 
     const TextContext* context_;
     gfx::text::Layout layout_;

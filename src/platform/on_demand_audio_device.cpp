@@ -4,7 +4,7 @@ namespace velloran {
 
 OnDemandAudioDevice::OnDemandAudioDevice(Opener open, ErrorLog& log) : open_(std::move(open)), log_(log) {}
 
-OnDemandAudioDevice::~OnDemandAudioDevice() { close_output(); }
+OnDemandAudioDevice::~OnDemandAudioDevice() { _close_output(); }
 
 SoundId OnDemandAudioDevice::load_wav(const std::filesystem::path& path) {
     sounds_.push_back({path, kNoSound, false});
@@ -22,7 +22,7 @@ PlayerId OnDemandAudioDevice::create_player() {
     return static_cast<PlayerId>(players_.size() - 1);
 }
 
-bool OnDemandAudioDevice::is_looping(SoundId sound) const {
+bool OnDemandAudioDevice::_is_looping(SoundId sound) const {
     return sound >= 0 && static_cast<std::size_t>(sound) < sounds_.size() &&
            sounds_[static_cast<std::size_t>(sound)].original != kNoSound;
 }
@@ -34,12 +34,12 @@ void OnDemandAudioDevice::play(PlayerId player, SoundId sound, double pitch, dou
     state = {sound, pitch, volume_db, false};
     if (away_) {
         // Nobody hears a sound now; the music waits for the return.
-        state.resume = is_looping(sound);
+        state.resume = _is_looping(sound);
         return;
     }
-    if (!open_output()) return;
-    const SoundId on_output = output_sound(sound);
-    const PlayerId by = output_player(player);
+    if (!_open_output()) return;
+    const SoundId on_output = _output_sound(sound);
+    const PlayerId by = _output_player(player);
     if (on_output == kNoSound || by < 0) return;
     output_->play(by, on_output, pitch, volume_db);
     played_ = true;
@@ -67,12 +67,12 @@ void OnDemandAudioDevice::set_output_paused(bool paused) {
     if (paused) {
         for (std::size_t i = 0; i < players_.size(); ++i) {
             Player& state = players_[i];
-            if (output_ != nullptr && is_looping(state.sound) && output_players_[i] >= 0 &&
+            if (output_ != nullptr && _is_looping(state.sound) && output_players_[i] >= 0 &&
                 output_->is_playing(output_players_[i])) {
                 state.resume = true;
             }
         }
-        close_output();
+        _close_output();
         return;
     }
     for (std::size_t i = 0; i < players_.size(); ++i) {
@@ -98,11 +98,11 @@ void OnDemandAudioDevice::release_when_quiet(double now_seconds) {
     if (busy || !quiet_since_) {
         quiet_since_ = now_seconds;
     } else if (now_seconds - *quiet_since_ >= kQuietSeconds) {
-        close_output();
+        _close_output();
     }
 }
 
-bool OnDemandAudioDevice::open_output() {
+bool OnDemandAudioDevice::_open_output() {
     if (output_ != nullptr) return true;
     if (open_failed_ && (!retry_at_ || !now_ || *now_ < *retry_at_)) return false;
     output_ = open_();
@@ -120,7 +120,7 @@ bool OnDemandAudioDevice::open_output() {
     return true;
 }
 
-void OnDemandAudioDevice::close_output() {
+void OnDemandAudioDevice::_close_output() {
     output_.reset();
     output_sounds_.clear();
     output_players_.clear();
@@ -128,7 +128,7 @@ void OnDemandAudioDevice::close_output() {
     played_ = false;
 }
 
-SoundId OnDemandAudioDevice::output_sound(SoundId sound) {
+SoundId OnDemandAudioDevice::_output_sound(SoundId sound) {
     const auto index = static_cast<std::size_t>(sound);
     if (output_sounds_.size() < sounds_.size()) output_sounds_.resize(sounds_.size(), kNoSound);
     Sound& entry = sounds_[index];
@@ -136,7 +136,7 @@ SoundId OnDemandAudioDevice::output_sound(SoundId sound) {
     if (output_sounds_[index] != kNoSound) return output_sounds_[index];
     SoundId made = kNoSound;
     if (entry.original != kNoSound) {
-        const SoundId original = output_sound(entry.original);
+        const SoundId original = _output_sound(entry.original);
         if (original != kNoSound) made = output_->looped_copy(original);
     } else {
         made = output_->load_wav(entry.path);
@@ -147,7 +147,7 @@ SoundId OnDemandAudioDevice::output_sound(SoundId sound) {
     return made;
 }
 
-PlayerId OnDemandAudioDevice::output_player(PlayerId player) {
+PlayerId OnDemandAudioDevice::_output_player(PlayerId player) {
     const auto index = static_cast<std::size_t>(player);
     if (output_players_.size() < players_.size()) output_players_.resize(players_.size(), -1);
     if (output_players_[index] < 0) output_players_[index] = output_->create_player();

@@ -56,12 +56,12 @@ private:
         bool resume = false;  // a looping sound to start again when the app is back
     };
 
-    bool open_output();
-    void close_output();
-    bool is_looping(SoundId sound) const;
+    bool _open_output();
+    void _close_output();
+    bool _is_looping(SoundId sound) const;
     // The sound's and the player's handles on the open output, made when first needed.
-    SoundId output_sound(SoundId sound);
-    PlayerId output_player(PlayerId player);
+    SoundId _output_sound(SoundId sound);
+    PlayerId _output_player(PlayerId player);
 
     Opener open_;
     ErrorLog& log_;

@@ -92,7 +92,7 @@ StyleBox Button::style_for(const ButtonStyles& styles, State state) {
 
 StyleBox Button::current_style() const { return style_for(styles(), state()); }
 
-TextLayout* Button::prepare() {
+TextLayout* Button::_prepare() {
     if (tree() == nullptr) return nullptr;
     const TextContext* ctx = &tree()->text_context();
     if (!layout_ || layout_context_ != ctx) {
@@ -119,14 +119,14 @@ TextLayout* Button::prepare() {
 
 Size Button::compute_min_size(double) {
     const Insets m = styles().normal.content_margin;
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     if (layout == nullptr) return {m.horizontal(), m.vertical()};
     const double text_w = overflow_ == TextOverflow::visible ? std::ceil(natural_.w) : 0.0;
     return {text_w + m.horizontal(), std::ceil(line_height_) + m.vertical()};
 }
 
 void Button::layout_children() {
-    if (TextLayout* layout = prepare()) {
+    if (TextLayout* layout = _prepare()) {
         const Insets m = styles().normal.content_margin;
         const double avail = std::max(1.0, rect().w - m.horizontal());
         // Only bound the layout when the text does not fit, so ordinary buttons never re-shape.
@@ -137,7 +137,7 @@ void Button::layout_children() {
 
 bool Button::is_text_ellipsized() { return layout_ && layout_->is_ellipsized(); }
 
-Rect Button::text_box(const StyleBox& style) const {
+Rect Button::_text_box(const StyleBox& style) const {
     if (text_.empty() || !layout_) return {};
     const Rect inner = style.content_margin.shrink(local_rect());
     const Size s = layout_->size();
@@ -148,19 +148,19 @@ Rect Button::text_box(const StyleBox& style) const {
 
 Rect Button::paint_bounds() const {
     // Text that does not fit (overflow visible) runs past the box.
-    const Rect text = text_box(current_style());
+    const Rect text = _text_box(current_style());
     return Widget::paint_bounds().united(text.is_empty() ? text : text.grown(std::ceil(font_size() * 0.25)));
 }
 
 void Button::draw_self(Canvas& canvas) {
     const StyleBox style = current_style();
     draw_style_box(canvas, style, local_rect());
-    const Rect text = text_box(style);
+    const Rect text = _text_box(style);
     if (text.is_empty()) return;
     canvas.text_layout(*layout_, text.position(), is_disabled() ? disabled_text_color() : text_color());
 }
 
-void Button::end_press() {
+void Button::_end_press() {
     pressing_ = false;
     inside_ = false;
     set_state_flag(State::pressed, false);
@@ -182,11 +182,11 @@ EventResult Button::pointer_event(const PointerEvent& event) {
             set_state_flag(State::pressed, over);
             // Inside a scroll area a press that travels is a drag attempt, not a tap.
             if ((event.position - press_start_).length() > kDragThreshold && ancestor_of_type<ScrollArea>() != nullptr)
-                end_press();
+                _end_press();
             return EventResult::handled;
         case PointerAction::up: {
             if (!pressing_) return EventResult::ignored;
-            end_press();
+            _end_press();
             if (over && !is_disabled() && on_pressed) {
                 // Copy: the callback may replace on_pressed or destroy this button.
                 auto callback = on_pressed;
@@ -195,7 +195,7 @@ EventResult Button::pointer_event(const PointerEvent& event) {
             return EventResult::handled;
         }
         case PointerAction::cancel:
-            end_press();
+            _end_press();
             return EventResult::handled;
     }
     return EventResult::ignored;

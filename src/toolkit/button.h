@@ -63,10 +63,10 @@ protected:
     EventResult pointer_event(const PointerEvent& event) override;
 
 private:
-    TextLayout* prepare();
-    void end_press();
+    TextLayout* _prepare();
+    void _end_press();
     // Where the text sits in local coordinates with that style (empty before it is shaped).
-    Rect text_box(const StyleBox& style) const;
+    Rect _text_box(const StyleBox& style) const;
     bool repaints_on(State) const override { return true; }
 
     std::string text_;

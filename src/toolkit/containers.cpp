@@ -67,7 +67,7 @@ void BoxContainer::set_alignment(BoxAlign alignment) {
     queue_layout();
 }
 
-std::vector<Widget*> BoxContainer::visible_children() const {
+std::vector<Widget*> BoxContainer::_visible_children() const {
     std::vector<Widget*> out;
     out.reserve(children().size());
     for (const auto& c : children())
@@ -76,7 +76,7 @@ std::vector<Widget*> BoxContainer::visible_children() const {
 }
 
 // The width each child will be laid out at when the box is `width` wide.
-std::vector<double> BoxContainer::child_widths(const std::vector<Widget*>& kids, double width) {
+std::vector<double> BoxContainer::_child_widths(const std::vector<Widget*>& kids, double width) {
     std::vector<double> mins;
     mins.reserve(kids.size());
     for (Widget* c : kids) mins.push_back(c->minimum_size().w);
@@ -92,8 +92,8 @@ std::vector<double> BoxContainer::child_widths(const std::vector<Widget*>& kids,
 }
 
 Size BoxContainer::compute_min_size(double width) {
-    const std::vector<Widget*> kids = visible_children();
-    const std::vector<double> widths = child_widths(kids, width);
+    const std::vector<Widget*> kids = _visible_children();
+    const std::vector<double> widths = _child_widths(kids, width);
     Size out;
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const double min_w = kids[i]->minimum_size().w;
@@ -112,7 +112,7 @@ Size BoxContainer::compute_min_size(double width) {
 }
 
 void BoxContainer::layout_children() {
-    const std::vector<Widget*> kids = visible_children();
+    const std::vector<Widget*> kids = _visible_children();
     if (kids.empty()) return;
     const Rect area = local_rect();
     const double gaps = spacing_total(kids.size(), spacing_);
@@ -121,7 +121,7 @@ void BoxContainer::layout_children() {
     std::vector<double> sizes;
 
     if (orientation_ == Orientation::vertical) {
-        const std::vector<double> widths = child_widths(kids, area.w);
+        const std::vector<double> widths = _child_widths(kids, area.w);
         std::vector<double> mins;
         for (std::size_t i = 0; i < kids.size(); ++i) {
             mins.push_back(kids[i]->minimum_size(widths[i]).h);
@@ -137,7 +137,7 @@ void BoxContainer::layout_children() {
             y += sizes[i] + spacing_;
         }
     } else {
-        sizes = child_widths(kids, area.w);
+        sizes = _child_widths(kids, area.w);
         double used = gaps;
         for (std::size_t i = 0; i < kids.size(); ++i) {
             any_expand = any_expand || kids[i]->is_h_expand();
@@ -172,7 +172,7 @@ void Grid::set_v_spacing(double spacing) {
     queue_layout();
 }
 
-Grid::Plan Grid::plan(double width) {
+Grid::Plan Grid::_plan(double width) {
     Plan p;
     for (const auto& c : children())
         if (c->is_visible()) p.cells.push_back(c.get());
@@ -204,7 +204,7 @@ Grid::Plan Grid::plan(double width) {
 }
 
 Size Grid::compute_min_size(double width) {
-    const Plan p = plan(width);
+    const Plan p = _plan(width);
     Size out;
     std::vector<double> col_min(p.col_widths.size(), 0.0);
     const auto cols = static_cast<std::size_t>(columns_);
@@ -218,7 +218,7 @@ Size Grid::compute_min_size(double width) {
 }
 
 void Grid::layout_children() {
-    const Plan p = plan(rect().w);
+    const Plan p = _plan(rect().w);
     if (p.cells.empty()) return;
     const std::size_t rows = p.row_heights.size();
     const std::vector<double> heights =
@@ -254,7 +254,7 @@ void FlowRow::set_alignment(BoxAlign alignment) {
     queue_layout();
 }
 
-std::vector<FlowRow::Line> FlowRow::lines(double width) {
+std::vector<FlowRow::Line> FlowRow::_lines(double width) {
     std::vector<Line> out;
     for (const auto& c : children()) {
         if (!c->is_visible()) continue;
@@ -274,7 +274,7 @@ Size FlowRow::compute_min_size(double width) {
     Size out;
     for (const auto& c : children())
         if (c->is_visible()) out.w = std::max(out.w, c->minimum_size().w);
-    const std::vector<Line> ls = lines(width);
+    const std::vector<Line> ls = _lines(width);
     for (const Line& l : ls) out.h += l.height;
     out.h += spacing_total(ls.size(), v_spacing_);
     return out;
@@ -282,7 +282,7 @@ Size FlowRow::compute_min_size(double width) {
 
 void FlowRow::layout_children() {
     double y = 0.0;
-    for (const Line& l : lines(rect().w)) {
+    for (const Line& l : _lines(rect().w)) {
         double x = align_offset(alignment_, rect().w - l.width);
         for (std::size_t i = 0; i < l.items.size(); ++i) {
             place_child(*l.items[i], {x, y, l.widths[i], l.height});

@@ -35,8 +35,8 @@ protected:
     void layout_children() override;
 
 private:
-    std::vector<Widget*> visible_children() const;
-    std::vector<double> child_widths(const std::vector<Widget*>& kids, double width);
+    std::vector<Widget*> _visible_children() const;
+    std::vector<double> _child_widths(const std::vector<Widget*>& kids, double width);
 
     Orientation orientation_;
     double spacing_ = 0.0;
@@ -80,7 +80,7 @@ private:
         std::vector<double> row_heights;
         std::vector<bool> row_expand;
     };
-    Plan plan(double width);
+    Plan _plan(double width);
 
     int columns_;
     double h_spacing_ = 0.0;
@@ -113,7 +113,7 @@ private:
         double width = 0.0;
         double height = 0.0;
     };
-    std::vector<Line> lines(double width);
+    std::vector<Line> _lines(double width);
 
     double h_spacing_ = 0.0;
     double v_spacing_ = 0.0;

@@ -59,11 +59,11 @@ void DrawingWidget::draw(Canvas& canvas) {
 }
 
 void DrawingWidget::draw_self(Canvas& canvas) {
-    if (cached_ && draw_from_cache(canvas)) return;
+    if (cached_ && _draw_from_cache(canvas)) return;
     draw(canvas);
 }
 
-bool DrawingWidget::draw_from_cache(Canvas& canvas) {
+bool DrawingWidget::_draw_from_cache(Canvas& canvas) {
     if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), false,
                          [this](Canvas& c) { draw(c); }))
         ++cache_builds_;

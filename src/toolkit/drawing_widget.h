@@ -51,7 +51,7 @@ protected:
     void apply_draw_transform(Canvas& canvas) override;
 
 private:
-    bool draw_from_cache(Canvas& canvas);
+    bool _draw_from_cache(Canvas& canvas);
 
     Vec2 scale_{1.0, 1.0};
     Vec2 pivot_;

@@ -16,7 +16,7 @@ EffectsLayer::EffectsLayer() {
     }
 }
 
-double EffectsLayer::next_unit() {
+double EffectsLayer::_next_unit() {
     // xorshift32: plenty for scattering sparks.
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 17;
@@ -33,15 +33,15 @@ void EffectsLayer::burst(const Burst& burst) {
     for (int i = 0; i < count; ++i) {
         Particle& p = particles_[next_particle_];
         next_particle_ = (next_particle_ + 1) % kMaxParticles;
-        const double angle = burst.direction + (next_unit() - 0.5) * burst.spread;
-        const double speed = burst.speed * (0.5 + 0.5 * next_unit());
+        const double angle = burst.direction + (_next_unit() - 0.5) * burst.spread;
+        const double speed = burst.speed * (0.5 + 0.5 * _next_unit());
         p.position = burst.origin;
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.age = 0.0;
-        p.life = burst.life * (0.75 + 0.25 * next_unit());
-        p.size = burst.size * (0.7 + 0.6 * next_unit());
+        p.life = burst.life * (0.75 + 0.25 * _next_unit());
+        p.size = burst.size * (0.7 + 0.6 * _next_unit());
         p.gravity = burst.gravity;
-        p.spin = (next_unit() - 0.5) * 6.0;
+        p.spin = (_next_unit() - 0.5) * 6.0;
         p.color = burst.color;
         p.shape = burst.shape;
     }
@@ -135,7 +135,7 @@ void EffectsLayer::process(double dt) {
     }
 }
 
-TextLayout* EffectsLayer::shaped(FloatingText& text) {
+TextLayout* EffectsLayer::_shaped(FloatingText& text) {
     if (tree() == nullptr) return nullptr;
     const TextContext* context = &tree()->text_context();
     if (context != text_context_) {
@@ -152,7 +152,7 @@ TextLayout* EffectsLayer::shaped(FloatingText& text) {
     return text.layout.get();
 }
 
-void EffectsLayer::draw_particle(Canvas& canvas, const Particle& p, double fade) {
+void EffectsLayer::_draw_particle(Canvas& canvas, const Particle& p, double fade) {
     const Color color = p.color.with_alpha(p.color.a * fade);
     const double r = p.size * (0.6 + 0.4 * fade);
     const Vec2 c = p.position;
@@ -207,7 +207,7 @@ void EffectsLayer::draw_self(Canvas& canvas) {
     for (const Particle& p : particles_) {
         if (p.life <= 0.0) continue;
         const double t = p.age / p.life;
-        draw_particle(canvas, p, 1.0 - t * t);
+        _draw_particle(canvas, p, 1.0 - t * t);
     }
     for (FloatingText& text : texts_) {
         if (text.life <= 0.0) continue;
@@ -217,7 +217,7 @@ void EffectsLayer::draw_self(Canvas& canvas) {
         const double eased = 1.0 - (1.0 - t) * (1.0 - t);
         const Vec2 at{text.start.x, text.start.y - text.rise * eased - text.size * 0.6};
         const Color color = text.color.with_alpha(text.color.a * fade);
-        if (TextLayout* layout = shaped(text)) {
+        if (TextLayout* layout = _shaped(text)) {
             canvas.text_layout(*layout, {at.x - layout->size().w * 0.5, at.y}, color);
         } else {
             canvas.text(text.text, at, text.size, color, TextAlign::center, FontWeight::bold);

@@ -96,10 +96,10 @@ private:
     };
 
     // A small generator of its own keeps bursts varied without a platform dependency.
-    double next_unit();
-    static void draw_particle(Canvas& canvas, const Particle& particle, double fade);
+    double _next_unit();
+    static void _draw_particle(Canvas& canvas, const Particle& particle, double fade);
     // The slot's layout holding its text, made on first use inside a tree; null outside one.
-    TextLayout* shaped(FloatingText& text);
+    TextLayout* _shaped(FloatingText& text);
 
     std::array<Particle, kMaxParticles> particles_{};
     std::array<FloatingText, kMaxTexts> texts_{};

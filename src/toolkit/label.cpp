@@ -27,11 +27,11 @@ void Label::set_font_size(double size) {
     queue_layout();
 }
 
-double Label::resolved_font_size() const {
+double Label::_resolved_font_size() const {
     return font_size_ ? *font_size_ : theme_value(&Theme::label_font_size, defaults::kFontSize);
 }
 
-double Label::font_size() const { return resolved_font_size(); }
+double Label::font_size() const { return _resolved_font_size(); }
 
 void Label::set_color(Color color) {
     if (color_ == color) return;
@@ -76,7 +76,7 @@ void Label::set_v_align(VAlign align) {
     invalidate();
 }
 
-Rect Label::text_box() const {
+Rect Label::_text_box() const {
     if (text_.empty() || !layout_) return {};
     const Size s = layout_->size();
     double x = 0.0;
@@ -92,11 +92,11 @@ Rect Label::text_box() const {
 
 Rect Label::paint_bounds() const {
     // Glyphs may reach a little past the shaped box (overhangs, accents).
-    const Rect text = text_box();
-    return Widget::paint_bounds().united(text.is_empty() ? text : text.grown(std::ceil(resolved_font_size() * 0.25)));
+    const Rect text = _text_box();
+    return Widget::paint_bounds().united(text.is_empty() ? text : text.grown(std::ceil(_resolved_font_size() * 0.25)));
 }
 
-TextLayout* Label::prepare() {
+TextLayout* Label::_prepare() {
     if (tree() == nullptr) return nullptr;
     const TextContext* ctx = &tree()->text_context();
     if (!layout_ || layout_context_ != ctx) {
@@ -105,7 +105,7 @@ TextLayout* Label::prepare() {
         natural_valid_ = false;
     }
     layout_->set_text(text_);
-    const double size = resolved_font_size();
+    const double size = _resolved_font_size();
     if (size != layout_->font_size()) natural_valid_ = false;
     layout_->set_font_size(size);
     layout_->set_font_weight(weight_);
@@ -121,7 +121,7 @@ TextLayout* Label::prepare() {
     return layout_.get();
 }
 
-TextLayout& Label::width_probe() {
+TextLayout& Label::_width_probe() {
     if (!probe_ || probe_->context() != layout_->context()) probe_ = std::make_unique<TextLayout>(*layout_context_);
     probe_->set_text(layout_->text());
     probe_->set_font_size(layout_->font_size());
@@ -132,10 +132,10 @@ TextLayout& Label::width_probe() {
     return *probe_;
 }
 
-Size Label::natural_size() { return prepare() != nullptr ? natural_ : Size{}; }
+Size Label::natural_size() { return _prepare() != nullptr ? natural_ : Size{}; }
 
 Size Label::compute_min_size(double width) {
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     if (layout == nullptr) return {};
     const double line_h = std::ceil(natural_line_height_);
     if (overflow_ == TextOverflow::ellipsis) return {0.0, line_h};
@@ -145,7 +145,7 @@ Size Label::compute_min_size(double width) {
     width = std::max(width, 1.0);
     for (const WrapMeasure& m : wrap_cache_)
         if (m.width == width) return {0.0, m.height};
-    TextLayout& probe = width_probe();
+    TextLayout& probe = _width_probe();
     probe.set_width(width);
     const double h = std::ceil(probe.size().h);
     wrap_cache_[wrap_cache_next_] = {width, h};
@@ -154,7 +154,7 @@ Size Label::compute_min_size(double width) {
 }
 
 void Label::layout_children() {
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     if (layout != nullptr) {
         const bool bounded = overflow_ == TextOverflow::ellipsis || wrap_ == TextWrap::word;
         // A wrapping label wide enough for its text keeps the unbounded shape (no re-shape).
@@ -162,7 +162,7 @@ void Label::layout_children() {
         const double width = bounded && !fits ? std::max(rect().w, 1.0) : -1.0;
         if (width > 0.0 && width != layout->width() && probe_ != nullptr && probe_->width() == width) {
             // Measured at this very width already: draw that shape.
-            width_probe();
+            _width_probe();
             std::swap(layout_, probe_);
             layout = layout_.get();
         }
@@ -173,7 +173,7 @@ void Label::layout_children() {
 }
 
 bool Label::is_ellipsized() {
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     return layout != nullptr && layout->is_ellipsized();
 }
 
@@ -181,8 +181,8 @@ int Label::layout_rebuild_count() const { return layout_ ? layout_->rebuild_coun
 
 void Label::draw_self(Canvas& canvas) {
     if (text_.empty() || !layout_) return;
-    // An unbounded layout has no width to align in, so text_box() places the block.
-    canvas.text_layout(*layout_, text_box().position(), color());
+    // An unbounded layout has no width to align in, so _text_box() places the block.
+    canvas.text_layout(*layout_, _text_box().position(), color());
 }
 
 }  // namespace velloran::tk

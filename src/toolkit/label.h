@@ -59,10 +59,10 @@ protected:
 
 private:
     // Null when not in a tree (nothing to shape with yet).
-    TextLayout* prepare();
-    double resolved_font_size() const;
+    TextLayout* _prepare();
+    double _resolved_font_size() const;
     // Where the shaped text sits in local coordinates (empty before it is shaped).
-    Rect text_box() const;
+    Rect _text_box() const;
 
     std::string text_;
     std::optional<double> font_size_;
@@ -78,7 +78,7 @@ private:
     // A second layout for measuring at widths the label may not end up with, so the one it
     // draws keeps its shape; taken over when it was measured at the width the label gets.
     std::unique_ptr<TextLayout> probe_;
-    TextLayout& width_probe();
+    TextLayout& _width_probe();
     // Unwrapped size, kept so measuring with an unknown width never re-shapes.
     bool natural_valid_ = false;
     Size natural_;

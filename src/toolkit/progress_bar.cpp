@@ -19,17 +19,17 @@ void ProgressBar::set_range(double min_value, double max_value) {
     min_ = min_value;
     max_ = std::max(min_value, max_value);
     value_ = std::clamp(value_, min_, max_);
-    if (ratio() != before) show_if_visible();
+    if (ratio() != before) _show_if_visible();
 }
 
 void ProgressBar::set_value(double value) {
     value = std::clamp(value, min_, max_);
     if (value == value_) return;
     value_ = value;
-    show_if_visible();
+    _show_if_visible();
 }
 
-void ProgressBar::show_if_visible() {
+void ProgressBar::_show_if_visible() {
     const double now = ratio();
     if (now == shown_ratio_) return;
     const double pixel_scale = tree() != nullptr ? tree()->pixel_scale() : 0.0;

@@ -41,7 +41,7 @@ protected:
 
 private:
     // Takes the new ratio as the shown one, repainting, when the change can be seen.
-    void show_if_visible();
+    void _show_if_visible();
 
     double min_ = 0.0;
     double max_ = 1.0;

@@ -35,7 +35,7 @@ void ScrollArea::set_scroll(double offset) {
         invalidate();
     }
     scroll_ = offset;
-    reposition_content();
+    _reposition_content();
     if (on_scrolled) on_scrolled(scroll_);
 }
 
@@ -53,7 +53,7 @@ void ScrollArea::ensure_visible(const Widget& descendant, double margin) {
     }
 }
 
-void ScrollArea::reposition_content() {
+void ScrollArea::_reposition_content() {
     for (const auto& c : children())
         if (c->is_visible()) move_child_rect(*c, {0.0, -scroll_});
 }
@@ -110,7 +110,7 @@ void ScrollArea::draw_over_children(Canvas& canvas) {
     canvas.rounded_rect(grabber_rect(), bar_style_.grabber_radius, c);
 }
 
-void ScrollArea::end_drags() {
+void ScrollArea::_end_drags() {
     if (bar_dragging_) invalidate();
     drag_candidate_ = false;
     dragging_ = false;
@@ -123,7 +123,7 @@ EventResult ScrollArea::pointer_event(const PointerEvent& event) {
     const bool on_bar = bar_interaction_ == BarInteraction::draggable && bar_rect().contains(local);
     switch (event.action) {
         case PointerAction::down:
-            end_drags();
+            _end_drags();
             drag_start_ = event.position;
             scroll_start_ = scroll_;
             if (on_bar) {
@@ -170,11 +170,11 @@ EventResult ScrollArea::pointer_event(const PointerEvent& event) {
         }
         case PointerAction::up: {
             const bool was_dragging = is_dragging();
-            end_drags();
+            _end_drags();
             return was_dragging ? EventResult::handled : EventResult::ignored;
         }
         case PointerAction::cancel:
-            end_drags();
+            _end_drags();
             return EventResult::ignored;
     }
     return EventResult::ignored;

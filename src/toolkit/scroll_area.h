@@ -64,8 +64,8 @@ protected:
     EventResult wheel_event(const WheelEvent& event) override;
 
 private:
-    void reposition_content();
-    void end_drags();
+    void _reposition_content();
+    void _end_drags();
 
     double scroll_ = 0.0;
     double max_scroll_ = 0.0;

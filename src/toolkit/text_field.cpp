@@ -91,7 +91,7 @@ StyleBox TextField::background_style() const {
     return s;
 }
 
-TextLayout* TextField::prepare() {
+TextLayout* TextField::_prepare() {
     if (tree() == nullptr) return nullptr;
     const TextContext* ctx = &tree()->text_context();
     if (!layout_ || layout_context_ != ctx) {
@@ -105,18 +105,18 @@ TextLayout* TextField::prepare() {
 
 Size TextField::compute_min_size(double) {
     const Insets m = background_style().content_margin;
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     const double line_h = layout != nullptr ? std::ceil(layout->line_height()) : std::ceil(font_size() * 1.25);
     return {m.horizontal() + kCaretWidth, m.vertical() + line_h};
 }
 
 void TextField::layout_children() {
-    keep_caret_visible();
+    _keep_caret_visible();
     Widget::layout_children();
 }
 
-void TextField::keep_caret_visible() {
-    TextLayout* layout = prepare();
+void TextField::_keep_caret_visible() {
+    TextLayout* layout = _prepare();
     if (layout == nullptr) return;
     const Rect inner = background_style().content_margin.shrink(local_rect());
     if (text_.empty()) {
@@ -134,9 +134,9 @@ void TextField::keep_caret_visible() {
 void TextField::draw_self(Canvas& canvas) {
     const StyleBox style = background_style();
     draw_style_box(canvas, style, local_rect());
-    TextLayout* layout = prepare();
+    TextLayout* layout = _prepare();
     if (layout == nullptr) return;
-    keep_caret_visible();
+    _keep_caret_visible();
     const Rect inner = style.content_margin.shrink(local_rect());
     const double line_h = layout->line_height();
     const double y = inner.y + std::round((inner.h - line_h) * 0.5);
@@ -174,7 +174,7 @@ void TextField::process(double dt) {
     wake_in(blink_ < half ? half - blink_ : kBlinkPeriod - blink_);
 }
 
-void TextField::changed() {
+void TextField::_changed() {
     blink_ = 0.0;
     invalidate();
     if (on_text_changed) {
@@ -202,7 +202,7 @@ void TextField::insert_text(std::string_view text) {
         }
         clean = std::move(kept);
     }
-    insert_kept(std::move(clean));
+    _insert_kept(std::move(clean));
     // Told after the kept part went in, so a listener that clears its hint on every change
     // does not clear this one.
     if (!reason.empty() && on_refused) {
@@ -211,7 +211,7 @@ void TextField::insert_text(std::string_view text) {
     }
 }
 
-void TextField::insert_kept(std::string clean) {
+void TextField::_insert_kept(std::string clean) {
     if (max_length_ > 0) {
         const std::size_t have = utf8::length(text_);
         const std::size_t room = have >= max_length_ ? 0 : max_length_ - have;
@@ -220,7 +220,7 @@ void TextField::insert_kept(std::string clean) {
     if (clean.empty()) return;
     text_.insert(caret_, clean);
     caret_ += clean.size();
-    changed();
+    _changed();
 }
 
 EventResult TextField::pointer_event(const PointerEvent& event) {
@@ -228,7 +228,7 @@ EventResult TextField::pointer_event(const PointerEvent& event) {
     if (is_disabled()) return EventResult::handled;
     invalidate();
     grab_focus();
-    if (TextLayout* layout = prepare(); layout != nullptr && !text_.empty()) {
+    if (TextLayout* layout = _prepare(); layout != nullptr && !text_.empty()) {
         const Rect inner = background_style().content_margin.shrink(local_rect());
         set_caret(layout->x_to_index(to_local(event.position).x - inner.x + scroll_x_));
     }
@@ -244,13 +244,13 @@ EventResult TextField::key_event(const KeyEvent& event) {
                 const std::size_t from = utf8::prev(text_, caret_);
                 text_.erase(from, caret_ - from);
                 caret_ = from;
-                changed();
+                _changed();
             }
             return EventResult::handled;
         case Key::delete_forward:
             if (caret_ < text_.size()) {
                 text_.erase(caret_, utf8::next(text_, caret_) - caret_);
-                changed();
+                _changed();
             }
             return EventResult::handled;
         case Key::left:

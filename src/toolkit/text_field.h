@@ -78,11 +78,11 @@ protected:
     void focus_changed(bool focused) override;
 
 private:
-    TextLayout* prepare();
+    TextLayout* _prepare();
     // Inserts text already checked, cut to the room max length leaves.
-    void insert_kept(std::string clean);
-    void changed();
-    void keep_caret_visible();
+    void _insert_kept(std::string clean);
+    void _changed();
+    void _keep_caret_visible();
 
     std::string text_;
     std::string placeholder_;

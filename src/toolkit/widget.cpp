@@ -18,11 +18,11 @@ Widget::~Widget() {
 
 // --- Children ---------------------------------------------------------------------------
 
-void Widget::adopt(std::unique_ptr<Widget> child) {
+void Widget::_adopt(std::unique_ptr<Widget> child) {
     Widget& ref = *child;
     ref.parent_ = this;
     children_.push_back(std::move(child));
-    if (tree_ != nullptr) ref.attach_to(tree_);
+    if (tree_ != nullptr) ref._attach_to(tree_);
     queue_layout();
 
     auto added = ref.weak();
@@ -36,7 +36,7 @@ std::unique_ptr<Widget> Widget::remove_child(Widget& child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Widget> owned = std::move(*it);
     children_.erase(it);
-    owned->detach_from_tree();
+    owned->_detach_from_tree();
     owned->parent_ = nullptr;
     queue_layout();
     return owned;
@@ -82,34 +82,34 @@ Widget* Widget::find(std::string_view name) {
     return nullptr;
 }
 
-void Widget::attach_to(WidgetTree* tree) {
+void Widget::_attach_to(WidgetTree* tree) {
     tree_ = tree;
-    for (auto& c : children_) c->attach_to(tree);
+    for (auto& c : children_) c->_attach_to(tree);
 }
 
-void Widget::detach_from_tree() {
-    for (auto& c : children_) c->detach_from_tree();
-    if (tree_ != nullptr) tree_->widget_detached(*this);
+void Widget::_detach_from_tree() {
+    for (auto& c : children_) c->_detach_from_tree();
+    if (tree_ != nullptr) tree_->_widget_detached(*this);
     tree_ = nullptr;
 }
 
 // --- Layout -----------------------------------------------------------------------------
 
-void Widget::invalidate_min_cache() {
+void Widget::_invalidate_min_cache() {
     for (Widget* w = this; w != nullptr; w = w->parent_) {
         w->min_cache_unbounded_valid_ = false;
         w->min_cache_bounded_valid_ = false;
     }
 }
 
-void Widget::invalidate_subtree_min_cache() {
+void Widget::_invalidate_subtree_min_cache() {
     min_cache_unbounded_valid_ = false;
     min_cache_bounded_valid_ = false;
-    for (auto& c : children_) c->invalidate_subtree_min_cache();
+    for (auto& c : children_) c->_invalidate_subtree_min_cache();
 }
 
 void Widget::queue_layout() {
-    invalidate_min_cache();
+    _invalidate_min_cache();
     if (tree_ != nullptr) tree_->queue_layout();
 }
 
@@ -247,13 +247,13 @@ void Widget::place_child(Widget& child, const Rect& slot) {
     set_child_rect(child, {x, y, w, h});
 }
 
-void Widget::set_child_rect(Widget& child, const Rect& rect) { child.apply_rect(rect); }
+void Widget::set_child_rect(Widget& child, const Rect& rect) { child._apply_rect(rect); }
 
-void Widget::apply_rect(const Rect& rect) {
+void Widget::_apply_rect(const Rect& rect) {
     const bool resized = rect.w != rect_.w || rect.h != rect_.h;
     rect_ = rect;
     layout_children();
-    if (resized && on_resized && tree_ != nullptr) tree_->note_resized(*this);
+    if (resized && on_resized && tree_ != nullptr) tree_->_note_resized(*this);
 }
 
 // --- Look -------------------------------------------------------------------------------
@@ -293,7 +293,7 @@ void Widget::set_state_flag(State flag, bool on) {
 
 void Widget::set_theme(std::shared_ptr<const Theme> theme) {
     theme_ = std::move(theme);
-    invalidate_subtree_min_cache();
+    _invalidate_subtree_min_cache();
     invalidate_subtree();
     queue_layout();
 }
@@ -324,7 +324,7 @@ void Widget::set_ticking(bool ticking, double fps) {
 }
 
 void Widget::wake_in(double seconds) {
-    if (tree_ != nullptr) tree_->request_frame_in(seconds);
+    if (tree_ != nullptr) tree_->_request_frame_in(seconds);
 }
 
 void Widget::set_paint_margin(Insets margin) {
@@ -360,7 +360,7 @@ void Widget::call_deferred(std::function<void()> fn) {
 
 void Widget::add_animation(std::function<AnimationStep(double)> step) { animations_.push_back(std::move(step)); }
 
-void Widget::run_process(double dt) {
+void Widget::_run_process(double dt) {
     auto alive = weak();
     process(dt);
     if (!alive) return;

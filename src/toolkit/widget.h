@@ -110,7 +110,7 @@ public:
     template <class T>
     T& add_child(std::unique_ptr<T> child) {
         T& ref = *child;
-        adopt(std::unique_ptr<Widget>(std::move(child)));
+        _adopt(std::unique_ptr<Widget>(std::move(child)));
         return ref;
     }
     // Detaches and hands back ownership; drops hover, capture and focus held inside it.
@@ -324,13 +324,13 @@ protected:
     Rect local_rect() const { return {0, 0, rect_.w, rect_.h}; }
 
 private:
-    void adopt(std::unique_ptr<Widget> child);
-    void attach_to(WidgetTree* tree);
-    void detach_from_tree();
-    void apply_rect(const Rect& rect);
-    void run_process(double dt);
-    void invalidate_min_cache();
-    void invalidate_subtree_min_cache();
+    void _adopt(std::unique_ptr<Widget> child);
+    void _attach_to(WidgetTree* tree);
+    void _detach_from_tree();
+    void _apply_rect(const Rect& rect);
+    void _run_process(double dt);
+    void _invalidate_min_cache();
+    void _invalidate_subtree_min_cache();
 
     std::shared_ptr<Widget* const> self_;
     Widget* parent_ = nullptr;

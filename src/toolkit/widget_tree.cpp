@@ -64,9 +64,9 @@ WidgetTree::WidgetTree() { set_root(std::make_unique<Widget>()); }
 WidgetTree::~WidgetTree() = default;
 
 Widget& WidgetTree::set_root(std::unique_ptr<Widget> root) {
-    if (root_) root_->detach_from_tree();
+    if (root_) root_->_detach_from_tree();
     root_ = std::move(root);
-    root_->attach_to(this);
+    root_->_attach_to(this);
     layout_dirty_ = true;
     invalidate_all();
     return *root_;
@@ -83,15 +83,15 @@ void WidgetTree::call_deferred(std::function<void()> fn) { deferred_.push_back(s
 
 void WidgetTree::queue_free(Widget& widget) { to_free_.push_back(widget.weak()); }
 
-void WidgetTree::note_resized(Widget& widget) { resized_.push_back(widget.weak()); }
+void WidgetTree::_note_resized(Widget& widget) { resized_.push_back(widget.weak()); }
 
 void WidgetTree::set_window_focused(bool focused) {
     if (focused == window_focused_) return;
     window_focused_ = focused;
-    request_frame_in(0.0);
+    _request_frame_in(0.0);
 }
 
-void WidgetTree::request_frame_in(double seconds) { wake_at_ = std::min(wake_at_, clock_ + std::max(0.0, seconds)); }
+void WidgetTree::_request_frame_in(double seconds) { wake_at_ = std::min(wake_at_, clock_ + std::max(0.0, seconds)); }
 
 void WidgetTree::process_frame(double dt) {
     clock_ += dt;
@@ -107,10 +107,10 @@ void WidgetTree::process_frame(double dt) {
     }
     double fastest = 0.0;
     for (auto& ref : process_list_) {
-        if (Widget* w = ref.get(); owns(w)) w->run_process(dt);
+        if (Widget* w = ref.get(); _owns(w)) w->_run_process(dt);
         // The step may have destroyed it.
         Widget* w = ref.get();
-        if (!owns(w)) continue;
+        if (!_owns(w)) continue;
         if (!(w->animation_count() == 0) || w->on_process) fastest = std::max(fastest, kFullFrameRate);
         if ((w->animating_fps() > 0.0 || w->ticking_fps() > 0.0) && w->is_visible_in_tree())
             fastest = std::max({fastest, w->animating_fps(), w->ticking_fps()});
@@ -127,7 +127,7 @@ void WidgetTree::process_frame(double dt) {
     to_free_.clear();
     for (auto& ref : doomed) {
         Widget* w = ref.get();
-        if (!owns(w)) continue;
+        if (!_owns(w)) continue;
         if (w == root_.get()) {
             set_root(std::make_unique<Widget>());
             continue;
@@ -143,14 +143,14 @@ void WidgetTree::layout_if_needed() {
     layout_dirty_ = false;
     paint_check_ = true;
     ++layout_passes_;
-    root_->apply_rect({0, 0, viewport_.w, viewport_.h});
+    root_->_apply_rect({0, 0, viewport_.w, viewport_.h});
     // Resize hooks run after the pass so they see final rects; changes they make
     // mark the tree dirty for the next frame rather than re-entering layout.
     std::vector<WeakRef<Widget>> resized = std::move(resized_);
     resized_.clear();
     for (auto& ref : resized) {
         Widget* w = ref.get();
-        if (owns(w) && w->on_resized) w->on_resized(*w);
+        if (_owns(w) && w->on_resized) w->on_resized(*w);
     }
 }
 
@@ -166,17 +166,17 @@ void WidgetTree::invalidate_all() {
     paint_check_ = true;
 }
 
-void WidgetTree::forget_painted(Widget& w) {
+void WidgetTree::_forget_painted(Widget& w) {
     if (!w.paint_.painted.is_empty()) damage_.add(w.paint_.painted);
     w.paint_.painted = {};
     w.paint_.placed = {};
     w.paint_.repaint = false;
-    for (auto& c : w.children()) forget_painted(*c);
+    for (auto& c : w.children()) _forget_painted(*c);
 }
 
-void WidgetTree::track_damage(Widget& w, Canvas& probe) {
+void WidgetTree::_track_damage(Widget& w, Canvas& probe) {
     if (!w.is_visible() || w.opacity() <= 0.0) {
-        forget_painted(w);
+        _forget_painted(w);
         return;
     }
     CanvasScope scope(probe);
@@ -231,7 +231,7 @@ void WidgetTree::track_damage(Widget& w, Canvas& probe) {
     if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
     const bool moved_area = &w == move_.area;
     if (moved_area) move_phase_ = 1;
-    for (auto& c : w.children()) track_damage(*c, probe);
+    for (auto& c : w.children()) _track_damage(*c, probe);
     if (moved_area) move_phase_ = 2;
 }
 
@@ -242,10 +242,10 @@ void WidgetTree::note_scrolled(ScrollArea& area, double from) {
     scrolls_.push_back({area.weak_as<ScrollArea>(), from});
 }
 
-void WidgetTree::repaint_scrolled() {
+void WidgetTree::_repaint_scrolled() {
     for (ScrollMove& m : scrolls_) {
         ScrollArea* area = m.area.get();
-        if (owns(area)) {
+        if (_owns(area)) {
             damage_.add(area->paint_.painted);
             changed_ = true;
         }
@@ -253,7 +253,7 @@ void WidgetTree::repaint_scrolled() {
     scrolls_.clear();
 }
 
-bool WidgetTree::move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target) {
+bool WidgetTree::_move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target) {
     if (damage_.is_everything() || area.paint_.repaint || area.paint_.painted.is_empty() || !area.is_visible_in_tree())
         return false;
     // Placed as its drawing is: only a plain shift keeps the content's pixels as they were.
@@ -298,7 +298,7 @@ bool WidgetTree::move_scrolled(ScrollArea& area, double from, Canvas& canvas, co
     // the content covers whole came along right.
     std::vector<Rect> parts;
     probe.clip_rect(area.local_rect());
-    for (const auto& c : area.children()) collect_opaque_parts(*c, probe, parts);
+    for (const auto& c : area.children()) _collect_opaque_parts(*c, probe, parts);
     std::vector<Rect> held;
     for (const Rect& part : parts) {
         const PixelRect p = to_device(part, scale, target, false).intersected(moved);
@@ -327,7 +327,7 @@ bool WidgetTree::move_scrolled(ScrollArea& area, double from, Canvas& canvas, co
     return true;
 }
 
-void WidgetTree::collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts) {
+void WidgetTree::_collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts) {
     if (!w.is_visible() || w.opacity() < 1.0) return;
     CanvasScope scope(probe);
     probe.translate(w.rect().position());
@@ -342,18 +342,18 @@ void WidgetTree::collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect
         if (const auto& clip = probe.clip_bounds()) parts[i] = parts[i].intersected(*clip);
     }
     if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
-    for (const auto& c : w.children()) collect_opaque_parts(*c, probe, parts);
+    for (const auto& c : w.children()) _collect_opaque_parts(*c, probe, parts);
 }
 
 void WidgetTree::collect_damage() {
     layout_if_needed();
-    repaint_scrolled();
+    _repaint_scrolled();
     // Every time: a widget may move by its own draw transform without telling anyone, and
     // walking the tree costs little next to painting anything.
     paint_check_ = false;
     BoundsProbe probe;
     waiting_.clear();
-    track_damage(*root_, probe);
+    _track_damage(*root_, probe);
 }
 
 std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarget& target) {
@@ -363,8 +363,8 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     // One scroll a frame moves pixels; one inside another's content would move twice.
     move_ = {};
     if (target.scale > 0.0 && scrolls_.size() == 1) {
-        if (ScrollArea* area = scrolls_.front().area.get(); owns(area)) {
-            if (move_scrolled(*area, scrolls_.front().from, canvas, target)) scrolls_.clear();
+        if (ScrollArea* area = scrolls_.front().area.get(); _owns(area)) {
+            if (_move_scrolled(*area, scrolls_.front().from, canvas, target)) scrolls_.clear();
         }
     }
     collect_damage();
@@ -406,7 +406,7 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
         const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
         CanvasScope scope(canvas);
         canvas.clip_rect(area);
-        whole_cover_ = last_cover_holding(covers, r, target.scale);
+        whole_cover_ = _last_cover_holding(covers, r, target.scale);
         if (whole_cover_ == kNoCover) canvas.clear(target.background);
         canvas.set_covers(covers);
         root_->draw_tree(canvas);
@@ -428,11 +428,11 @@ std::vector<Rect> WidgetTree::opaque_covers() {
     ++covers_pass_;
     std::vector<Rect> covers;
     BoundsProbe probe;
-    collect_covers(*root_, probe, true, covers);
+    _collect_covers(*root_, probe, true, covers);
     return covers;
 }
 
-void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vector<Rect>& covers) {
+void WidgetTree::_collect_covers(Widget& w, Canvas& probe, bool plain, std::vector<Rect>& covers) {
     if (!w.is_visible() || w.opacity() <= 0.0) return;
     CanvasScope scope(probe);
     probe.translate(w.rect().position());
@@ -452,11 +452,11 @@ void WidgetTree::collect_covers(Widget& w, Canvas& probe, bool plain, std::vecto
     w.paint_.covers_pass = covers_pass_;
     w.paint_.covers_after_self = covers.size();
     if (w.is_clipping_children()) probe.clip_rect(w.local_rect());
-    for (const auto& c : w.children()) collect_covers(*c, probe, plain, covers);
+    for (const auto& c : w.children()) _collect_covers(*c, probe, plain, covers);
     w.paint_.covers_after_children = covers.size();
 }
 
-std::size_t WidgetTree::last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale) {
+std::size_t WidgetTree::_last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale) {
     for (std::size_t i = covers.size(); i-- > 0;) {
         // Only the pixels it covers whole.
         const Rect& b = covers[i];
@@ -486,17 +486,17 @@ Widget* WidgetTree::hit_test(Vec2 position) { return root_->hit_test(position); 
 
 Widget* WidgetTree::pointer_capture() const {
     Widget* w = capture_.get();
-    return owns(w) ? w : nullptr;
+    return _owns(w) ? w : nullptr;
 }
 
 Widget* WidgetTree::hovered() const {
     Widget* w = hover_.get();
-    return owns(w) ? w : nullptr;
+    return _owns(w) ? w : nullptr;
 }
 
 Widget* WidgetTree::focus() const {
     Widget* w = focus_.get();
-    return owns(w) ? w : nullptr;
+    return _owns(w) ? w : nullptr;
 }
 
 bool WidgetTree::wants_text_input() const {
@@ -519,7 +519,7 @@ void WidgetTree::set_focus(Widget* widget) {
     }
 }
 
-void WidgetTree::set_hover(Widget* widget) {
+void WidgetTree::_set_hover(Widget* widget) {
     Widget* old = hovered();
     if (old == widget) return;
     if (old != nullptr) old->set_state_flag(State::hover, false);
@@ -528,7 +528,7 @@ void WidgetTree::set_hover(Widget* widget) {
 }
 
 void WidgetTree::capture_pointer(Widget& widget) {
-    if (!pointer_down_ || !owns(&widget)) return;
+    if (!pointer_down_ || !_owns(&widget)) return;
     Widget* old = pointer_capture();
     capture_ = widget.weak();
     if (old == nullptr || old == &widget) return;
@@ -538,11 +538,11 @@ void WidgetTree::capture_pointer(Widget& widget) {
     for (Widget* w = old; w != nullptr && w != &widget; w = w->parent()) chain.push_back(w->weak());
     for (auto& ref : chain) {
         Widget* w = ref.get();
-        if (owns(w) && w->pointer_filter() != PointerFilter::ignore) w->pointer_event(cancel);
+        if (_owns(w) && w->pointer_filter() != PointerFilter::ignore) w->pointer_event(cancel);
     }
 }
 
-void WidgetTree::widget_detached(Widget& widget) {
+void WidgetTree::_widget_detached(Widget& widget) {
     // What it showed must be painted over.
     if (!widget.paint_.painted.is_empty()) damage_.add(widget.paint_.painted);
     widget.paint_.painted = {};
@@ -561,14 +561,14 @@ void WidgetTree::widget_detached(Widget& widget) {
 }
 
 template <class Event, class Handler>
-bool WidgetTree::bubble(Widget* start, const Event& event, Handler handler) {
-    if (!owns(start)) return false;
+bool WidgetTree::_bubble(Widget* start, const Event& event, Handler handler) {
+    if (!_owns(start)) return false;
     // Handlers may delete widgets on the way, so hold weak references to the whole chain.
     std::vector<WeakRef<Widget>> chain;
     for (Widget* w = start; w != nullptr; w = w->parent()) chain.push_back(w->weak());
     for (auto& ref : chain) {
         Widget* w = ref.get();
-        if (!owns(w)) return true;  // the chain was cut under us; the event did something
+        if (!_owns(w)) return true;  // the chain was cut under us; the event did something
         const PointerFilter filter = w->pointer_filter();
         if (filter == PointerFilter::ignore) continue;
         if (handler(*w, event) == EventResult::handled) return true;
@@ -577,11 +577,11 @@ bool WidgetTree::bubble(Widget* start, const Event& event, Handler handler) {
     return false;
 }
 
-bool WidgetTree::dispatch_pointer(Widget* start, const PointerEvent& event) {
-    return bubble(start, event, [](Widget& w, const PointerEvent& e) { return w.pointer_event(e); });
+bool WidgetTree::_dispatch_pointer(Widget* start, const PointerEvent& event) {
+    return _bubble(start, event, [](Widget& w, const PointerEvent& e) { return w.pointer_event(e); });
 }
 
-bool WidgetTree::handle_pointer(const PointerEvent& event) {
+bool WidgetTree::_handle_pointer(const PointerEvent& event) {
     layout_if_needed();
     switch (event.action) {
         case PointerAction::down: {
@@ -595,8 +595,8 @@ bool WidgetTree::handle_pointer(const PointerEvent& event) {
             Widget* focused = focus();
             if (focused != nullptr && focused != hit) set_focus(nullptr);
             capture_ = hit != nullptr ? hit->weak() : WeakRef<Widget>{};
-            set_hover(hit);
-            return dispatch_pointer(hit, event);
+            _set_hover(hit);
+            return _dispatch_pointer(hit, event);
         }
         case PointerAction::move: {
             if (pointer_down_) {
@@ -605,11 +605,11 @@ bool WidgetTree::handle_pointer(const PointerEvent& event) {
                 Widget* target = pointer_capture();
                 // The pressed widget went away: swallow the rest of the press.
                 if (target == nullptr) return true;
-                return dispatch_pointer(target, event);
+                return _dispatch_pointer(target, event);
             }
             Widget* hit = hit_test(event.position);
-            if (event.kind == PointerKind::mouse) set_hover(hit);
-            return dispatch_pointer(hit, event);
+            if (event.kind == PointerKind::mouse) _set_hover(hit);
+            return _dispatch_pointer(hit, event);
         }
         case PointerAction::up: {
             if (!pointer_down_ || event.pointer_id != pointer_id_) return false;
@@ -617,8 +617,8 @@ bool WidgetTree::handle_pointer(const PointerEvent& event) {
             last_pointer_ = event.position;
             Widget* target = pointer_capture();
             capture_.reset();
-            const bool consumed = target == nullptr || dispatch_pointer(target, event);
-            set_hover(event.kind == PointerKind::mouse ? hit_test(event.position) : nullptr);
+            const bool consumed = target == nullptr || _dispatch_pointer(target, event);
+            _set_hover(event.kind == PointerKind::mouse ? hit_test(event.position) : nullptr);
             return consumed;
         }
         case PointerAction::cancel: {
@@ -626,8 +626,8 @@ bool WidgetTree::handle_pointer(const PointerEvent& event) {
             pointer_down_ = false;
             Widget* target = pointer_capture();
             capture_.reset();
-            set_hover(nullptr);
-            return target != nullptr && dispatch_pointer(target, event);
+            _set_hover(nullptr);
+            return target != nullptr && _dispatch_pointer(target, event);
         }
     }
     return false;
@@ -638,10 +638,10 @@ bool WidgetTree::handle_event(const InputEvent& event) {
         [this](const auto& e) -> bool {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, PointerEvent>) {
-                return handle_pointer(e);
+                return _handle_pointer(e);
             } else if constexpr (std::is_same_v<E, WheelEvent>) {
                 layout_if_needed();
-                return bubble(hit_test(e.position), e, [](Widget& w, const WheelEvent& ev) { return w.wheel_event(ev); });
+                return _bubble(hit_test(e.position), e, [](Widget& w, const WheelEvent& ev) { return w.wheel_event(ev); });
             } else if constexpr (std::is_same_v<E, KeyEvent>) {
                 Widget* w = focus();
                 return w != nullptr && w->key_event(e) == EventResult::handled;

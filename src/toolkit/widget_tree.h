@@ -125,29 +125,29 @@ public:
 private:
     friend class Widget;
 
-    bool handle_pointer(const PointerEvent& event);
-    bool dispatch_pointer(Widget* start, const PointerEvent& event);
+    bool _handle_pointer(const PointerEvent& event);
+    bool _dispatch_pointer(Widget* start, const PointerEvent& event);
     template <class Event, class Handler>
-    bool bubble(Widget* start, const Event& event, Handler handler);
-    void set_hover(Widget* widget);
-    void widget_detached(Widget& widget);
-    bool owns(const Widget* widget) const { return widget != nullptr && widget->tree() == this; }
-    void note_resized(Widget& widget);
-    void request_frame_in(double seconds);
-    void track_damage(Widget& widget, Canvas& probe);
+    bool _bubble(Widget* start, const Event& event, Handler handler);
+    void _set_hover(Widget* widget);
+    void _widget_detached(Widget& widget);
+    bool _owns(const Widget* widget) const { return widget != nullptr && widget->tree() == this; }
+    void _note_resized(Widget& widget);
+    void _request_frame_in(double seconds);
+    void _track_damage(Widget& widget, Canvas& probe);
     // The last of the covers (tree units) whose whole pixels hold `area` (a repaint in
     // pixels at `scale`), or kNoCover.
-    static std::size_t last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale);
-    void forget_painted(Widget& widget);
+    static std::size_t _last_cover_holding(std::span<const Rect> covers, const PixelRect& area, double scale);
+    void _forget_painted(Widget& widget);
     // Works out whether the scroll noted for `area` can move pixels in this paint and, if so,
     // moves them and adds what must still be painted to the damage.
-    bool move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target);
+    bool _move_scrolled(ScrollArea& area, double from, Canvas& canvas, const PaintTarget& target);
     // The opaque parts (tree units, cut to the clips) of `w` and all inside it, drawn unfaded and unturned.
-    static void collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts);
+    static void _collect_opaque_parts(Widget& w, Canvas& probe, std::vector<Rect>& parts);
     // Every noted scroll paints its view again.
-    void repaint_scrolled();
+    void _repaint_scrolled();
     // Walks the tree in drawing order for opaque_covers, noting each widget's place among them.
-    void collect_covers(Widget& widget, Canvas& probe, bool plain, std::vector<Rect>& covers);
+    void _collect_covers(Widget& widget, Canvas& probe, bool plain, std::vector<Rect>& covers);
 
     TextContext text_context_;
     std::unique_ptr<Widget> root_;

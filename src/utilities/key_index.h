@@ -24,7 +24,7 @@ public:
             return npos;
         }
         const auto short_hash = static_cast<std::uint32_t>(hash);
-        for (std::size_t i = short_hash & mask(); slots_[i].position != 0; i = (i + 1) & mask()) {
+        for (std::size_t i = short_hash & _mask(); slots_[i].position != 0; i = (i + 1) & _mask()) {
             if (slots_[i].hash == short_hash && key_at(slots_[i].position - 1) == key) {
                 return slots_[i].position - 1;
             }
@@ -35,9 +35,9 @@ public:
     // Records a key new to the index at `position`.
     void insert(std::size_t hash, std::size_t position) {
         if ((used_ + 1) * 2 > slots_.size()) {
-            grow();
+            _grow();
         }
-        place(Slot{static_cast<std::uint32_t>(position + 1), static_cast<std::uint32_t>(hash)});
+        _place(Slot{static_cast<std::uint32_t>(position + 1), static_cast<std::uint32_t>(hash)});
         ++used_;
     }
 
@@ -47,22 +47,22 @@ private:
         std::uint32_t hash;
     };
 
-    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t _mask() const { return slots_.size() - 1; }
 
-    void place(Slot slot) {
-        std::size_t i = slot.hash & mask();
+    void _place(Slot slot) {
+        std::size_t i = slot.hash & _mask();
         while (slots_[i].position != 0) {
-            i = (i + 1) & mask();
+            i = (i + 1) & _mask();
         }
         slots_[i] = slot;
     }
 
-    void grow() {
+    void _grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{0, 0});
         for (const Slot& slot : old) {
             if (slot.position != 0) {
-                place(slot);
+                _place(slot);
             }
         }
     }

@@ -226,15 +226,15 @@ TEST_F(DamageTest, ABarRepaintsOnlyWhenItsFillMovesByAPixel) {
                            {0.004, true, 0.004}, {0.012, false, 0.004}};
     const Step at_two[] = {{0.503, false, 0.5}, {0.506, true, 0.506}};
     for (const double scale : {1.0, 2.0}) {
-        WidgetTree tree;
-        tree.set_viewport_size({200, 200});
-        auto& bar = tree.root().add<ProgressBar>();
+        WidgetTree bar_tree;
+        bar_tree.set_viewport_size({200, 200});
+        auto& bar = bar_tree.root().add<ProgressBar>();
         bar.set_position({10, 10});
         bar.set_size({100, 10});
         bar.set_value(0.5);
         const auto paint = [&] {
-            tree.process_frame(1.0 / 60.0);
-            return tree.paint_changes(canvas, {400, 400, scale});
+            bar_tree.process_frame(1.0 / 60.0);
+            return bar_tree.paint_changes(canvas, {400, 400, scale});
         };
         paint();
         for (const Step& step : scale == 1.0 ? std::span<const Step>(at_one) : std::span<const Step>(at_two)) {

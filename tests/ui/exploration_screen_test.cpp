@@ -110,7 +110,9 @@ TEST(CrawlProps, EachSceneDrawsInsideItsBoxAndAnUnknownOneIsACoin) {
             EXPECT_LE(drawn.right(), box.right() + 1e-9) << id;
             EXPECT_LE(drawn.bottom(), box.bottom() + 1e-9) << id;
             // Not a speck on the desk: in the wide box of the stop card, even a flat prop stands tall.
-            if (box.w > box.h) EXPECT_GE(drawn.h, 0.4 * box.h) << id;
+            if (box.w > box.h) {
+                EXPECT_GE(drawn.h, 0.4 * box.h) << id;
+            }
         }
     }
     EXPECT_FALSE(CrawlProp::is_drawn("spaceship"));

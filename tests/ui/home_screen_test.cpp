@@ -139,11 +139,15 @@ TEST_F(HomeFixture, ChoicesOfToyAndSoap) {
 TEST_F(HomeFixture, TappingTheCreaturePetsItWithoutTheButtonSound) {
     HomeScreen& screen = build();
     const tk::Rect zone = screen.tap_zone().global_rect();
-    EXPECT_EQ(zone.w, 180.0);
-    EXPECT_EQ(zone.h, 180.0);
-    driver.tap({zone.x - 5.0, zone.y + 90.0});  // just outside
+    // The zone sits over the creature, whatever size it has: centred on where it stands,
+    // which is inside it.
+    const tk::Rect room = screen.figure().parent()->global_rect();
+    const tk::Vec2 stands = room.position() + screen.figure().anchor_pos();
+    EXPECT_NEAR(zone.center().x, stands.x, 1e-9);
+    EXPECT_TRUE(zone.contains(stands));
+    driver.tap({zone.x - 5.0, zone.center().y});  // just outside
     EXPECT_EQ(get_int(luma(), "pets"), 0);
-    driver.tap({zone.x + 90.0, zone.y + 90.0});
+    driver.tap(zone.center());
     EXPECT_EQ(get_int(luma(), "pets"), 1);
     EXPECT_EQ(count_sound("ui"), 0);
     EXPECT_EQ(count_sound("pet"), 1);
@@ -394,7 +398,9 @@ TEST_F(HomeFixture, EveryMeterShowsItsWarningByOutlineAndMarkNotColourAlone) {
         EXPECT_GE(marks(warned), 2) << "the mark: a disc and its stroke";
         // The other meters keep their normal look.
         for (std::size_t j = 0; j < needs.size(); ++j) {
-            if (j != i) EXPECT_FALSE(screen.meter(j).bar->warning()) << needs[j];
+            if (j != i) {
+                EXPECT_FALSE(screen.meter(j).bar->warning()) << needs[j];
+            }
         }
     }
 }

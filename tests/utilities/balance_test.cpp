@@ -16,16 +16,36 @@ TEST(Balance, RarityFromRollUsesStrictBoundsAndClamps) {
     }
 }
 
-TEST(Balance, RarityTablesAndUnknownRarities) {
-    EXPECT_DOUBLE_EQ(Balance::rarity_chance("common"), 0.46);
-    EXPECT_EQ(Balance::rarity_chance("uncommon"), 0.73 - 0.46);
-    EXPECT_DOUBLE_EQ(Balance::rarity_chance("legendary"), 1.0 - 0.97);
-    EXPECT_EQ(Balance::rarity_rank("epic"), 3);
-    EXPECT_EQ(Balance::token_cost("legendary"), 36);
+// The rules the tuning must keep, whatever the figures: a retune changes none of these.
+TEST(Balance, RarityTablesFollowTheRarityOrder) {
+    double total = 0.0;
+    double below = 0.0;
+    for (std::size_t rank = 0; rank < Balance::RARITY_ORDER.size(); ++rank) {
+        const std::string_view rarity = Balance::RARITY_ORDER[rank];
+        const double chance = Balance::rarity_chance(rarity);
+        EXPECT_EQ(Balance::rarity_rank(rarity), static_cast<int>(rank)) << rarity;
+        EXPECT_GT(chance, 0.0) << rarity;
+        // A roll anywhere inside a rarity's share of the draw gives that rarity.
+        for (double at : {0.01, 0.5, 0.99}) EXPECT_EQ(Balance::rarity_from_roll(below + at * chance), rarity) << at;
+        if (rank > 0) {
+            const std::string_view commoner = Balance::RARITY_ORDER[rank - 1];
+            EXPECT_LE(chance, Balance::rarity_chance(commoner)) << rarity << " is likelier than " << commoner;
+            for (const auto* table : {&Balance::TOKEN_COST, &Balance::DUPE_COINS, &Balance::DUPE_GEMS})
+                EXPECT_GT(Balance::per_rarity(*table, rarity), Balance::per_rarity(*table, commoner)) << rarity;
+            EXPECT_GT(Balance::token_cost(rarity), Balance::token_cost(commoner)) << rarity;
+        }
+        total += chance;
+        below += chance;
+    }
+    EXPECT_NEAR(total, 1.0, 1e-12);
+}
+
+TEST(Balance, UnknownRaritiesAreNeverDrawnAndCostAsAnUncommon) {
     for (const char* unknown : {"", "mythic", "Common"}) {
         EXPECT_EQ(Balance::rarity_chance(unknown), 0.0);
         EXPECT_EQ(Balance::rarity_rank(unknown), -1);
-        EXPECT_EQ(Balance::token_cost(unknown), 12);
+        EXPECT_EQ(Balance::per_rarity(Balance::TOKEN_COST, unknown), std::nullopt);
+        EXPECT_EQ(Balance::token_cost(unknown), Balance::token_cost("uncommon"));
     }
 }
 

@@ -32,10 +32,10 @@ void CoverageMask::reset(const PixelRect& box) {
 }
 
 template <typename Cover>
-void CoverageMask::raise_span(int y, int from, int to, Cover cover) {
+void CoverageMask::_raise_span(int y, int from, int to, Cover cover) {
     from = std::max(from, box_.x);
     to = std::min(to, box_.right());
-    std::uint8_t* cells = cells_of_row(y - box_.y) - box_.x;
+    std::uint8_t* cells = _cells_of_row(y - box_.y) - box_.x;
     for (int x = from; x < to; ++x) cells[x] = std::max(cells[x], cover(x));
 }
 
@@ -95,9 +95,9 @@ void CoverageMask::add_rounded_box(const RoundedBox& shape) {
     for (int y = std::max(box_.y, rows.top); y < std::min(box_.bottom(), rows.bottom); ++y) {
         const DiscRow row = shape.row(y);
         const auto edge = [&](int x) { return shape.cover(x, y); };
-        raise_span(y, row.from, row.solid_from, edge);
-        raise_span(y, row.solid_from, row.solid_to, [](int) { return std::uint8_t{255}; });
-        raise_span(y, row.solid_to, row.to, edge);
+        _raise_span(y, row.from, row.solid_from, edge);
+        _raise_span(y, row.solid_from, row.solid_to, [](int) { return std::uint8_t{255}; });
+        _raise_span(y, row.solid_to, row.to, edge);
     }
 }
 
@@ -165,7 +165,7 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
         if (!(lo < hi)) continue;
         const int from = static_cast<int>(std::floor(lo - 0.5)) + 1;
         const int to = static_cast<int>(std::ceil(hi - 0.5));
-        raise_span(y, from, to, [&](int x) {
+        _raise_span(y, from, to, [&](int x) {
             const Vec2 p{x + 0.5 - a.x, py - a.y};
             const double t = std::clamp((p.x * d.x + p.y * d.y) / length2, 0.0, 1.0);
             const double ex = p.x - t * d.x;
@@ -253,7 +253,7 @@ void CoverageMask::add_polygon(std::span<const Vec2> points) {
         const auto [first, last] = reached_[static_cast<std::size_t>(y)];
         if (last < first) continue;
         float* sums = area_.data() + static_cast<std::size_t>(y) * row_cells;
-        std::uint8_t* cells = cells_of_row(y);
+        std::uint8_t* cells = _cells_of_row(y);
         // Left of the first cell reached the sum is nothing; right of the last, the row's
         // whole sum, which a closed outline brings back to nothing.
         float sum = 0.0f;

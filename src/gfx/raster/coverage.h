@@ -69,10 +69,10 @@ public:
     std::uint8_t at(int x, int y) const { return row(y - box_.y)[x - box_.x]; }
 
 private:
-    std::uint8_t* cells_of_row(int y) { return cells_.data() + static_cast<std::size_t>(y) * stride_; }
+    std::uint8_t* _cells_of_row(int y) { return cells_.data() + static_cast<std::size_t>(y) * stride_; }
     // Raises the coverage of pixels [from, to) of row y (device) to what `cover` gives.
     template <typename Cover>
-    void raise_span(int y, int from, int to, Cover cover);
+    void _raise_span(int y, int from, int to, Cover cover);
 
     PixelRect box_;
     int stride_ = 0;

@@ -124,11 +124,11 @@ const TextPicture* TextPictures::picture_for(TextLayout& layout, double sx, doub
     held->fraction_x = fx;
     held->fraction_y = fy;
     held->moves = same ? 0 : moves;
-    held->picture = held->moves >= 2 ? nullptr : shared_picture(layout, sx, sy, fx, fy);
+    held->picture = held->moves >= 2 ? nullptr : _shared_picture(layout, sx, sy, fx, fy);
     return held->picture.get();
 }
 
-std::shared_ptr<TextPicture> TextPictures::shared_picture(TextLayout& layout, double sx, double sy, double fx,
+std::shared_ptr<TextPicture> TextPictures::_shared_picture(TextLayout& layout, double sx, double sy, double fx,
                                                           double fy) {
     std::string key = picture_key(layout, sx, sy, fx, fy);
     if (const auto* kept = shared_.find(key)) return *kept;

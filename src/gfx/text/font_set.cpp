@@ -121,7 +121,7 @@ FontSet::~FontSet() {
 
 bool FontSet::has_glyph(Weight weight, std::size_t index, char32_t c) const {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(chain(weight)[index]->shaper, c, &glyph) != 0 && glyph != 0;
+    return hb_font_get_nominal_glyph(_chain(weight)[index]->shaper, c, &glyph) != 0 && glyph != 0;
 }
 
 std::size_t FontSet::face_for(Weight weight, char32_t c) const {

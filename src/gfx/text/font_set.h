@@ -49,9 +49,9 @@ public:
     // The game's own fonts, found once for the whole process and never changed after.
     static std::shared_ptr<const FontSet> game_fonts();
 
-    std::size_t size(Weight weight) const { return chain(weight).size(); }
+    std::size_t size(Weight weight) const { return _chain(weight).size(); }
     bool empty() const { return regular_.empty() && bold_.empty(); }
-    const Face& face(Weight weight, std::size_t index) const { return *chain(weight)[index]; }
+    const Face& face(Weight weight, std::size_t index) const { return *_chain(weight)[index]; }
     // The first face of the chain with a glyph for `c`; the first face when none has one.
     std::size_t face_for(Weight weight, char32_t c) const;
     bool has_glyph(Weight weight, std::size_t index, char32_t c) const;
@@ -59,7 +59,7 @@ public:
     const std::string& description() const { return description_; }
 
 private:
-    const std::vector<std::unique_ptr<Face>>& chain(Weight weight) const {
+    const std::vector<std::unique_ptr<Face>>& _chain(Weight weight) const {
         return weight == Weight::bold && !bold_.empty() ? bold_ : regular_;
     }
 

@@ -112,7 +112,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::create_loopback(ErrorLog& 
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
-    make_current();
+    _make_current();
     // Sources first: a buffer still attached to a source cannot be deleted.
     if (!sources_.empty()) {
         alSourceStopv(static_cast<ALsizei>(sources_.size()), sources_.data());
@@ -127,16 +127,16 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     }
 }
 
-void OpenAlAudioDevice::make_current() const {
+void OpenAlAudioDevice::_make_current() const {
     if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
-const OpenAlAudioDevice::Sound* OpenAlAudioDevice::find_sound(SoundId sound) const {
+const OpenAlAudioDevice::Sound* OpenAlAudioDevice::_find_sound(SoundId sound) const {
     if (sound < 0 || static_cast<std::size_t>(sound) >= sounds_.size()) return nullptr;
     return &sounds_[static_cast<std::size_t>(sound)];
 }
 
-bool OpenAlAudioDevice::has_player(PlayerId player) const {
+bool OpenAlAudioDevice::_has_player(PlayerId player) const {
     return player >= 0 && static_cast<std::size_t>(player) < sources_.size();
 }
 
@@ -147,7 +147,7 @@ SoundId OpenAlAudioDevice::load_wav(const std::filesystem::path& path) {
         log_.error("Cannot load sound " + path.string() + ": " + error);
         return kNoSound;
     }
-    make_current();
+    _make_current();
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -168,7 +168,7 @@ SoundId OpenAlAudioDevice::load_wav(const std::filesystem::path& path) {
 }
 
 SoundId OpenAlAudioDevice::looped_copy(SoundId sound) {
-    const Sound* original = find_sound(sound);
+    const Sound* original = _find_sound(sound);
     if (original == nullptr) return kNoSound;
     const unsigned buffer = original->buffer;
     sounds_.push_back({buffer, true});
@@ -176,7 +176,7 @@ SoundId OpenAlAudioDevice::looped_copy(SoundId sound) {
 }
 
 PlayerId OpenAlAudioDevice::create_player() {
-    make_current();
+    _make_current();
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
@@ -193,11 +193,11 @@ PlayerId OpenAlAudioDevice::create_player() {
 }
 
 void OpenAlAudioDevice::play(PlayerId player, SoundId sound, double pitch, double volume_db) {
-    if (!has_player(player)) return;
-    make_current();
+    if (!_has_player(player)) return;
+    _make_current();
     const ALuint source = sources_[static_cast<std::size_t>(player)];
     alSourceStop(source);
-    const Sound* chosen = find_sound(sound);
+    const Sound* chosen = _find_sound(sound);
     if (chosen == nullptr) return;
     const double speed = std::isfinite(pitch) && pitch > 0.0 ? pitch : 1.0;
     const double gain = std::isnan(volume_db) ? 1.0 : std::pow(10.0, volume_db / 20.0);
@@ -211,14 +211,14 @@ void OpenAlAudioDevice::play(PlayerId player, SoundId sound, double pitch, doubl
 }
 
 void OpenAlAudioDevice::stop(PlayerId player) {
-    if (!has_player(player)) return;
-    make_current();
+    if (!_has_player(player)) return;
+    _make_current();
     alSourceStop(sources_[static_cast<std::size_t>(player)]);
 }
 
 bool OpenAlAudioDevice::is_playing(PlayerId player) const {
-    if (!has_player(player)) return false;
-    make_current();
+    if (!_has_player(player)) return false;
+    _make_current();
     ALint state = AL_STOPPED;
     alGetSourcei(sources_[static_cast<std::size_t>(player)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

@@ -50,9 +50,9 @@ private:
     OpenAlAudioDevice(ErrorLog& log, ALCdevice* device, ALCcontext* context,
                       LPALCRENDERSAMPLESSOFT render_samples);
     // OpenAL calls act on the current context; several devices may exist at once.
-    void make_current() const;
-    const Sound* find_sound(SoundId sound) const;
-    bool has_player(PlayerId player) const;
+    void _make_current() const;
+    const Sound* _find_sound(SoundId sound) const;
+    bool _has_player(PlayerId player) const;
 
     ErrorLog& log_;
     ALCdevice* device_;

@@ -16,7 +16,7 @@ SdlHaptics::~SdlHaptics() {
     if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-void SdlHaptics::open_once() {
+void SdlHaptics::_open_once() {
     if (tried_) return;
     tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
@@ -32,7 +32,7 @@ void SdlHaptics::open_once() {
 }
 
 bool SdlHaptics::available() {
-    open_once();
+    _open_once();
     return haptic_ != nullptr;
 }
 

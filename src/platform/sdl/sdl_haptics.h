@@ -22,7 +22,7 @@ public:
     bool available();
 
 private:
-    void open_once();
+    void _open_once();
 
     bool tried_ = false;
     bool subsystem_started_ = false;

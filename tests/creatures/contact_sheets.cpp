@@ -1,4 +1,7 @@
-// Contact sheets of every figure and room, rendered to PNG in the build tree for a look by eye.
+// Contact sheets of every figure and room, drawn to PNG for a look by eye: the build target
+// velloran_contact_sheets writes them to contact_sheets/ in the build tree.
+//
+//   contact_sheets OUTPUT_DIR
 //
 // figures_forms_a/b.png: one species a row (a: pipbit..sprocket, b: luma..aetheron); columns
 //   stage 0 classic, sporty, cozy, gleaming; the same for stage 1 and stage 2; then the
@@ -13,14 +16,15 @@
 //   stage 1 and the home screen's size, standing where the home screen puts it; columns
 //   desk_night, arcade_alley, code_garden, star_server.
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "figure_fixture.h"
 #include "habitat/habitat_view.h"
@@ -38,9 +42,11 @@ constexpr double kCell = 120;
 // Clear of every eye's blink at this clock.
 constexpr double kClock = 0.9;
 
-std::filesystem::path out_path(const std::string& name) {
-    return std::filesystem::path(VELLORAN_FIGURES_TEST_OUT) / name;
-}
+// Set once from the command line, before any sheet is drawn.
+struct Output {
+    std::filesystem::path dir;
+    bool failed = false;
+};
 
 // The shipped catalog when there is one (its colours), else the ten ids in default colours.
 std::string sheet_catalog() {
@@ -55,18 +61,21 @@ std::string sheet_catalog() {
 }
 
 // Writes a sheet of `size` layout units at `scale` pixels per unit and checks the PNG reads back.
-void render_sheet(Stage& stage, tk::Size size, double scale, const std::string& name) {
+void render_sheet(Output& out, Stage& stage, tk::Size size, double scale, const std::string& name) {
     stage.tree.set_viewport_size(size);
     stage.frame(kClock);
-    const auto path = out_path(name);
+    const auto path = out.dir / name;
     const int w = static_cast<int>(size.w * scale);
     const int h = static_cast<int>(size.h * scale);
-    ASSERT_TRUE(tk::render_to_png(stage.tree, w, h, scale, path.string(), tk::Color::hex(0x2e2458)));
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(png), w);
-    EXPECT_EQ(cairo_image_surface_get_height(png), h);
-    cairo_surface_destroy(png);
+    bool written = tk::render_to_png(stage.tree, w, h, scale, path.string(), tk::Color::hex(0x2e2458));
+    if (written) {
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        written = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) == w &&
+                  cairo_image_surface_get_height(png) == h;
+        cairo_surface_destroy(png);
+    }
+    std::printf("%s %s\n", written ? "wrote" : "could not write", path.c_str());
+    if (!written) out.failed = true;
 }
 
 CreatureVisual& cell(Stage& stage, Services& services, const std::string& id, int column, int row) {
@@ -77,7 +86,7 @@ CreatureVisual& cell(Stage& stage, Services& services, const std::string& id, in
     return figure;
 }
 
-TEST(ContactSheet, EverySpeciesAtEveryStageInEachFormAndInSilhouette) {
+void forms_sheets(Output& out) {
     FigureGame game(sheet_catalog());
     for (int half = 0; half < 2; ++half) {
         Stage stage;
@@ -99,11 +108,11 @@ TEST(ContactSheet, EverySpeciesAtEveryStageInEachFormAndInSilhouette) {
                 f.set_silhouette(true);
             }
         }
-        render_sheet(stage, {15 * kCell, 5 * kCell}, 2.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
+        render_sheet(out, stage, {15 * kCell, 5 * kCell}, 2.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
     }
 }
 
-TEST(ContactSheet, EverySpeciesInEachMood) {
+void moods_sheet(Output& out) {
     FigureGame game(sheet_catalog());
     Stage stage;
     for (int row = 0; row < 10; ++row) {
@@ -120,10 +129,10 @@ TEST(ContactSheet, EverySpeciesInEachMood) {
         f.set_preview_variant("sporty");
         f.set_mood_override("sick");
     }
-    render_sheet(stage, {8 * kCell, 10 * kCell}, 2.0, "figures_moods.png");
+    render_sheet(out, stage, {8 * kCell, 10 * kCell}, 2.0, "figures_moods.png");
 }
 
-TEST(ContactSheet, EverySpeciesWearingEachAccessory) {
+void accessories_sheet(Output& out) {
     // One game per accessory, since a creature wears one at a time.
     std::vector<std::unique_ptr<FigureGame>> games;
     Stage stage;
@@ -134,10 +143,10 @@ TEST(ContactSheet, EverySpeciesWearingEachAccessory) {
             cell(stage, games.back()->services(), kSpecies[row], column, row);
         }
     }
-    render_sheet(stage, {5 * kCell, 10 * kCell}, 2.0, "figures_accessories.png");
+    render_sheet(out, stage, {5 * kCell, 10 * kCell}, 2.0, "figures_accessories.png");
 }
 
-TEST(ContactSheet, EveryThemeWithAllDecor) {
+void themes_sheet(Output& out) {
     const char* const themes[] = {"desk_night", "arcade_alley", "code_garden", "star_server"};
     std::vector<std::unique_ptr<FigureGame>> games;
     Stage stage;
@@ -152,10 +161,10 @@ TEST(ContactSheet, EveryThemeWithAllDecor) {
         view.set_position({(i % 2) * 720.0, (i / 2) * 800.0});
         view.set_size({720, 800});
     }
-    render_sheet(stage, {1440, 1600}, 0.5, "habitat_themes.png");
+    render_sheet(out, stage, {1440, 1600}, 0.5, "habitat_themes.png");
 }
 
-TEST(ContactSheet, EverySpeciesInEveryRoom) {
+void rooms_sheets(Output& out) {
     constexpr tk::Size kRoom{360, 340};
     for (int half = 0; half < 2; ++half) {
         std::vector<std::unique_ptr<FigureGame>> games;
@@ -177,9 +186,26 @@ TEST(ContactSheet, EverySpeciesInEveryRoom) {
                 figure.place(corner + tk::Vec2{0.5 * kRoom.w, 0.62 * kRoom.h});
             }
         }
-        render_sheet(stage, {4 * kRoom.w, 5 * kRoom.h}, 0.75, half == 0 ? "figures_rooms_a.png" : "figures_rooms_b.png");
+        render_sheet(out, stage, {4 * kRoom.w, 5 * kRoom.h}, 0.75, half == 0 ? "figures_rooms_a.png" : "figures_rooms_b.png");
     }
 }
 
 }  // namespace
 }  // namespace velloran::testing
+
+int main(int argc, char** argv) {
+    using namespace velloran::testing;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    Output out{argv[1]};
+    std::error_code ec;
+    std::filesystem::create_directories(out.dir, ec);
+    forms_sheets(out);
+    moods_sheet(out);
+    accessories_sheet(out);
+    themes_sheet(out);
+    rooms_sheets(out);
+    return out.failed ? 1 : 0;
+}
