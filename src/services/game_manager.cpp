@@ -35,7 +35,7 @@ void GameManager::startup() {
     services_.audio.apply_settings();
 }
 
-std::optional<Json> GameManager::_read_json(const std::filesystem::path& relative_path) const {
+std::optional<Json> GameManager::read_json(const std::filesystem::path& relative_path) const {
     return read_json_file(platform_.files, platform_.paths.resource_dir / relative_path);
 }
 

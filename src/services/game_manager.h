@@ -94,7 +94,7 @@ public:
     void note(const std::string& event_name, std::int64_t amount = 1);
     void advance_tutorial();
     // A shipped data file, parsed; nothing when missing or not JSON.
-    std::optional<Json> _read_json(const std::filesystem::path& relative_path) const;
+    std::optional<Json> read_json(const std::filesystem::path& relative_path) const;
 
     // Progression: events, achievements, the daily challenge and rewards.
     // The day everything daily is keyed by, as "%04d-%02d-%02d": the local date, or the
@@ -128,7 +128,8 @@ public:
     ActionResult register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score);
     std::int64_t explores_left() const;
     ActionResult finish_explore(const Json& reward);
-    std::int64_t _date_unix(const std::string& date_key) const;
+    // A date key ("2027-01-15") as the Unix time of its noon, UTC; 0 when it is not one.
+    std::int64_t date_unix(const std::string& date_key) const;
     // The stored gift streak, as it stands before today's claim.
     std::int64_t daily_streak() const;
     // The reward today's claim would give (the streak restarts after a missed day); null when

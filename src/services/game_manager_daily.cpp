@@ -44,7 +44,7 @@ std::int64_t GameManager::_next_streak() const {
     if (last_claim.empty()) {
         return 1;
     }
-    const std::int64_t gap = _date_unix(today_string()) - _date_unix(last_claim);
+    const std::int64_t gap = date_unix(today_string()) - date_unix(last_claim);
     if (gap > 0 && gap <= kStreakGapSeconds) {
         return _sum(get_int(daily, "streak"), 1);
     }
@@ -93,7 +93,7 @@ ActionResult GameManager::claim_daily() {
     return result;
 }
 
-std::int64_t GameManager::_date_unix(const std::string& date_key) const {
+std::int64_t GameManager::date_unix(const std::string& date_key) const {
     const auto date = parse_date_key(date_key);
     if (!date) {
         return 0;

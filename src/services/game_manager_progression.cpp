@@ -68,18 +68,18 @@ std::int64_t GameManager::_sum(std::int64_t a, std::int64_t b) {
 }
 
 void GameManager::_load_progression() {
-    const auto progression = _read_json("data/progression.json");
+    const auto progression = read_json("data/progression.json");
     daily_rewards_ = list_of(progression, "daily");
     challenge_list_ = list_of(progression, "challenges");
     achievement_defs_ = list_of(progression, "achievements");
-    exploration_events_ = list_of(_read_json("data/exploration.json"), "events");
+    exploration_events_ = list_of(read_json("data/exploration.json"), "events");
 }
 
 std::string GameManager::today_string() const {
     const LocalDate date = platform_.clock.local_date();
     const std::string today = date_key(date.year, date.month, date.day);
     const std::string latest = _latest_day();
-    return !latest.empty() && _date_unix(latest) > _date_unix(today) ? latest : today;
+    return !latest.empty() && date_unix(latest) > date_unix(today) ? latest : today;
 }
 
 std::string GameManager::_latest_day() const {
@@ -91,11 +91,11 @@ std::string GameManager::_latest_day() const {
                                       get_text(field(doc, "minigames"), "date"),
                                       get_text(field(doc, "explore"), "date")};
     const LocalDate date = platform_.clock.local_date();
-    const std::int64_t clock_day = _date_unix(date_key(date.year, date.month, date.day));
+    const std::int64_t clock_day = date_unix(date_key(date.year, date.month, date.day));
     std::string latest;
     std::int64_t latest_noon = 0;
     for (const std::string& candidate : candidates) {
-        const std::int64_t noon = _date_unix(candidate);
+        const std::int64_t noon = date_unix(candidate);
         // A day far beyond the clock is a damaged record, not a clock set back.
         if (noon == 0 || noon - clock_day > kLatestDayReachSeconds) {
             continue;
