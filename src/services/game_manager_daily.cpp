@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "services/game_manager.h"
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/stable_hash.h"
@@ -35,18 +37,17 @@ void GameManager::_roll_counters_for_today() const {
 }
 
 bool GameManager::has_unclaimed_daily() const {
-    return get_text(field(services_.save.data(), "daily"), "last_claim") != today_string();
+    return daily_of(services_.save.data()).last_claim != today_string();
 }
 
 std::int64_t GameManager::_next_streak() const {
-    const Json& daily = field(services_.save.data(), "daily");
-    const std::string last_claim = get_text(daily, "last_claim");
-    if (last_claim.empty()) {
+    const DailyRecord daily = daily_of(services_.save.data());
+    if (daily.last_claim.empty()) {
         return 1;
     }
-    const std::int64_t gap = date_unix(today_string()) - date_unix(last_claim);
+    const std::int64_t gap = date_unix(today_string()) - date_unix(daily.last_claim);
     if (gap > 0 && gap <= kStreakGapSeconds) {
-        return _sum(get_int(daily, "streak"), 1);
+        return _sum(daily.streak, 1);
     }
     return 1;
 }
@@ -57,7 +58,7 @@ std::int64_t GameManager::_gift_index(std::int64_t streak) const {
     return (((streak - 1) % count) + count) % count;
 }
 
-std::int64_t GameManager::daily_streak() const { return get_int(field(services_.save.data(), "daily"), "streak"); }
+std::int64_t GameManager::daily_streak() const { return daily_of(services_.save.data()).streak; }
 
 Json GameManager::daily_gift_preview() const {
     if (daily_rewards_.empty()) {
@@ -75,7 +76,7 @@ std::int64_t GameManager::minigame_plays_today() const {
 ActionResult GameManager::claim_daily() {
     Json& doc = services_.save.data();
     const std::string today = today_string();
-    if (get_text(field(doc, "daily"), "last_claim") == today) {
+    if (daily_of(doc).last_claim == today) {
         return ActionResult::refusal("Already claimed today. See you tomorrow.");
     }
     const std::int64_t streak = _next_streak();
@@ -84,7 +85,7 @@ ActionResult GameManager::claim_daily() {
     }
     const std::int64_t index = _gift_index(streak);
     const std::string summary = grant_reward(daily_rewards_[static_cast<std::size_t>(index)]);
-    doc["daily"] = Json{{"streak", streak}, {"last_claim", today}, {"cycle_index", index}};
+    store_daily(doc, DailyRecord{today, streak, index});
     note("daily", 1);
     services_.audio.play("reward");
     services_.save.mark_dirty(true);
