@@ -187,7 +187,7 @@ Vec2 CreatureVisual::_box_origin() const { return anchor_pos_ + idle_offset() - 
 
 void CreatureVisual::process(double dt) {
     anim_ += dt;
-    still_ = services_.audio.reduces_motion();
+    still_ = services_.motion.reduced();
     if (react_time_ > 0.0) {
         react_time_ = std::max(0.0, react_time_ - dt);
         // A squash is quick: it gets every frame, the bob alone does not.

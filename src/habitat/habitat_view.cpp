@@ -77,7 +77,7 @@ void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
     const double ms = static_cast<double>(services_.platform.clock.ticks_msec());
     const std::string theme = get_text(doc, "theme", "desk_night");
     // The garden's lights hang still while motion is reduced.
-    const bool still = theme == "code_garden" && services_.audio.reduces_motion();
+    const bool still = theme == "code_garden" && services_.motion.reduced();
     paint_theme(canvas, theme, size, still ? 0.0 : ms);
     const Json& placed = field(doc, "placed_decor");
     if (!placed.is_array()) return;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/json_rules.h"
@@ -73,13 +75,8 @@ AudioManager::AudioManager(Services& services, PlatformContext& platform)
 bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
-    const Json& stored = field(services_.save.data(), "settings");
-    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true),
-                         get_bool(stored, "reduce_motion", platform_.desktop_reduces_motion)};
-}
-
-bool AudioManager::reduces_motion() const {
-    return get_bool(field(services_.save.data(), "settings"), "reduce_motion", platform_.desktop_reduces_motion);
+    const SettingsRecord stored = settings_of(services_.save.data(), platform_.desktop_reduces_motion);
+    return AudioSettings{stored.music, stored.sfx};
 }
 
 void AudioManager::apply_settings() {
@@ -91,29 +88,19 @@ void AudioManager::apply_settings() {
 }
 
 void AudioManager::_store_setting(const char* key, bool on) {
-    Json& doc = services_.save.data();
-    // A missing or damaged record starts over with both switches on.
-    if (!field(doc, "settings").is_object()) {
-        doc["settings"] = Json{{"music", true}, {"sfx", true}};
-    }
-    doc["settings"][key] = on;
+    store_setting(services_.save.data(), key, on);
     // A switch notes no game event, so it announces the change itself.
     services_.game.state_changed.emit();
 }
 
 void AudioManager::set_music(bool on) {
-    _store_setting("music", on);
+    _store_setting(keys::music, on);
     apply_settings();
     services_.save.mark_dirty(true);
 }
 
 void AudioManager::set_sounds(bool on) {
-    _store_setting("sfx", on);
-    services_.save.mark_dirty(true);
-}
-
-void AudioManager::set_reduce_motion(bool reduced) {
-    _store_setting("reduce_motion", reduced);
+    _store_setting(keys::sfx, on);
     services_.save.mark_dirty(true);
 }
 

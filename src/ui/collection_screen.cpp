@@ -122,7 +122,7 @@ void CollectionScreen::open_details(const std::string& creature_id) {
 
     auto& effects = layer->add<tk::EffectsLayer>();
     UIKit::fill(effects);
-    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    effects.set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     details_effects_ = effects.weak_as<tk::EffectsLayer>();
     details_figure_ = figure.weak_as<CreatureVisual>();
 

@@ -267,7 +267,7 @@ void GachaScreen::show_reveal() {
     card.set_pointer_filter(tk::PointerFilter::pass);
     card.set_name("reveal_card");
     auto& effects = card.add<tk::EffectsLayer>();
-    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    effects.set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     auto& content = card.add_child(UIKit::vbox(10.0));
     card.set_content(content);
     content.add_child(result.duplicate ? UIKit::label("Duplicate", 28.0, UIKit::GOLD)
@@ -304,7 +304,7 @@ void GachaScreen::show_reveal() {
         }
     };
     // With motion reduced the card stands at full size from its first frame, with no build-up.
-    if (services_.audio.reduces_motion()) {
+    if (services_.motion.reduced()) {
         overlay.skip_entrance();
     } else {
         const Color capsule_color = Balance::rarity_rank(rarity) >= 2 ? rarity_color : UIKit::LILAC;

@@ -214,7 +214,7 @@ void HomeScreen::build() {
     for (tk::EffectsLayer** layer : {&effects_, &numbers_}) {
         *layer = &add<tk::EffectsLayer>();
         UIKit::fill(**layer);
-        (*layer)->set_allowed([&audio] { return !audio.reduces_motion(); });
+        (*layer)->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     }
     effects_->set_name("effects");
     numbers_->set_name("numbers");
@@ -301,7 +301,7 @@ std::vector<tk::Rect> HomeScreen::keep_clear_rects() const {
 }
 
 void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
-    if (services_.audio.reduces_motion()) {
+    if (services_.motion.reduced()) {
         return;
     }
     // From the figure, wherever its room sits on the screen: hearts, notes and sparkles from
@@ -406,7 +406,7 @@ void HomeScreen::update_meters(double dt) {
         return;
     }
     meter_shown_.resize(kMeters.size(), -1);
-    const bool still = services_.audio.reduces_motion();
+    const bool still = services_.motion.reduced();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
         const double value = get_num(*active, kMeters[i].need, 0.0);
         const Meter& meter = meters_[i];

@@ -85,7 +85,7 @@ MinigameTap::MinigameTap(Services& services)
     effects_ = &play_area_->add<tk::EffectsLayer>();
     UIKit::fill(*effects_);
     // No crumbs or floating points while the player wants the screen still.
-    effects_->set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    effects_->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     place_key();
 }
 

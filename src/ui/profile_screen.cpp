@@ -41,10 +41,11 @@ ProfileScreen::ProfileScreen(Services& services) : Screen(services) {
 
 std::vector<ProfileScreen::Switch> ProfileScreen::switches() {
     AudioManager& audio = services_.audio;
+    MotionSettings& motion = services_.motion;
     return {
         {"Music", [&audio] { return audio.settings().music; }, [&audio](bool on) { audio.set_music(on); }},
         {"Sounds", [&audio] { return audio.settings().sfx; }, [&audio](bool on) { audio.set_sounds(on); }},
-        {"Motion", [&audio] { return !audio.reduces_motion(); }, [&audio](bool full) { audio.set_reduce_motion(!full); },
+        {"Motion", [&motion] { return !motion.reduced(); }, [&motion](bool full) { motion.set_reduced(!full); },
          "Full", "Reduced"},
     };
 }
