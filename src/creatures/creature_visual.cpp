@@ -85,26 +85,28 @@ void CreatureVisual::place(Vec2 point) {
 
 // --- Resolution ----------------------------------------------------------------------------
 
-Json* CreatureVisual::_live_instance() { return use_live_ ? services_.creatures.get_instance(creature_id_) : nullptr; }
+std::optional<FigureState> CreatureVisual::_live_state() const {
+    return use_live_ ? services_.creatures.figure_state(creature_id_) : std::nullopt;
+}
 
 int CreatureVisual::resolved_stage() {
-    const Json* instance = _live_instance();
-    if (instance == nullptr) return preview_stage_;
+    const std::optional<FigureState> live = _live_state();
+    if (!live) return preview_stage_;
     constexpr auto lo = static_cast<std::int64_t>(std::numeric_limits<int>::min());
     constexpr auto hi = static_cast<std::int64_t>(std::numeric_limits<int>::max());
-    return static_cast<int>(std::clamp(get_int(*instance, "stage", 0), lo, hi));
+    return static_cast<int>(std::clamp(live->stage, lo, hi));
 }
 
 std::string CreatureVisual::resolved_form() {
-    const Json* instance = _live_instance();
-    return instance == nullptr ? preview_variant_ : get_text(*instance, "variant", "classic");
+    const std::optional<FigureState> live = _live_state();
+    return live ? live->variant : preview_variant_;
 }
 
 std::string CreatureVisual::resolved_mood() {
     if (!mood_override_.empty()) return mood_override_;
     if (!use_live_) return "happy";
-    const Json* instance = _live_instance();
-    return instance == nullptr ? "idle" : services_.creatures.mood_of(*instance);
+    const std::optional<FigureState> live = _live_state();
+    return live ? live->mood : "idle";
 }
 
 Palette CreatureVisual::palette() { return _palette_for(resolved_form(), resolved_mood()); }
@@ -233,7 +235,7 @@ void CreatureVisual::draw(tk::Canvas& canvas) {
 }
 
 void CreatureVisual::draw_figure(tk::Canvas& canvas) {
-    Json* instance = _live_instance();
+    const std::optional<FigureState> live = _live_state();
     Look look;
     look.stage = resolved_stage();
     look.form = resolved_form();
@@ -246,7 +248,7 @@ void CreatureVisual::draw_figure(tk::Canvas& canvas) {
         if (look.form == "gleaming") _sparkles(canvas);
         if (look.mood == "dirty") _specks(canvas);
         if (look.mood == "sleep") _zzz(canvas, look);
-        if (instance != nullptr) draw_accessory(canvas, get_text(*instance, "accessory"), look.palette);
+        if (live) draw_accessory(canvas, live->accessory, look.palette);
     }
 }
 

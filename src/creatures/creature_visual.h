@@ -12,6 +12,7 @@
 
 #include "gfx/baseline_text.h"
 #include "gfx/color.h"
+#include "services/creature_manager.h"
 #include "toolkit/drawing_widget.h"
 #include "utilities/json_rules.h"
 
@@ -131,7 +132,8 @@ private:
 
     static Routine _routine_for(std::string_view id);
     Palette _palette_for(const std::string& form, const std::string& mood) const;
-    Json* _live_instance();
+    // The owned creature's look as stored; nothing for a preview or a creature not owned.
+    std::optional<FigureState> _live_state() const;
     tk::Vec2 _box_origin() const;
 
     // Shared shapes.

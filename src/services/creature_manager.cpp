@@ -8,6 +8,8 @@
 
 #include "services/creature_record.h"
 #include "services/json_file.h"
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/name_text.h"
@@ -173,6 +175,44 @@ Json* CreatureManager::get_instance(const std::string& creature_id) {
 std::string CreatureManager::active_id() const { return get_text(services_.save.data(), "active_creature_id"); }
 
 Json* CreatureManager::active_instance() { return get_instance(active_id()); }
+
+std::optional<CreatureStatus> CreatureManager::active_status() const {
+    const Json* active = _instance(active_id());
+    if (active == nullptr) {
+        return std::nullopt;
+    }
+    CreatureStatus status;
+    status.id = get_text(*active, keys::id);
+    status.bond = get_int(*active, keys::bond, 0);
+    status.stage_label = stage_label(*active);
+    status.growth = growth_progress(*active);
+    return status;
+}
+
+std::optional<Needs> CreatureManager::active_needs() const {
+    const Json* active = _instance(active_id());
+    return active != nullptr ? std::optional<Needs>(needs_of(*active)) : std::nullopt;
+}
+
+bool CreatureManager::active_is_asleep() const {
+    const Json* active = _instance(active_id());
+    return active != nullptr && get_bool(*active, keys::sleeping);
+}
+
+std::optional<FigureState> CreatureManager::figure_state(const std::string& creature_id) const {
+    const Json* instance = _instance(creature_id);
+    if (instance == nullptr) {
+        return std::nullopt;
+    }
+    return FigureState{get_int(*instance, keys::stage, 0), get_text(*instance, keys::variant, "classic"),
+                       mood_of(*instance), get_text(*instance, keys::accessory)};
+}
+
+bool CreatureManager::bath_uses_soap() const {
+    const Json* active = _instance(active_id());
+    const double cleanliness = active != nullptr ? get_num(*active, keys::cleanliness, 100.0) : 100.0;
+    return services_.economy.has_item("soap") && cleanliness < 70.0;
+}
 
 Json CreatureManager::blank_instance(const std::string& creature_id) const {
     return velloran::blank_instance(creature_id, platform_.clock.unix_time());
@@ -428,15 +468,14 @@ void CreatureManager::_queue_evolution(const std::string& creature_id, const std
 }
 
 std::string CreatureManager::pick_variant(const Json& instance) {
-    const std::int64_t feeds = get_int(instance, "feeds", 0);
-    const std::int64_t plays = get_int(instance, "plays", 0);
-    if (plays >= 6 && plays > feeds + 2) {
+    const CareCounters care = care_counters_of(instance);
+    if (care.plays >= 6 && care.plays > care.feeds + 2) {
         return "sporty";
     }
-    if (feeds >= 6 && feeds > plays + 2) {
+    if (care.feeds >= 6 && care.feeds > care.plays + 2) {
         return "cozy";
     }
-    if (get_int(instance, "care_score", 0) >= 12) {
+    if (care.care_score >= 12) {
         return "gleaming";
     }
     return "classic";

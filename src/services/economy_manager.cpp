@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "services/json_file.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 
 namespace velloran {
@@ -118,6 +119,22 @@ bool EconomyManager::consume(const std::string& item_id, std::int64_t quantity) 
 void EconomyManager::add_dust(std::int64_t amount) { add_item("spark_dust", amount); }
 
 std::int64_t EconomyManager::dust() const { return count_item("spark_dust"); }
+
+std::int64_t EconomyManager::coins() const { return truncate_to_int(get_num(services_.save.data(), keys::coins, 0.0)); }
+
+std::int64_t EconomyManager::gems() const { return truncate_to_int(get_num(services_.save.data(), keys::gems, 0.0)); }
+
+RoomLook EconomyManager::room() const {
+    const Json& doc = services_.save.data();
+    RoomLook look{get_text(doc, keys::theme, "desk_night"), {}};
+    const Json& placed = field(doc, keys::placed_decor);
+    if (placed.is_array()) {
+        for (const Json& id : placed) {
+            if (id.is_string()) look.placed_decor.push_back(id.get<std::string>());
+        }
+    }
+    return look;
+}
 
 // ---- Currencies ----
 

@@ -1,6 +1,7 @@
 #include "services/game_manager.h"
 
 #include "services/json_file.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -113,6 +114,10 @@ void GameManager::note(const std::string& event_name, std::int64_t amount) {
     state_changed.emit();
     services_.save.mark_dirty();
 }
+
+std::int64_t GameManager::tutorial_step() const { return get_int(services_.save.data(), keys::tutorial_step, 0); }
+
+bool GameManager::is_onboarded() const { return get_bool(services_.save.data(), keys::onboarded); }
 
 void GameManager::advance_tutorial() {
     Json& doc = services_.save.data();

@@ -95,6 +95,10 @@ public:
     void advance_tutorial();
     // A shipped data file, parsed; nothing when missing or not JSON.
     std::optional<Json> read_json(const std::filesystem::path& relative_path) const;
+    // The tip the home screen shows next; past the last one there is none.
+    std::int64_t tutorial_step() const;
+    // A starter was chosen: the game is past onboarding.
+    bool is_onboarded() const;
 
     // Progression: events, achievements, the daily challenge and rewards.
     // The day everything daily is keyed by, as "%04d-%02d-%02d": the local date, or the
@@ -145,6 +149,8 @@ public:
     // Notices for the home screen, each handed out once.
     Json consume_evolutions();
     Json consume_offline_report();
+    // A report of time away waits to be shown.
+    bool has_offline_report() const;
 
     const std::string& screen() const { return screen_; }
     bool is_test_mode() const { return test_mode_; }

@@ -1,5 +1,6 @@
 // The notices the home screen shows once: evolutions and the welcome back after time away.
 #include "services/game_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 
 namespace velloran {
@@ -13,6 +14,10 @@ Json GameManager::consume_evolutions() {
     }
     services_.save.mark_dirty(false);
     return taken;
+}
+
+bool GameManager::has_offline_report() const {
+    return get_num(field(services_.save.data(), keys::offline_report), keys::away_seconds, 0.0) > 0.0;
 }
 
 Json GameManager::consume_offline_report() {

@@ -214,8 +214,7 @@ void GachaScreen::release_held() {
 void GachaScreen::pull(std::int64_t count) {
     // The header and the top bar keep what they showed until the first card is in sight.
     const GachaStanding before = services_.gacha.standing();
-    const Json& doc = services_.save.data();
-    const TopBarFigures top{truncate_to_int(get_num(doc, "coins", 0.0)), truncate_to_int(get_num(doc, "gems", 0.0))};
+    const TopBarFigures top{services_.economy.coins(), services_.economy.gems()};
     held_standing_ = before;
     held_top_ = top;
     const ActionResult result = services_.gacha.try_pulls(count);

@@ -16,16 +16,16 @@ namespace velloran::ui {
 namespace {
 
 struct MeterRow {
-    const char* need;
+    double Needs::*need;
     const char* caption;
     Color color;
 };
 constexpr std::array<MeterRow, 5> kMeters = {{
-    {"hunger", "Hunger", UIKit::GOLD},
-    {"happiness", "Joy", UIKit::PINK},
-    {"energy", "Energy", UIKit::LILAC},
-    {"cleanliness", "Clean", UIKit::MINT},
-    {"health", "Health", UIKit::DANGER},
+    {&Needs::hunger, "Hunger", UIKit::GOLD},
+    {&Needs::happiness, "Joy", UIKit::PINK},
+    {&Needs::energy, "Energy", UIKit::LILAC},
+    {&Needs::cleanliness, "Clean", UIKit::MINT},
+    {&Needs::health, "Health", UIKit::DANGER},
 }};
 
 constexpr std::array<const char*, 4> kFeedOrder = {"kibble", "berry", "soda", "golden_chip"};
@@ -238,11 +238,7 @@ std::string HomeScreen::toy_choice() const {
     return "";
 }
 
-bool HomeScreen::bath_uses_soap() {
-    const Json* active = services_.creatures.active_instance();
-    const double cleanliness = active != nullptr ? get_num(*active, "cleanliness", 100.0) : 100.0;
-    return services_.economy.has_item("soap") && cleanliness < 70.0;
-}
+bool HomeScreen::bath_uses_soap() { return services_.creatures.bath_uses_soap(); }
 
 void HomeScreen::feed(const std::string& food) {
     if (food.empty()) {
@@ -254,9 +250,9 @@ void HomeScreen::feed(const std::string& food) {
 
 std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
     std::array<std::int64_t, 5> numbers{};
-    const Json* active = services_.creatures.active_instance();
+    const std::optional<Needs> needs = services_.creatures.active_needs();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
-        numbers[i] = active != nullptr ? truncate_to_int(get_num(*active, kMeters[i].need, 0.0)) : 0;
+        numbers[i] = needs ? truncate_to_int((*needs).*kMeters[i].need) : 0;
     }
     return numbers;
 }
@@ -274,8 +270,7 @@ ActionResult HomeScreen::care(CareBurst burst, const std::function<ActionResult(
 }
 
 void HomeScreen::update_sleep_look() {
-    const Json* active = services_.creatures.active_instance();
-    const bool asleep = active != nullptr && get_bool(*active, "sleeping");
+    const bool asleep = services_.creatures.active_is_asleep();
     const bool weak = services_.creatures.too_weak_to_wake();
     if (sleep_look_known_ && asleep == shown_asleep_ && weak == shown_weak_) {
         return;
@@ -347,18 +342,18 @@ void HomeScreen::handle(const ActionResult& result) {
 
 void HomeScreen::refresh() {
     CreatureManager& creatures = services_.creatures;
-    const Json* active = creatures.active_instance();
-    if (active == nullptr) {
+    const std::optional<CreatureStatus> active = creatures.active_status();
+    if (!active) {
         name_label_->set_text("No Zeradod");
         return;
     }
-    const std::string id = get_text(*active, "id");
+    const std::string& id = active->id;
     figure_->set_creature_id(id);
     figure_->set_use_live(true);
     name_label_->set_text(creatures.display_name(id));
 
-    const GrowthProgress growth = creatures.growth_progress(*active);
-    std::string stage = format_int("%s  ·  Bond %lld", creatures.stage_label(*active), get_int(*active, "bond", 0));
+    const GrowthProgress& growth = active->growth;
+    std::string stage = format_int("%s  ·  Bond %lld", active->stage_label, active->bond);
     if (growth.done) {
         stage += "  ·  Grown";
     } else {
@@ -384,7 +379,7 @@ void HomeScreen::refresh() {
         food_row_->add_child(std::move(chip));
     }
 
-    const std::int64_t step = get_int(services_.save.data(), "tutorial_step", 0);
+    const std::int64_t step = services_.game.tutorial_step();
     const bool show_tip = step >= 0 && step < static_cast<std::int64_t>(tips().size());
     tips_panel_->set_visible(show_tip);
     if (show_tip) {
@@ -401,14 +396,14 @@ void HomeScreen::refresh() {
 }
 
 void HomeScreen::update_meters(double dt) {
-    const Json* active = services_.creatures.active_instance();
-    if (active == nullptr) {
+    const std::optional<Needs> needs = services_.creatures.active_needs();
+    if (!needs) {
         return;
     }
     meter_shown_.resize(kMeters.size(), -1);
     const bool still = services_.motion.reduced();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
-        const double value = get_num(*active, kMeters[i].need, 0.0);
+        const double value = (*needs).*kMeters[i].need;
         const Meter& meter = meters_[i];
         BarEase& ease = bar_ease_[i];
         if (!ease.started || still) {

@@ -10,6 +10,8 @@ Some layers also keep away from a platform library: the toolkit draws without SD
 screens render headless, and the services run on plain C++ so every test can build a game.
 Drawing and font libraries (Cairo, Pango, HarfBuzz, FreeType, fontconfig, libunibreak) and
 the raster code (gfx/raster/) belong to gfx alone: everything above draws through its Canvas.
+The save document belongs to the services alone: the layers above read it through the
+services' typed queries, never by its keys, so no code outside services/ touches it.
 """
 
 import os
@@ -59,6 +61,12 @@ EXCEPTIONS: set[tuple[str, str]] = set()
 # The raster code behind the Cairo canvas: only gfx itself reaches it.
 RASTER = "gfx/raster/"
 
+# Reaching into the save document: the document itself, a creature's stored record, or the
+# keys it is spelled with.
+SAVE_ACCESS = re.compile(r"\bsave\s*(\.|->)\s*data\s*\(|\b(active_instance|get_instance)\s*\(|"
+                         r"\bkeys::|services/save_keys\.h")
+SAVE_OWNER = "services"
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
@@ -96,11 +104,14 @@ def check(src_dir):
                 continue
             with open(path, encoding="utf-8", errors="replace") as source:
                 for number, line in enumerate(source, 1):
+                    where = f"{relative}:{number}"
+                    if layer != SAVE_OWNER and SAVE_ACCESS.search(line.split("//", 1)[0]):
+                        problems.append(f"{where}: {layer}/ must not read or write the save document; "
+                                        "ask a service")
                     match = INCLUDE.match(line)
                     if not match:
                         continue
                     kind, name = match.groups()
-                    where = f"{relative}:{number}"
                     for library in sorted(BANNED.get(layer, ())):
                         if LIBRARIES[library].search(name):
                             problems.append(f"{where}: {layer}/ must not include {library} ({name})")
@@ -126,7 +137,8 @@ def self_test():
         "platform/files.h": "#include <filesystem>\n",
         "platform/sdl/sdl_paths.cpp": '#include <SDL.h>\n#include "platform/files.h"\n',
         "services/save.cpp": '#include "utilities/text.h"\n#include "platform/clock.h"\n'
-                             "#include <nlohmann/json.hpp>\n",
+                             "#include <nlohmann/json.hpp>\n"
+                             "Json& doc = services_.save.data();\nJson* a = creatures.active_instance();\n",
         "gfx/canvas.cpp": '#include <cairo.h>\n#include <pango/pangocairo.h>\n#include "canvas.h"\n'
                           '#include "gfx/raster/coverage.h"\n',
         "gfx/canvas.h": "#include <vector>\n",
@@ -135,7 +147,8 @@ def self_test():
         "toolkit/widget.cpp": '#include "gfx/canvas.h"\n',
         "creatures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
         "habitat/room.cpp": '#include "gfx/baseline_text.h"\n#include "gfx/canvas.h"\n',
-        "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n',
+        "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n'
+                       "// Never read services_.save.data() here.\nconst auto needs = creatures.active_needs();\n",
         "app/main.cpp": '#include <SDL.h>\n#include "ui/home.h"\n#include "platform/sdl/sdl_paths.h"\n',
     }
     planted = [
@@ -166,6 +179,13 @@ def self_test():
         ("services/save.cpp", "#include <pango/pango.h>\n", "services/ must not include Pango"),
         ("services/audio.cpp", "#include <AL/al.h>\n", "services/ must not include OpenAL"),
         ("services/audio.cpp", "#include <SDL_audio.h>\n", "services/ must not include SDL"),
+        ("ui/home.cpp", "const Json& doc = services_.save.data();\n", "ui/ must not read or write the save"),
+        ("app/shell.cpp", "services->save .data()[\"coins\"];\n", "app/ must not read or write the save"),
+        ("creatures/figure.cpp", "Json* i = services_.creatures.get_instance(id_);\n",
+         "creatures/ must not read or write the save"),
+        ("habitat/room.cpp", "const Json* a = creatures.active_instance();\n", "habitat/ must not read or write the save"),
+        ("ui/home.cpp", '#include "services/save_keys.h"\n', "ui/ must not read or write the save"),
+        ("ui/home.cpp", "get_num(record, keys::hunger);\n", "ui/ must not read or write the save"),
         # A header found next to the file counts as the layer it sits in.
         ("toolkit/widget.cpp", '#include "../services/save.h"\n', "toolkit/ must not include services/"),
     ]
@@ -209,9 +229,10 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) cross the layers: dependencies point down only")
+        print(f"{len(problems)} line(s) cross the layers: dependencies point down only, the save "
+              "document stays in the services")
         return 1
-    print("Every include keeps to the layers")
+    print("Every include keeps to the layers, and only the services touch the save document")
     return 0
 
 
