@@ -28,7 +28,7 @@ void GameManager::startup() {
     ensure_challenge();
     _roll_daily_counters();
     services_.time.apply_offline();
-    screen_ = get_bool(save.data(), "onboarded") ? "home" : "onboard";
+    screen_ = get_bool(save.data(), keys::onboarded) ? "home" : "onboard";
     if (!save.load_warning().empty()) {
         toast(save.load_warning());
     }
@@ -67,7 +67,7 @@ void GameManager::announce(Moment moment) {
 
 LevelState GameManager::level_state() const {
     LevelState state;
-    state.xp = get_int(services_.save.data(), "player_xp", 0);
+    state.xp = get_int(services_.save.data(), keys::player_xp, 0);
     state.into = state.xp;
     while (state.into >= state.need && state.level < kMaxLevel) {
         state.into -= state.need;
@@ -85,7 +85,7 @@ void GameManager::add_player_xp(std::int64_t amount) {
     }
     const std::int64_t before = player_level();
     Json& doc = services_.save.data();
-    doc["player_xp"] = saturating_add(get_int(doc, "player_xp", 0), amount);
+    doc[keys::player_xp] = saturating_add(get_int(doc, keys::player_xp, 0), amount);
     // Each level reached gets its moment, naming what it opened in the shop.
     const std::int64_t after = player_level();
     for (std::int64_t level = before + 1; level <= after; ++level) {
@@ -121,7 +121,7 @@ bool GameManager::is_onboarded() const { return get_bool(services_.save.data(), 
 
 void GameManager::advance_tutorial() {
     Json& doc = services_.save.data();
-    doc["tutorial_step"] = get_int(doc, "tutorial_step", 0) + 1;
+    doc[keys::tutorial_step] = get_int(doc, keys::tutorial_step, 0) + 1;
     state_changed.emit();
     services_.save.mark_dirty();
 }

@@ -16,7 +16,7 @@ namespace {
 
 // Only a claim on the previous calendar day continues the streak; both dates are taken at noon.
 constexpr std::int64_t kStreakGapSeconds = 36 * 3600;
-constexpr std::string_view kDailyCounters[] = {"minigames", "explore"};
+constexpr std::string_view kDailyCounters[] = {keys::minigames, keys::explore};
 constexpr double kExploreGrowthXp = 6.0;
 
 }  // namespace
@@ -27,11 +27,11 @@ void GameManager::_roll_counters_for_today() const {
     Json& doc = services_.save.data();
     const std::string today = today_string();
     for (const std::string_view key : kDailyCounters) {
-        if (get_text(field(doc, key), "date") != today) {
+        if (get_text(field(doc, key), keys::date) != today) {
             if (!doc.is_object()) {
                 doc = Json::object();
             }
-            doc[std::string(key)] = Json{{"date", today}, {"count", 0}};
+            doc[std::string(key)] = Json{{keys::date, today}, {keys::count, 0}};
         }
     }
 }
@@ -69,8 +69,8 @@ Json GameManager::daily_gift_preview() const {
 }
 
 std::int64_t GameManager::minigame_plays_today() const {
-    const Json& minigames = field(services_.save.data(), "minigames");
-    return get_text(minigames, "date") == today_string() ? std::max<std::int64_t>(get_int(minigames, "count"), 0) : 0;
+    const Json& minigames = field(services_.save.data(), keys::minigames);
+    return get_text(minigames, keys::date) == today_string() ? std::max<std::int64_t>(get_int(minigames, keys::count), 0) : 0;
 }
 
 ActionResult GameManager::claim_daily() {
@@ -105,13 +105,13 @@ std::int64_t GameManager::date_unix(const std::string& date_key) const {
 ActionResult GameManager::register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score) {
     _roll_daily_counters();
     Json& doc = services_.save.data();
-    const std::int64_t plays_before = get_int(field(doc, "minigames"), "count");
+    const std::int64_t plays_before = get_int(field(doc, keys::minigames), keys::count);
     const MinigameReward paid = Balance::minigame_reward(score, max_score, plays_before);
     const Json reward{{"coins", paid.coins}, {"gems", paid.gems}, {"xp", paid.xp}};
     const std::int64_t plays_today = _sum(plays_before, 1);
-    Json& minigames = record_at(doc, "minigames");
-    minigames["count"] = plays_today;
-    minigames["date"] = today_string();
+    Json& minigames = record_at(doc, keys::minigames);
+    minigames[keys::count] = plays_today;
+    minigames[keys::date] = today_string();
 
     const std::string summary = grant_reward(reward);
     bool evolved = false;
@@ -136,7 +136,7 @@ ActionResult GameManager::register_minigame(const std::string& kind, std::int64_
 
 std::int64_t GameManager::explores_left() const {
     _roll_counters_for_today();
-    const std::int64_t done = get_int(field(services_.save.data(), "explore"), "count");
+    const std::int64_t done = get_int(field(services_.save.data(), keys::explore), keys::count);
     return std::max<std::int64_t>(0, Balance::EXPLORE_DAILY_LIMIT - std::max<std::int64_t>(done, 0));
 }
 
@@ -148,9 +148,9 @@ ActionResult GameManager::finish_explore(const Json& reward) {
     // The loot may come from anywhere; take it before the document changes.
     const Json loot = reward;
     Json& doc = services_.save.data();
-    Json& explore = record_at(doc, "explore");
-    explore["count"] = _sum(get_int(explore, "count"), 1);
-    explore["date"] = today_string();
+    Json& explore = record_at(doc, keys::explore);
+    explore[keys::count] = _sum(get_int(explore, keys::count), 1);
+    explore[keys::date] = today_string();
 
     const std::string summary = grant_reward(loot);
     add_player_xp(10);

@@ -7,8 +7,8 @@ namespace velloran {
 
 Json GameManager::consume_evolutions() {
     Json& doc = services_.save.data();
-    Json taken = field(doc, "pending_evolutions");
-    doc["pending_evolutions"] = Json::array();
+    Json taken = field(doc, keys::pending_evolutions);
+    doc[keys::pending_evolutions] = Json::array();
     if (!taken.is_array() || taken.empty()) {
         return Json::array();
     }
@@ -22,15 +22,15 @@ bool GameManager::has_offline_report() const {
 
 Json GameManager::consume_offline_report() {
     Json& doc = services_.save.data();
-    Json report = field(doc, "offline_report");
-    const bool clock_warning = get_bool(doc, "clock_warning", false);
-    doc["offline_report"] = Json::object();
-    doc["clock_warning"] = false;
+    Json report = field(doc, keys::offline_report);
+    const bool clock_warning = get_bool(doc, keys::clock_warning, false);
+    doc[keys::offline_report] = Json::object();
+    doc[keys::clock_warning] = false;
     if (!report.is_object()) {
         report = Json::object();
     }
-    report["clock_warning"] = clock_warning;
-    if (get_num(report, "away_seconds", 0.0) > 0.0 || clock_warning) {
+    report[keys::clock_warning] = clock_warning;
+    if (get_num(report, keys::away_seconds, 0.0) > 0.0 || clock_warning) {
         services_.save.mark_dirty(false);
     }
     return report;
