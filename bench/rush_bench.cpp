@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell_frames.h"
 #include "services/services.h"
+#include "shell_frames.h"
 #include "test_game.h"
 #include "toolkit/widget_tree.h"
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "screen_harness.h"
 #include "services/services.h"
-#include "ui/minigame_sort.h"
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
+#include "ui/snack_match_screen.h"
 
 namespace velloran::ui {
 namespace {

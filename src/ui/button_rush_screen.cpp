@@ -1,4 +1,4 @@
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
-#include "ui/exploration_screen.h"
+#include "ui/desk_crawl_screen.h"
 
 #include <string>
 
 #include "services/services.h"
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 namespace velloran::ui {
 

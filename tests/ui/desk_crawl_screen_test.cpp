@@ -1,17 +1,17 @@
 // The Night Desk Crawl as the player walks it: its stops, the loot and notes read back,
 // leaving and cashing out, and the daily limit.
 
-#include "ui/exploration_screen.h"
+#include "ui/desk_crawl_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "gfx/bounds_canvas.h"
 #include "screen_harness.h"
 #include "services/services.h"
-#include "gfx/bounds_canvas.h"
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 namespace velloran::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 #include <algorithm>
 #include <array>

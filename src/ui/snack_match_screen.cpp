@@ -1,4 +1,4 @@
-#include "ui/minigame_sort.h"
+#include "ui/snack_match_screen.h"
 
 #include <string>
 
