@@ -43,7 +43,7 @@ std::string score_text(std::int64_t score, std::int64_t multiplier) {
 
 }  // namespace
 
-MinigameTap::MinigameTap(Services& services)
+ButtonRushScreen::ButtonRushScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     // The round's clock and the moving key run every frame until it ends.
     set_ticking(true);
@@ -89,14 +89,14 @@ MinigameTap::MinigameTap(Services& services)
     place_key();
 }
 
-void MinigameTap::place_key() {
+void ButtonRushScreen::place_key() {
     const tk::Vec2 at = rules_.position();
     key_->set_position(at);
     glow_->set_position({at.x - kGlowReach, at.y - kGlowReach});
     glow_->set_size({ButtonRush::kKeySize + 2.0 * kGlowReach, ButtonRush::kKeySize + 2.0 * kGlowReach});
 }
 
-void MinigameTap::process(double dt) {
+void ButtonRushScreen::process(double dt) {
     if (rules_.finished()) {
         return;
     }
@@ -108,7 +108,7 @@ void MinigameTap::process(double dt) {
     }
 }
 
-void MinigameTap::show_labels() {
+void ButtonRushScreen::show_labels() {
     if (rules_.seconds_shown() != shown_seconds_) {
         shown_seconds_ = rules_.seconds_shown();
         time_label_->set_text(std::to_string(shown_seconds_) + "s");
@@ -120,7 +120,7 @@ void MinigameTap::show_labels() {
     }
 }
 
-void MinigameTap::hit() {
+void ButtonRushScreen::hit() {
     const std::int64_t combo_before = rules_.combo();
     const std::int64_t points = rules_.hit();
     if (points == 0) {
@@ -139,7 +139,7 @@ void MinigameTap::hit() {
     show_labels();
 }
 
-void MinigameTap::finish() {
+void ButtonRushScreen::finish() {
     set_ticking(false);
     key_->set_disabled(true);
     const ActionResult result = services_.game.register_minigame("rush", rules_.score(), ButtonRush::kMaxScore);

@@ -7,7 +7,7 @@
 
 namespace velloran::ui {
 
-ExplorationScreen::ExplorationScreen(Services& services)
+DeskCrawlScreen::DeskCrawlScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}),
       crawl_(services.game.exploration_events(), services.platform.random) {
     auto& scroll = add_child(UIKit::scroll());
@@ -23,7 +23,7 @@ ExplorationScreen::ExplorationScreen(Services& services)
     show_stop();
 }
 
-void ExplorationScreen::show_stop() {
+void DeskCrawlScreen::show_stop() {
     page_->free_children();
     AudioManager& audio = services_.audio;
     auto& leave_button = page_->add_child(UIKit::button(audio, "Leave", UIKit::LILAC));
@@ -40,7 +40,7 @@ void ExplorationScreen::show_stop() {
                                   18.0, UIKit::MUTED));
     auto& card = page_->add_child(UIKit::panel());
     auto& stop = card.add_child(UIKit::vbox(12.0));
-    stop.add<CrawlProp>(crawl_.stop_prop()).set_name("stop_prop");
+    stop.add<DeskCrawlProp>(crawl_.stop_prop()).set_name("stop_prop");
     stop.add_child(UIKit::label(crawl_.stop_text(), 24.0, UIKit::TEXT));
     const std::vector<CrawlChoice> choices = crawl_.stop_choices();
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -50,7 +50,7 @@ void ExplorationScreen::show_stop() {
     }
 }
 
-void ExplorationScreen::show_summary(tk::Widget& page) {
+void DeskCrawlScreen::show_summary(tk::Widget& page) {
     if (!crawl_.settle()) {
         page.add_child(UIKit::label("Already wrapped up.", 20.0, UIKit::TEXT));
         return;
@@ -70,13 +70,13 @@ void ExplorationScreen::show_summary(tk::Widget& page) {
     home.on_action = [this] { services_.game.go("home"); };
 }
 
-void ExplorationScreen::choose(std::size_t index) {
+void DeskCrawlScreen::choose(std::size_t index) {
     if (crawl_.choose(index)) {
         show_stop();
     }
 }
 
-void ExplorationScreen::leave() {
+void DeskCrawlScreen::leave() {
     if (crawl_.finished() || crawl_.step() == 0) {
         services_.game.go("activities");
         return;
@@ -86,12 +86,12 @@ void ExplorationScreen::leave() {
                  [this] { cash_out(); });
 }
 
-bool ExplorationScreen::handle_back() {
+bool DeskCrawlScreen::handle_back() {
     leave();
     return true;
 }
 
-void ExplorationScreen::cash_out() {
+void DeskCrawlScreen::cash_out() {
     if (crawl_.settle()) {
         services_.game.finish_explore(crawl_.loot());
     }

@@ -13,16 +13,16 @@ class Services;
 
 namespace velloran::ui {
 
-class ExplorationScreen : public Screen {
+class DeskCrawlScreen : public Screen {
 public:
-    explicit ExplorationScreen(Services& services);
+    explicit DeskCrawlScreen(Services& services);
 
     const DeskCrawl& crawl() const { return crawl_; }
 
     // Back does what "Leave" does, so a crawl's finds are never dropped unasked.
     bool handle_back() override;
 
-    std::string_view kind() const override { return "ExplorationScreen"; }
+    std::string_view kind() const override { return "DeskCrawlScreen"; }
 
 private:
     // Clears the page and shows the stop on show, or the summary after the last one.

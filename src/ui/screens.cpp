@@ -47,9 +47,9 @@ constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
     {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
     {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
-    {"tap", "Button Rush", true, "", false, "activities", &make<MinigameTap>},
-    {"sort", "Snack Match", true, "", false, "activities", &make<MinigameSort>},
-    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<ExplorationScreen>},
+    {"tap", "Button Rush", true, "", false, "activities", &make<ButtonRushScreen>},
+    {"sort", "Snack Match", true, "", false, "activities", &make<SnackMatchScreen>},
+    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<DeskCrawlScreen>},
 }};
 
 constexpr std::size_t kFallback = 1;

@@ -20,7 +20,7 @@ std::string time_text(std::int64_t score, std::int64_t seconds) {
 
 }  // namespace
 
-MinigameSort::MinigameSort(Services& services)
+SnackMatchScreen::SnackMatchScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     // The round's clock runs every frame until it ends.
     set_ticking(true);
@@ -68,7 +68,7 @@ MinigameSort::MinigameSort(Services& services)
     show_deal();
 }
 
-void MinigameSort::show_deal() {
+void SnackMatchScreen::show_deal() {
     const Snack& ordered = SnackMatch::snacks()[rules_.target()];
     order_label_->set_text(std::string(ordered.name));
     order_label_->set_color(ordered.color);
@@ -84,7 +84,7 @@ void MinigameSort::show_deal() {
     }
 }
 
-void MinigameSort::show_time() {
+void SnackMatchScreen::show_time() {
     if (rules_.seconds_shown() == shown_seconds_ && rules_.score() == shown_score_) {
         return;
     }
@@ -93,7 +93,7 @@ void MinigameSort::show_time() {
     time_label_->set_text(time_text(shown_score_, shown_seconds_));
 }
 
-void MinigameSort::process(double dt) {
+void SnackMatchScreen::process(double dt) {
     for (std::size_t i = 0; i < options_.size(); ++i) {
         Option& option = options_[i];
         if (option.flash_left > 0.0) {
@@ -114,7 +114,7 @@ void MinigameSort::process(double dt) {
     }
 }
 
-void MinigameSort::pick(std::size_t index) {
+void SnackMatchScreen::pick(std::size_t index) {
     if (index >= options_.size()) {
         return;
     }
@@ -152,7 +152,7 @@ void MinigameSort::pick(std::size_t index) {
     show_deal();
 }
 
-void MinigameSort::finish() {
+void SnackMatchScreen::finish() {
     set_ticking(false);
     const ActionResult result = services_.game.register_minigame("sort", rules_.score(), SnackMatch::kTurns);
     UIKit::popup(services_.audio, *this, "Order up",
