@@ -6,6 +6,7 @@
 #include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 #include "utilities/json_rules.h"
 
 namespace velloran {
@@ -72,7 +73,7 @@ AudioManager::AudioManager(Services& services, PlatformContext& platform)
     }
 }
 
-bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
+bool AudioManager::is_test() const { return is_test_run(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
     const SettingsRecord stored = settings_of(services_.save.data(), platform_.desktop_reduces_motion);

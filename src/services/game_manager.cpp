@@ -4,6 +4,7 @@
 #include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 
 namespace velloran {
 
@@ -12,7 +13,7 @@ GameManager::GameManager(Services& services, PlatformContext& platform)
 
 void GameManager::startup() {
     _load_progression();
-    test_mode_ = Balance::is_test(platform_.args);
+    test_mode_ = is_test_run(platform_.args);
     SaveManager& save = services_.save;
     if (test_mode_) {
         sim_enabled_ = false;

@@ -10,6 +10,7 @@
 #include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 #include "utilities/json_parse.h"
 #include "utilities/json_writer.h"
 #include "utilities/name_text.h"
@@ -32,7 +33,7 @@ Json timestamp_or_now(const Json& stored, double now) { return stored.is_number(
 SaveManager::SaveManager(Services& services, PlatformContext& platform)
     : services_(services), platform_(platform), path_(platform.paths.user_dir / kSaveFile) {}
 
-bool SaveManager::is_test() const { return Balance::is_test(platform_.args); }
+bool SaveManager::is_test() const { return is_test_run(platform_.args); }
 
 Json SaveManager::_fresh_stats() {
     Json stats = Json::object();
