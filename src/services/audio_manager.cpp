@@ -68,12 +68,12 @@ AudioManager::AudioManager(Services& services, PlatformContext& platform)
         }
         sounds_.emplace(std::string(name), sound);
     }
-    if (!is_test()) {
+    if (!_is_test()) {
         platform_.deferred.call([this] { apply_settings(); });
     }
 }
 
-bool AudioManager::is_test() const { return is_test_run(platform_.args); }
+bool AudioManager::_is_test() const { return is_test_run(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
     const SettingsRecord stored = settings_of(services_.save.data(), platform_.desktop_reduces_motion);
@@ -106,7 +106,7 @@ void AudioManager::set_sounds(bool on) {
 }
 
 void AudioManager::start_music() {
-    if (is_test() || !settings().music) {
+    if (_is_test() || !settings().music) {
         return;
     }
     const auto bgm = sounds_.find("bgm");
@@ -116,33 +116,33 @@ void AudioManager::start_music() {
     platform_.audio.play(music_, bgm->second, 1.0, -16.0);
 }
 
-PlayerId AudioManager::next_pool_player() {
+PlayerId AudioManager::_next_pool_player() {
     const PlayerId player = pool_[static_cast<std::size_t>(pool_index_)];
     pool_index_ = (pool_index_ + 1) % kPoolSize;
     return player;
 }
 
 void AudioManager::play(std::string_view sound_name) {
-    if (is_test() || !settings().sfx) {
+    if (_is_test() || !settings().sfx) {
         return;
     }
     const auto sound = sounds_.find(sound_name);
     if (sound == sounds_.end()) {
         return;
     }
-    const PlayerId player = next_pool_player();
+    const PlayerId player = _next_pool_player();
     const double pitch = platform_.random.randf_range(0.97, 1.03);
     platform_.audio.play(player, sound->second, pitch, sound_name == "ui" ? -10.0 : -6.0);
 }
 
 void AudioManager::play_creature(std::string_view creature_id) {
     const auto blip = sounds_.find("blip");
-    if (is_test() || blip == sounds_.end() || !settings().sfx) {
+    if (_is_test() || blip == sounds_.end() || !settings().sfx) {
         return;
     }
     const double pitch = voice_pitch(creature_id);
-    platform_.audio.play(next_pool_player(), blip->second, pitch, -8.0);
-    platform_.audio.play(next_pool_player(), blip->second, pitch * voice_harmonic(creature_id), -16.0);
+    platform_.audio.play(_next_pool_player(), blip->second, pitch, -8.0);
+    platform_.audio.play(_next_pool_player(), blip->second, pitch * voice_harmonic(creature_id), -16.0);
 }
 
 double AudioManager::voice_pitch(std::string_view creature_id) {

@@ -48,9 +48,9 @@ public:
     static double voice_harmonic(std::string_view creature_id);
 
 private:
-    bool is_test() const;
+    bool _is_test() const;
     void _store_setting(const char* key, bool on);
-    PlayerId next_pool_player();
+    PlayerId _next_pool_player();
 
     Services& services_;
     PlatformContext& platform_;

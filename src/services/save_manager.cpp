@@ -33,7 +33,7 @@ Json timestamp_or_now(const Json& stored, double now) { return stored.is_number(
 SaveManager::SaveManager(Services& services, PlatformContext& platform)
     : services_(services), platform_(platform), path_(platform.paths.user_dir / kSaveFile) {}
 
-bool SaveManager::is_test() const { return is_test_run(platform_.args); }
+bool SaveManager::_is_test() const { return is_test_run(platform_.args); }
 
 Json SaveManager::_fresh_stats() {
     Json stats = Json::object();
@@ -391,7 +391,7 @@ bool SaveManager::save_now() {
     if (data_.is_null() || data_.empty()) {
         return false;
     }
-    if (is_test() && !path_.filename().string().starts_with("vlr_test")) {
+    if (_is_test() && !path_.filename().string().starts_with("vlr_test")) {
         return false;
     }
     if (saving_blocked_) {
@@ -588,7 +588,7 @@ void SaveManager::mark_dirty(bool urgent) {
 }
 
 void SaveManager::autosave(double frame_seconds) {
-    if (is_test() || !dirty_) {
+    if (_is_test() || !dirty_) {
         return;
     }
     save_wait_ += frame_seconds;
@@ -598,7 +598,7 @@ void SaveManager::autosave(double frame_seconds) {
 }
 
 void SaveManager::lifecycle_save() {
-    if (is_test() || data_.is_null() || data_.empty()) {
+    if (_is_test() || data_.is_null() || data_.empty()) {
         return;
     }
     save_now();

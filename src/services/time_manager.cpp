@@ -32,12 +32,12 @@ void TimeManager::process(double frame_seconds) {
     if (!get_bool(services_.save.data(), keys::onboarded)) {
         return;
     }
-    _accumulator += frame_seconds;
-    if (!(_accumulator >= 1.0)) {
+    accumulator_ += frame_seconds;
+    if (!(accumulator_ >= 1.0)) {
         return;
     }
-    const int steps = static_cast<int>(std::min(std::floor(_accumulator), static_cast<double>(kMaxStepsPerFrame)));
-    _accumulator -= steps;
+    const int steps = static_cast<int>(std::min(std::floor(accumulator_), static_cast<double>(kMaxStepsPerFrame)));
+    accumulator_ -= steps;
     _watch_wall_clock();
     if (!field(services_.save.data(), keys::creatures).is_object()) {
         return;

@@ -33,10 +33,10 @@ protected:
     void process(double dt) override;
 
 private:
-    void hit();
-    void finish();
-    void place_key();
-    void show_labels();
+    void _hit();
+    void _finish();
+    void _place_key();
+    void _show_labels();
 
     ButtonRush rules_;
     tk::Widget* play_area_ = nullptr;

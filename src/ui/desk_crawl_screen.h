@@ -26,11 +26,11 @@ public:
 
 private:
     // Clears the page and shows the stop on show, or the summary after the last one.
-    void show_stop();
-    void show_summary(tk::Widget& page);
-    void choose(std::size_t index);
-    void leave();
-    void cash_out();
+    void _show_stop();
+    void _show_summary(tk::Widget& page);
+    void _choose(std::size_t index);
+    void _leave();
+    void _cash_out();
 
     DeskCrawl crawl_;
     tk::VBox* page_ = nullptr;

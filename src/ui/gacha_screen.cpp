@@ -151,9 +151,9 @@ private:
 
 // ---- The screen ------------------------------------------------------------------------
 
-GachaScreen::GachaScreen(Services& services) : Screen(services) { build(); }
+GachaScreen::GachaScreen(Services& services) : Screen(services) { _build(); }
 
-void GachaScreen::build() {
+void GachaScreen::_build() {
     overlay_ = nullptr;
     free_children();
     AudioManager& audio = services_.audio;
@@ -170,11 +170,11 @@ void GachaScreen::build() {
     auto& one = buttons.add_child(
         UIKit::button(audio, "Pull  " + std::to_string(Balance::GACHA_COST) + " gems", UIKit::GOLD));
     one.set_h_expand(true);
-    one.on_action = [this] { pull(1); };
+    one.on_action = [this] { _pull(1); };
     auto& five = buttons.add_child(
         UIKit::button(audio, "5 pulls  " + std::to_string(Balance::GACHA_MULTI_COST), UIKit::GOLD));
     five.set_h_expand(true);
-    five.on_action = [this] { pull(Balance::GACHA_MULTI_COUNT); };
+    five.on_action = [this] { _pull(Balance::GACHA_MULTI_COUNT); };
 
     column.add_child(UIKit::label("History", 22.0, UIKit::GOLD));
     auto& scroll = column.add_child(UIKit::scroll());
@@ -199,7 +199,7 @@ void GachaScreen::refresh() {
 
 std::optional<TopBarFigures> GachaScreen::held_top_bar() const { return held_top_; }
 
-void GachaScreen::release_held() {
+void GachaScreen::_release_held() {
     if (!held_standing_ && !held_top_) {
         return;
     }
@@ -211,7 +211,7 @@ void GachaScreen::release_held() {
     }
 }
 
-void GachaScreen::pull(std::int64_t count) {
+void GachaScreen::_pull(std::int64_t count) {
     // The header and the top bar keep what they showed until the first card is in sight.
     const GachaStanding before = services_.gacha.standing();
     const TopBarFigures top{services_.economy.coins(), services_.economy.gems()};
@@ -229,10 +229,10 @@ void GachaScreen::pull(std::int64_t count) {
     }
     results_ = result.results;
     index_ = 0;
-    show_reveal();
+    _show_reveal();
 }
 
-void GachaScreen::close_reveal() {
+void GachaScreen::_close_reveal() {
     if (overlay_ != nullptr) {
         // Its own button may be running this: hidden now, freed at the end of the frame.
         overlay_->set_visible(false);
@@ -242,10 +242,10 @@ void GachaScreen::close_reveal() {
     }
 }
 
-void GachaScreen::show_reveal() {
-    close_reveal();
+void GachaScreen::_show_reveal() {
+    _close_reveal();
     if (index_ >= results_.size()) {
-        build();
+        _build();
         return;
     }
     const PullResult& result = results_[index_];
@@ -290,14 +290,14 @@ void GachaScreen::show_reveal() {
             return;
         }
         ++index_;
-        show_reveal();
+        _show_reveal();
     };
     column.add<tk::Widget>().set_v_expand(true);
 
     overlay.arm_sparks(effects, figure_area_parent, rarity);
     // A legendary's fanfare greets the card, not the build-up before it.
     overlay.on_card_shown = [this, legendary = rarity == "legendary"] {
-        release_held();
+        _release_held();
         if (legendary) {
             services_.audio.play("evolve");
         }

@@ -85,13 +85,13 @@ const std::array<std::string, 3>& HomeScreen::tips() {
 }
 
 HomeScreen::HomeScreen(Services& services) : Screen(services) {
-    build();
-    welcome_back();
+    _build();
+    _welcome_back();
 }
 
 HomeScreen::~HomeScreen() = default;
 
-void HomeScreen::build() {
+void HomeScreen::_build() {
     AudioManager& audio = services_.audio;
     auto& column = add<HomeFrame>();
     frame_ = &column;
@@ -102,7 +102,7 @@ void HomeScreen::build() {
     room_ = &column.add<tk::Widget>();
     room_->set_name("room");
     room_->set_clip_children(true);
-    room_->on_resized = [this](tk::Widget&) { layout_room(); };
+    room_->on_resized = [this](tk::Widget&) { _layout_room(); };
     auto& habitat = room_->add<HabitatView>(services_);
     UIKit::fill(habitat);
     // A sleeping room dims a little; the figure stays bright in front of it.
@@ -121,7 +121,7 @@ void HomeScreen::build() {
     tap_zone_->set_opacity(0.01);
     tap_zone_->set_size({kTapZone, kTapZone});
     // Not a kit button: petting by touch plays no "ui" sound.
-    tap_zone_->on_pressed = [this] { care(CareBurst::hearts, [this] { return services_.creatures.pet(); }); };
+    tap_zone_->on_pressed = [this] { _care(CareBurst::hearts, [this] { return services_.creatures.pet(); }); };
 
     bubble_ = &room_->add_child(UIKit::panel());
     bubble_->set_name("speech_bubble");
@@ -182,19 +182,19 @@ void HomeScreen::build() {
         }
         cooldown_lines_.push_back(line);
     };
-    action("Feed", UIKit::GOLD, "cd_feed", [this] { feed(feed_choice()); });
-    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { care(CareBurst::hearts, [&] { return creatures.pet(); }); });
+    action("Feed", UIKit::GOLD, "cd_feed", [this] { _feed(feed_choice()); });
+    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { _care(CareBurst::hearts, [&] { return creatures.pet(); }); });
     action("Play", UIKit::BLUE, "cd_play", [this, &creatures] {
-        care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
+        _care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
     });
     action("Bath", UIKit::MINT, "cd_bath", [this, &creatures] {
-        care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
+        _care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
     });
     action("Sleep", UIKit::LILAC, nullptr, [this, &creatures] {
-        care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
+        _care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
     });
     action("Potion", UIKit::DANGER, "cd_med", [this, &creatures] {
-        const ActionResult result = care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
+        const ActionResult result = _care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
         // Wanted but none in the bag: the shop opens on its snacks, where potions are.
         if (!result.ok && creatures.needs_medicine() && !services_.economy.has_item("medicine")) {
             services_.game.toast(result.message);
@@ -240,15 +240,15 @@ std::string HomeScreen::toy_choice() const {
 
 bool HomeScreen::bath_uses_soap() { return services_.creatures.bath_uses_soap(); }
 
-void HomeScreen::feed(const std::string& food) {
+void HomeScreen::_feed(const std::string& food) {
     if (food.empty()) {
-        handle(ActionResult::refusal(kNoSnacks));
+        _handle(ActionResult::refusal(kNoSnacks));
         return;
     }
-    care(CareBurst::crumbs, [&] { return services_.creatures.feed(food); });
+    _care(CareBurst::crumbs, [&] { return services_.creatures.feed(food); });
 }
 
-std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
+std::array<std::int64_t, 5> HomeScreen::_caption_numbers() {
     std::array<std::int64_t, 5> numbers{};
     const std::optional<Needs> needs = services_.creatures.active_needs();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
@@ -257,19 +257,19 @@ std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
     return numbers;
 }
 
-ActionResult HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
-    const std::array<std::int64_t, 5> before = caption_numbers();
+ActionResult HomeScreen::_care(CareBurst burst, const std::function<ActionResult()>& action) {
+    const std::array<std::int64_t, 5> before = _caption_numbers();
     const ActionResult result = action();
     cared_ = true;
-    handle(result);
+    _handle(result);
     if (result.ok) {
-        show_feedback(burst, before);
+        _show_feedback(burst, before);
     }
-    update_sleep_look();
+    _update_sleep_look();
     return result;
 }
 
-void HomeScreen::update_sleep_look() {
+void HomeScreen::_update_sleep_look() {
     const bool asleep = services_.creatures.active_is_asleep();
     const bool weak = services_.creatures.too_weak_to_wake();
     if (sleep_look_known_ && asleep == shown_asleep_ && weak == shown_weak_) {
@@ -295,7 +295,7 @@ std::vector<tk::Rect> HomeScreen::keep_clear_rects() const {
     return rects;
 }
 
-void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
+void HomeScreen::_show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
     if (services_.motion.reduced()) {
         return;
     }
@@ -307,7 +307,7 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
     if (burst != CareBurst::none) {
         effects_->burst(care_burst(burst, centre + tk::Vec2{0.0, lift * scale}, std::max(0.6, scale)));
     }
-    const std::array<std::int64_t, 5> after = caption_numbers();
+    const std::array<std::int64_t, 5> after = _caption_numbers();
     const tk::Rect visible = scroll_->global_rect();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
         const std::int64_t change = after[i] - before[i];
@@ -329,13 +329,13 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
     }
 }
 
-void HomeScreen::handle(const ActionResult& result) {
+void HomeScreen::_handle(const ActionResult& result) {
     bubble_label_->set_text(result.message);
     if (!result.react.empty()) {
         figure_->react(result.react);
     }
     if (result.evolved) {
-        welcome_back();
+        _welcome_back();
     }
     sound_refusal(result);
 }
@@ -375,7 +375,7 @@ void HomeScreen::refresh() {
         chip->set_text_overflow(tk::TextOverflow::visible);
         chip->set_min_size({0.0, 44.0});
         give_picture(*chip, food, 34.0, 44.0);
-        chip->on_action = [this, id = std::string(food)] { feed(id); };
+        chip->on_action = [this, id = std::string(food)] { _feed(id); };
         food_row_->add_child(std::move(chip));
     }
 
@@ -392,10 +392,10 @@ void HomeScreen::refresh() {
         panel_wanted_ = wanted;
         frame_->queue_layout();
     }
-    layout_room();
+    _layout_room();
 }
 
-void HomeScreen::update_meters(double dt) {
+void HomeScreen::_update_meters(double dt) {
     const std::optional<Needs> needs = services_.creatures.active_needs();
     if (!needs) {
         return;
@@ -437,7 +437,7 @@ void HomeScreen::update_meters(double dt) {
     cared_ = false;
 }
 
-void HomeScreen::layout_room() {
+void HomeScreen::_layout_room() {
     const double width = room_->rect().w;
     const double height = room_->rect().h;
     // As big as the room allows below the bubble's band, standing on the floor: the
@@ -458,15 +458,15 @@ void HomeScreen::layout_room() {
 }
 
 void HomeScreen::process(double dt) {
-    update_meters(dt);
-    update_sleep_look();
+    _update_meters(dt);
+    _update_sleep_look();
     if (first_frame_) {
         first_frame_ = false;
-        call_deferred([this] { layout_room(); });
+        call_deferred([this] { _layout_room(); });
     }
 }
 
-void HomeScreen::welcome_back() {
+void HomeScreen::_welcome_back() {
     AudioManager& audio = services_.audio;
     const Json report = services_.game.consume_offline_report();
     const double away = get_num(report, "away_seconds", 0.0);

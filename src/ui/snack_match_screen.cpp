@@ -54,7 +54,7 @@ SnackMatchScreen::SnackMatchScreen(Services& services)
         option.button = &option.motion->hold(UIKit::button(audio, "Snack"));
         option.button->set_name("option:" + std::to_string(i));
         option.button->set_min_size({0.0, kOptionHeight});
-        option.button->on_action = [this, i] { pick(i); };
+        option.button->on_action = [this, i] { _pick(i); };
         // The snack's picture at the button's start, its name in the middle.
         option.picture = &option.button->add<ItemIcon>("", kOptionPicture);
         option.picture->set_name("option_picture:" + std::to_string(i));
@@ -65,10 +65,10 @@ SnackMatchScreen::SnackMatchScreen(Services& services)
     UIKit::fill(*effects_);
     // No crumbs or floating points while the player wants the screen still.
     effects_->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
-    show_deal();
+    _show_deal();
 }
 
-void SnackMatchScreen::show_deal() {
+void SnackMatchScreen::_show_deal() {
     const Snack& ordered = SnackMatch::snacks()[rules_.target()];
     order_label_->set_text(std::string(ordered.name));
     order_label_->set_color(ordered.color);
@@ -84,7 +84,7 @@ void SnackMatchScreen::show_deal() {
     }
 }
 
-void SnackMatchScreen::show_time() {
+void SnackMatchScreen::_show_time() {
     if (rules_.seconds_shown() == shown_seconds_ && rules_.score() == shown_score_) {
         return;
     }
@@ -108,13 +108,13 @@ void SnackMatchScreen::process(double dt) {
         return;
     }
     const bool time_up = rules_.advance(dt);
-    show_time();
+    _show_time();
     if (time_up) {
-        finish();
+        _finish();
     }
 }
 
-void SnackMatchScreen::pick(std::size_t index) {
+void SnackMatchScreen::_pick(std::size_t index) {
     if (index >= options_.size()) {
         return;
     }
@@ -144,15 +144,15 @@ void SnackMatchScreen::pick(std::size_t index) {
         services_.audio.play("error");
         option.motion->shake(kShakeSeconds);
     }
-    show_time();
+    _show_time();
     if (rules_.finished()) {
-        finish();
+        _finish();
         return;
     }
-    show_deal();
+    _show_deal();
 }
 
-void SnackMatchScreen::finish() {
+void SnackMatchScreen::_finish() {
     set_ticking(false);
     const ActionResult result = services_.game.register_minigame("sort", rules_.score(), SnackMatch::kTurns);
     UIKit::popup(services_.audio, *this, "Order up",

@@ -43,10 +43,10 @@ private:
         double flash_left = 0.0;
     };
 
-    void pick(std::size_t index);
-    void show_deal();
-    void show_time();
-    void finish();
+    void _pick(std::size_t index);
+    void _show_deal();
+    void _show_time();
+    void _finish();
 
     SnackMatch rules_;
     tk::Label* time_label_ = nullptr;
