@@ -1,4 +1,4 @@
-#include "figures/creature_visual.h"
+#include "creatures/creature_visual.h"
 
 #include <algorithm>
 #include <cmath>
