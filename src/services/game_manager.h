@@ -46,6 +46,21 @@ struct ChallengeStatus {
     bool claimable = false;  // not claimed yet and the goal reached
 };
 
+// A stage a Zeradod reached, as its notice shows it once.
+struct EvolutionNotice {
+    std::string id;
+    std::string stage;    // the stage's name
+    std::string variant;  // the form; empty when the stored notice gave it as nothing
+    bool variant_given = false;
+};
+
+// The time away the home screen tells of once.
+struct OfflineReport {
+    double away_seconds = 0.0;
+    bool capped = false;         // longer than the catch-up simulates
+    bool clock_warning = false;  // the clock went back since the last visit
+};
+
 // One achievement of the data with the player's progress toward it.
 struct AchievementProgress {
     std::string id;
@@ -151,6 +166,9 @@ public:
     Json consume_offline_report();
     // A report of time away waits to be shown.
     bool has_offline_report() const;
+    // The same two notices as the screens read them.
+    std::vector<EvolutionNotice> take_evolutions();
+    OfflineReport take_offline_report();
 
     const std::string& screen() const { return screen_; }
     bool is_test_mode() const { return test_mode_; }

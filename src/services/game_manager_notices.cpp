@@ -16,6 +16,24 @@ Json GameManager::consume_evolutions() {
     return taken;
 }
 
+std::vector<EvolutionNotice> GameManager::take_evolutions() {
+    std::vector<EvolutionNotice> notices;
+    for (const Json& notice : consume_evolutions()) {
+        if (!notice.is_object()) {
+            continue;
+        }
+        notices.push_back({get_text(notice, keys::id), get_text(notice, keys::stage), get_text(notice, keys::variant),
+                           !field(notice, keys::variant).is_null()});
+    }
+    return notices;
+}
+
+OfflineReport GameManager::take_offline_report() {
+    const Json report = consume_offline_report();
+    return {get_num(report, keys::away_seconds, 0.0), get_bool(report, keys::capped, false),
+            get_bool(report, keys::clock_warning, false)};
+}
+
 bool GameManager::has_offline_report() const {
     return get_num(field(services_.save.data(), keys::offline_report), keys::away_seconds, 0.0) > 0.0;
 }

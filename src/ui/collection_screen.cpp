@@ -267,16 +267,9 @@ void CollectionScreen::_close_details() {
 }
 
 void CollectionScreen::_show_evolutions() {
-    const Json notices = services_.game.consume_evolutions();
-    if (!notices.is_array()) {
-        return;
-    }
-    for (const Json& notice : notices) {
-        if (!notice.is_object()) {
-            continue;
-        }
-        const std::string body = services_.creatures.display_name(get_text(notice, "id")) + " is now " +
-                                 with_article(get_text(notice, "stage")) + " (" + capitalized(get_text(notice, "variant")) + ").";
+    for (const EvolutionNotice& notice : services_.game.take_evolutions()) {
+        const std::string body = services_.creatures.display_name(notice.id) + " is now " + with_article(notice.stage) +
+                                 " (" + capitalized(notice.variant) + ").";
         UIKit::popup(services_.audio, *this, "They grew", body, "OK");
     }
 }

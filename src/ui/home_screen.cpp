@@ -468,10 +468,10 @@ void HomeScreen::process(double dt) {
 
 void HomeScreen::_welcome_back() {
     AudioManager& audio = services_.audio;
-    const Json report = services_.game.consume_offline_report();
-    const double away = get_num(report, "away_seconds", 0.0);
-    const bool capped = get_bool(report, "capped", false);
-    const bool clock_warning = get_bool(report, "clock_warning", false);
+    const OfflineReport report = services_.game.take_offline_report();
+    const double away = report.away_seconds;
+    const bool capped = report.capped;
+    const bool clock_warning = report.clock_warning;
     if (away >= 60.0) {
         // Reassurance only when it is true: any Zeradod with a red meter or a need at its
         // floor is named, with what would help.
@@ -507,17 +507,9 @@ void HomeScreen::_welcome_back() {
     } else if (clock_warning) {
         UIKit::popup(audio, *this, "Confused clock", "Time moved backward, so the desk ignored it.", "OK");
     }
-    const Json notices = services_.game.consume_evolutions();
-    if (!notices.is_array()) {
-        return;
-    }
-    for (const Json& notice : notices) {
-        if (!notice.is_object()) {
-            continue;
-        }
-        const std::string id = get_text(notice, "id");
-        const std::string form = field(notice, "variant").is_null() ? std::string("classic") : get_text(notice, "variant");
-        const std::string body = services_.creatures.display_name(id) + " is now " + with_article(get_text(notice, "stage")) +
+    for (const EvolutionNotice& notice : services_.game.take_evolutions()) {
+        const std::string form = notice.variant_given ? notice.variant : std::string("classic");
+        const std::string body = services_.creatures.display_name(notice.id) + " is now " + with_article(notice.stage) +
                                  ".\nForm: " + capitalized(form) + ".";
         UIKit::popup(audio, *this, "They grew", body, "Wonderful");
     }
