@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/text_field.h"

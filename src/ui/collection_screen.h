@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/creature_manager.h"
 #include "toolkit/effects.h"
 #include "gfx/font_coverage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "gfx/canvas.h"
 #include "toolkit/effects.h"

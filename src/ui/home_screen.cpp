@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "habitat/habitat_view.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"

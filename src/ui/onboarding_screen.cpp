@@ -1,6 +1,6 @@
 #include "ui/onboarding_screen.h"
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/containers.h"
 #include "toolkit/scroll_area.h"

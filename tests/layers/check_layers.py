@@ -21,10 +21,10 @@ import tempfile
 
 # Which game layers each layer may include, besides itself.
 ALLOWED = {
-    "app": {"ui", "creatures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
+    "app": {"ui", "figures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
             "platform/sdl"},
-    "ui": {"toolkit", "gfx", "creatures", "habitat", "services", "utilities", "platform"},
-    "creatures": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "ui": {"toolkit", "gfx", "figures", "habitat", "services", "utilities", "platform"},
+    "figures": {"toolkit", "gfx", "services", "utilities", "platform"},
     "habitat": {"toolkit", "gfx", "services", "utilities", "platform"},
     "toolkit": {"gfx"},
     "gfx": set(),
@@ -46,7 +46,7 @@ LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO, "font
 BANNED = {
     "app": {"Cairo", "Pango", "font libraries"},
     "ui": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
-    "creatures": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "figures": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "habitat": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "toolkit": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "gfx": {"SDL", "OpenAL"},
@@ -145,17 +145,17 @@ def self_test():
         "gfx/raster/coverage.h": '#include "gfx/canvas.h"\n',
         "gfx/baseline_text.h": "#include <string>\n",
         "toolkit/widget.cpp": '#include "gfx/canvas.h"\n',
-        "creatures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
+        "figures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
         "habitat/room.cpp": '#include "gfx/baseline_text.h"\n#include "gfx/canvas.h"\n',
-        "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n'
+        "ui/home.cpp": '#include "figures/figure.h"\n#include "habitat/room.h"\n'
                        "// Never read services_.save.data() here.\nconst auto needs = creatures.active_needs();\n",
         "app/main.cpp": '#include <SDL.h>\n#include "ui/home.h"\n#include "platform/sdl/sdl_paths.h"\n',
     }
     planted = [
         ("services/save.cpp", '#include "ui/home.h"\n', "services/ must not include ui/"),
         ("toolkit/widget.h", '#include "services/save.h"\n', "toolkit/ must not include services/"),
-        ("creatures/figure.cpp", '#include "habitat/room.h"\n', "creatures/ must not include habitat/"),
-        ("habitat/room.cpp", '#include "creatures/figure.h"\n', "habitat/ must not include creatures/"),
+        ("figures/figure.cpp", '#include "habitat/room.h"\n', "figures/ must not include habitat/"),
+        ("habitat/room.cpp", '#include "figures/figure.h"\n', "habitat/ must not include figures/"),
         ("ui/home.cpp", '#include "app/main.h"\n', "ui/ must not include app/"),
         ("ui/home.cpp", '#include "platform/sdl/sdl_paths.h"\n', "ui/ must not include platform/sdl/"),
         ("utilities/text.h", '#include "platform/files.h"\n', "utilities/ must not include platform/"),
@@ -168,7 +168,7 @@ def self_test():
         ("toolkit/widget.cpp", "#include <pango/pango.h>\n", "toolkit/ must not include Pango"),
         ("toolkit/widget.cpp", '#include "gfx/raster/coverage.h"\n', "toolkit/ must not include the raster code"),
         ("ui/home.cpp", '#include "gfx/raster/coverage.h"\n', "ui/ must not include the raster code"),
-        ("creatures/figure.cpp", "#include <cairo.h>\n", "creatures/ must not include Cairo"),
+        ("figures/figure.cpp", "#include <cairo.h>\n", "figures/ must not include Cairo"),
         ("app/main.cpp", "#include <cairo.h>\n", "app/ must not include Cairo"),
         ("app/main.cpp", "#include <pango/pango-layout.h>\n", "app/ must not include Pango"),
         ("ui/home.cpp", "#include <hb.h>\n", "ui/ must not include font libraries"),
@@ -181,8 +181,8 @@ def self_test():
         ("services/audio.cpp", "#include <SDL_audio.h>\n", "services/ must not include SDL"),
         ("ui/home.cpp", "const Json& doc = services_.save.data();\n", "ui/ must not read or write the save"),
         ("app/shell.cpp", "services->save .data()[\"coins\"];\n", "app/ must not read or write the save"),
-        ("creatures/figure.cpp", "Json* i = services_.creatures.get_instance(id_);\n",
-         "creatures/ must not read or write the save"),
+        ("figures/figure.cpp", "Json* i = services_.creatures.get_instance(id_);\n",
+         "figures/ must not read or write the save"),
         ("habitat/room.cpp", "const Json* a = creatures.active_instance();\n", "habitat/ must not read or write the save"),
         ("ui/home.cpp", '#include "services/save_keys.h"\n', "ui/ must not read or write the save"),
         ("ui/home.cpp", "get_num(record, keys::hunger);\n", "ui/ must not read or write the save"),
@@ -208,7 +208,7 @@ def self_test():
             build(root, {name: text})
             # The included header must exist for the file-relative case.
             build(root, {"services/save.h": "", "ui/home.h": "", "app/main.h": "", "toolkit/widget.h": "",
-                         "creatures/figure.h": "", "habitat/room.h": "",
+                         "figures/figure.h": "", "habitat/room.h": "",
                          "platform/sdl/sdl_paths.h": ""})
             problems = check(root)
             if len(problems) != 1 or expected not in problems[0] or not problems[0].startswith(name + ":"):

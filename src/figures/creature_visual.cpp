@@ -1,4 +1,4 @@
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 
 #include <algorithm>
 #include <cmath>
