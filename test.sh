@@ -20,7 +20,7 @@ cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 # Once more on the portable pixel loops, which machines with AVX2 would otherwise never run:
 # every test program that draws (the rest never reach the pixel code), each in one process.
-printf '%s\n' app/app_tests creatures/figures_tests toolkit/toolkit_tests ui/collect_tests \
+printf '%s\n' app/app_tests figures/figures_tests toolkit/toolkit_tests ui/collect_tests \
     ui/page_tests ui/ui_tests |
   VELLORAN_RASTER=portable xargs -P "$jobs" -I{} sh -c \
     './build/debug/tests/{} --gtest_brief=1 >/dev/null 2>&1 || { echo "portable loops: {} failed"; ./build/debug/tests/{} --gtest_brief=1; exit 1; }'

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "test_game.h"
 #include "gfx/cairo_canvas.h"
 #include "toolkit/toolkit.h"

@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell_frames.h"
 #include "services/services.h"
+#include "shell_frames.h"
 #include "test_game.h"
 #include "toolkit/widget_tree.h"
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct RushScene : bench::ShellFrames {
     // A fresh round, already drawn once.
     void start() {
         show("tap");
-        rush = dynamic_cast<ui::MinigameTap*>(tree.root().find("screen:tap"));
+        rush = dynamic_cast<ui::ButtonRushScreen*>(tree.root().find("screen:tap"));
         frames = 0;
     }
     void play_frame() {
@@ -35,7 +35,7 @@ struct RushScene : bench::ShellFrames {
     }
     bool round_nearly_over() const { return rush == nullptr || rush->rules().time_left() < 1.0; }
 
-    ui::MinigameTap* rush = nullptr;
+    ui::ButtonRushScreen* rush = nullptr;
     int frames = 0;
 };
 

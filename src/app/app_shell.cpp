@@ -192,15 +192,14 @@ void AppShell::_show_screen(const std::string& name) {
 }
 
 void AppShell::_refresh_top() {
-    const Json& doc = services_.save.data();
     level_label_->set_text("Lv " + std::to_string(services_.game.player_level()));
-    ui::TopBarFigures figures{truncate_to_int(get_num(doc, "coins", 0.0)), truncate_to_int(get_num(doc, "gems", 0.0))};
+    ui::TopBarFigures figures{services_.economy.coins(), services_.economy.gems()};
     if (const ui::Screen* screen = _current_screen()) {
         figures = screen->held_top_bar().value_or(figures);
     }
     coins_label_->set_text("Coins " + std::to_string(figures.coins));
     gems_label_->set_text("Gems " + std::to_string(figures.gems));
-    const bool gift_waits = services_.game.has_unclaimed_daily() && get_bool(doc, "onboarded");
+    const bool gift_waits = services_.game.has_unclaimed_daily() && services_.game.is_onboarded();
     for (const NavButton& nav : nav_buttons_) {
         if (nav.marks_daily_gift) {
             nav.button->set_text(std::string(nav.caption) + (gift_waits ? " *" : ""));

@@ -31,8 +31,7 @@ FrameTime FrameClock::advance(double steady_seconds, double unix_seconds, double
 
 void settle_time_away(Services& services, double away_seconds) {
     services.time.catch_up(away_seconds);
-    const bool reported = get_num(field(services.save.data(), "offline_report"), "away_seconds", 0.0) > 0.0;
-    if (reported && services.game.screen() == "home") {
+    if (services.game.has_offline_report() && services.game.screen() == "home") {
         services.game.go("home");
     }
 }

@@ -45,26 +45,23 @@ HabitatView::HabitatView(Services& services) : services_(services) {
 
 void HabitatView::draw(tk::Canvas& canvas) { paint(canvas, rect().size()); }
 
-std::string HabitatView::_look_key() const {
-    const Json& doc = services_.save.data();
-    std::string key = get_text(doc, "theme", "desk_night");
-    const Json& placed = field(doc, "placed_decor");
-    if (placed.is_array()) {
-        for (const Json& id : placed) {
-            key += '\x1f';
-            if (id.is_string()) key += id.get_ref<const std::string&>();
-        }
+std::string HabitatView::_look_key(const RoomLook& room) {
+    std::string key = room.theme;
+    for (const std::string& piece : room.placed_decor) {
+        key += '\x1f';
+        key += piece;
     }
     return key;
 }
 
 void HabitatView::process(double) {
-    std::string key = _look_key();
+    const RoomLook room = services_.economy.room();
+    std::string key = _look_key(room);
     if (key != look_key_) {
         look_key_ = std::move(key);
         invalidate();
     }
-    const std::string theme = get_text(services_.save.data(), "theme", "desk_night");
+    const std::string& theme = room.theme;
     // Slow drifts and blinks: the figure's idle rate is smooth enough. A still room is kept
     // as a picture, so the figure moving over it costs a copy rather than a redraw.
     const bool moving = theme == "code_garden" || theme == "star_server";
@@ -73,20 +70,13 @@ void HabitatView::process(double) {
 }
 
 void HabitatView::paint(tk::Canvas& canvas, tk::Size size) {
-    const Json& doc = services_.save.data();
+    const RoomLook room = services_.economy.room();
     const double ms = static_cast<double>(services_.platform.clock.ticks_msec());
-    const std::string theme = get_text(doc, "theme", "desk_night");
     // The garden's lights hang still while motion is reduced.
-    const bool still = theme == "code_garden" && services_.audio.reduces_motion();
-    paint_theme(canvas, theme, size, still ? 0.0 : ms);
-    const Json& placed = field(doc, "placed_decor");
-    if (!placed.is_array()) return;
+    const bool still = room.theme == "code_garden" && services_.motion.reduced();
+    paint_theme(canvas, room.theme, size, still ? 0.0 : ms);
     // In the order placed, so later placements lie on top.
-    for (const Json& id : placed)
-        if (id.is_string()) {
-            const std::string& piece = id.get_ref<const std::string&>();
-            draw_decor(canvas, piece, decor_origin(piece, size), neon_text_);
-        }
+    for (const std::string& piece : room.placed_decor) draw_decor(canvas, piece, decor_origin(piece, size), neon_text_);
 }
 
 void HabitatView::paint_theme(tk::Canvas& canvas, std::string_view theme, tk::Size size, double ms) {

@@ -9,6 +9,7 @@
 
 #include "gfx/baseline_text.h"
 #include "gfx/color.h"
+#include "services/economy_manager.h"
 #include "toolkit/drawing_widget.h"
 
 namespace velloran {
@@ -53,7 +54,7 @@ private:
     static void _star_server(tk::Canvas& c, double w, double h, double ms);
 
     // The theme and decor last drawn, to notice when they change.
-    std::string _look_key() const;
+    static std::string _look_key(const RoomLook& room);
 
     Services& services_;
     std::string look_key_;

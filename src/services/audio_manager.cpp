@@ -2,8 +2,11 @@
 
 #include <system_error>
 
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 #include "utilities/json_rules.h"
 
 namespace velloran {
@@ -65,21 +68,16 @@ AudioManager::AudioManager(Services& services, PlatformContext& platform)
         }
         sounds_.emplace(std::string(name), sound);
     }
-    if (!is_test()) {
+    if (!_is_test()) {
         platform_.deferred.call([this] { apply_settings(); });
     }
 }
 
-bool AudioManager::is_test() const { return Balance::is_test(platform_.args); }
+bool AudioManager::_is_test() const { return is_test_run(platform_.args); }
 
 AudioSettings AudioManager::settings() const {
-    const Json& stored = field(services_.save.data(), "settings");
-    return AudioSettings{get_bool(stored, "music", true), get_bool(stored, "sfx", true),
-                         get_bool(stored, "reduce_motion", platform_.desktop_reduces_motion)};
-}
-
-bool AudioManager::reduces_motion() const {
-    return get_bool(field(services_.save.data(), "settings"), "reduce_motion", platform_.desktop_reduces_motion);
+    const SettingsRecord stored = settings_of(services_.save.data(), platform_.desktop_reduces_motion);
+    return AudioSettings{stored.music, stored.sfx};
 }
 
 void AudioManager::apply_settings() {
@@ -91,34 +89,24 @@ void AudioManager::apply_settings() {
 }
 
 void AudioManager::_store_setting(const char* key, bool on) {
-    Json& doc = services_.save.data();
-    // A missing or damaged record starts over with both switches on.
-    if (!field(doc, "settings").is_object()) {
-        doc["settings"] = Json{{"music", true}, {"sfx", true}};
-    }
-    doc["settings"][key] = on;
+    store_setting(services_.save.data(), key, on);
     // A switch notes no game event, so it announces the change itself.
     services_.game.state_changed.emit();
 }
 
 void AudioManager::set_music(bool on) {
-    _store_setting("music", on);
+    _store_setting(keys::music, on);
     apply_settings();
     services_.save.mark_dirty(true);
 }
 
 void AudioManager::set_sounds(bool on) {
-    _store_setting("sfx", on);
-    services_.save.mark_dirty(true);
-}
-
-void AudioManager::set_reduce_motion(bool reduced) {
-    _store_setting("reduce_motion", reduced);
+    _store_setting(keys::sfx, on);
     services_.save.mark_dirty(true);
 }
 
 void AudioManager::start_music() {
-    if (is_test() || !settings().music) {
+    if (_is_test() || !settings().music) {
         return;
     }
     const auto bgm = sounds_.find("bgm");
@@ -128,33 +116,33 @@ void AudioManager::start_music() {
     platform_.audio.play(music_, bgm->second, 1.0, -16.0);
 }
 
-PlayerId AudioManager::next_pool_player() {
+PlayerId AudioManager::_next_pool_player() {
     const PlayerId player = pool_[static_cast<std::size_t>(pool_index_)];
     pool_index_ = (pool_index_ + 1) % kPoolSize;
     return player;
 }
 
 void AudioManager::play(std::string_view sound_name) {
-    if (is_test() || !settings().sfx) {
+    if (_is_test() || !settings().sfx) {
         return;
     }
     const auto sound = sounds_.find(sound_name);
     if (sound == sounds_.end()) {
         return;
     }
-    const PlayerId player = next_pool_player();
+    const PlayerId player = _next_pool_player();
     const double pitch = platform_.random.randf_range(0.97, 1.03);
     platform_.audio.play(player, sound->second, pitch, sound_name == "ui" ? -10.0 : -6.0);
 }
 
 void AudioManager::play_creature(std::string_view creature_id) {
     const auto blip = sounds_.find("blip");
-    if (is_test() || blip == sounds_.end() || !settings().sfx) {
+    if (_is_test() || blip == sounds_.end() || !settings().sfx) {
         return;
     }
     const double pitch = voice_pitch(creature_id);
-    platform_.audio.play(next_pool_player(), blip->second, pitch, -8.0);
-    platform_.audio.play(next_pool_player(), blip->second, pitch * voice_harmonic(creature_id), -16.0);
+    platform_.audio.play(_next_pool_player(), blip->second, pitch, -8.0);
+    platform_.audio.play(_next_pool_player(), blip->second, pitch * voice_harmonic(creature_id), -16.0);
 }
 
 double AudioManager::voice_pitch(std::string_view creature_id) {

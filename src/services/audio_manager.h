@@ -13,12 +13,10 @@ namespace velloran {
 
 class Services;
 
-// The player's switches in the save document's `settings` record. `reduce_motion` is read
-// here too, so every screen asks one place whether to keep still.
+// The player's sound switches in the save document's `settings` record.
 struct AudioSettings {
     bool music = true;
     bool sfx = true;
-    bool reduce_motion = false;
 };
 
 class AudioManager {
@@ -29,20 +27,13 @@ public:
 
     AudioManager(Services& services, PlatformContext& platform);
 
-    // The save document's switches; music and sounds true when missing, motion reduced when
-    // missing only if the desktop asks for it.
+    // The save document's switches; true when missing.
     AudioSettings settings() const;
-    // Whether screens and figures keep still: no bobbing, swaying, particles, floating
-    // numbers, easing or reveal animation (blinks and moods stay).
-    bool reduces_motion() const;
     void apply_settings();
     // The player's switches: each is stored and saved at once; the music starts or stops at
     // once, sounds obey from the next request.
     void set_music(bool on);
     void set_sounds(bool on);
-    // The motion switch, stored as `reduce_motion` and saved at once; screens and figures
-    // read it every frame, so it holds from the next one.
-    void set_reduce_motion(bool reduced);
     void start_music();
     void play(std::string_view sound_name);
     void play_creature(std::string_view creature_id);
@@ -57,9 +48,9 @@ public:
     static double voice_harmonic(std::string_view creature_id);
 
 private:
-    bool is_test() const;
+    bool _is_test() const;
     void _store_setting(const char* key, bool on);
-    PlayerId next_pool_player();
+    PlayerId _next_pool_player();
 
     Services& services_;
     PlatformContext& platform_;

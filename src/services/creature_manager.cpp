@@ -8,6 +8,8 @@
 
 #include "services/creature_record.h"
 #include "services/json_file.h"
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/name_text.h"
@@ -20,7 +22,7 @@ constexpr std::int64_t kExtraStageXp = 9999;
 constexpr const char* kExtraStageName = "Form";
 
 // The largest integer not above the stored growth xp.
-std::int64_t whole_xp(const Json& instance) { return truncate_to_int(std::floor(get_num(instance, "stage_xp", 0.0))); }
+std::int64_t whole_xp(const Json& instance) { return truncate_to_int(std::floor(get_num(instance, keys::stage_xp, 0.0))); }
 
 const Json& extra_stages(const Json& definition) {
     const Json& extras = field(definition, "extra_stages");
@@ -93,7 +95,7 @@ const Json& CreatureManager::_find_def(const std::string& creature_id) const {
 }
 
 const Json& CreatureManager::_def_of(const Json& instance) const {
-    const Json& id = field(instance, "id");
+    const Json& id = field(instance, keys::id);
     if (id.is_string()) {
         const auto it = defs_.find(id.get_ref<const std::string&>());
         return it == defs_.end() ? empty_record_ : *it;
@@ -118,7 +120,7 @@ std::vector<std::string> CreatureManager::ids_of_rarity(const std::string& rarit
 // --- Ownership and instances -----------------------------------------------------------
 
 bool CreatureManager::is_owned(const std::string& creature_id) const {
-    const Json& creatures = field(services_.save.data(), "creatures");
+    const Json& creatures = field(services_.save.data(), keys::creatures);
     return creatures.is_object() && creatures.contains(creature_id);
 }
 
@@ -153,7 +155,7 @@ double CreatureManager::completion_ratio() const {
 }
 
 const Json* CreatureManager::_instance(const std::string& creature_id) const {
-    const Json& instance = field(field(services_.save.data(), "creatures"), creature_id);
+    const Json& instance = field(field(services_.save.data(), keys::creatures), creature_id);
     return instance.is_object() ? &instance : nullptr;
 }
 
@@ -162,7 +164,7 @@ Json* CreatureManager::get_instance(const std::string& creature_id) {
     if (!doc.is_object()) {
         return nullptr;
     }
-    const auto creatures = doc.find("creatures");
+    const auto creatures = doc.find(keys::creatures);
     if (creatures == doc.end() || !creatures->is_object()) {
         return nullptr;
     }
@@ -170,9 +172,47 @@ Json* CreatureManager::get_instance(const std::string& creature_id) {
     return it != creatures->end() && it->is_object() ? &*it : nullptr;
 }
 
-std::string CreatureManager::active_id() const { return get_text(services_.save.data(), "active_creature_id"); }
+std::string CreatureManager::active_id() const { return get_text(services_.save.data(), keys::active_creature_id); }
 
 Json* CreatureManager::active_instance() { return get_instance(active_id()); }
+
+std::optional<CreatureStatus> CreatureManager::active_status() const {
+    const Json* active = _instance(active_id());
+    if (active == nullptr) {
+        return std::nullopt;
+    }
+    CreatureStatus status;
+    status.id = get_text(*active, keys::id);
+    status.bond = get_int(*active, keys::bond, 0);
+    status.stage_label = stage_label(*active);
+    status.growth = growth_progress(*active);
+    return status;
+}
+
+std::optional<Needs> CreatureManager::active_needs() const {
+    const Json* active = _instance(active_id());
+    return active != nullptr ? std::optional<Needs>(needs_of(*active)) : std::nullopt;
+}
+
+bool CreatureManager::active_is_asleep() const {
+    const Json* active = _instance(active_id());
+    return active != nullptr && get_bool(*active, keys::sleeping);
+}
+
+std::optional<FigureState> CreatureManager::figure_state(const std::string& creature_id) const {
+    const Json* instance = _instance(creature_id);
+    if (instance == nullptr) {
+        return std::nullopt;
+    }
+    return FigureState{get_int(*instance, keys::stage, 0), get_text(*instance, keys::variant, "classic"),
+                       mood_of(*instance), get_text(*instance, keys::accessory)};
+}
+
+bool CreatureManager::bath_uses_soap() const {
+    const Json* active = _instance(active_id());
+    const double cleanliness = active != nullptr ? get_num(*active, keys::cleanliness, 100.0) : 100.0;
+    return services_.economy.has_item("soap") && cleanliness < 70.0;
+}
 
 Json CreatureManager::blank_instance(const std::string& creature_id) const {
     return velloran::blank_instance(creature_id, platform_.clock.unix_time());
@@ -180,22 +220,22 @@ Json CreatureManager::blank_instance(const std::string& creature_id) const {
 
 Json& CreatureManager::create_owned(const std::string& creature_id, bool make_active) {
     Json& doc = services_.save.data();
-    Json& creatures = record_at(doc, "creatures");
+    Json& creatures = record_at(doc, keys::creatures);
     if (!creatures.contains(creature_id)) {
         creatures[creature_id] = blank_instance(creature_id);
     }
     if (make_active || active_id().empty()) {
-        doc["active_creature_id"] = creature_id;
+        doc[keys::active_creature_id] = creature_id;
     }
     // Adding the active id may grow the document and move its records, so look again.
-    return record_at(doc, "creatures")[creature_id];
+    return record_at(doc, keys::creatures)[creature_id];
 }
 
 ActionResult CreatureManager::set_active(const std::string& creature_id) {
     if (!is_owned(creature_id)) {
         return _no("That Zeradod hasn't joined you yet.");
     }
-    services_.save.data()["active_creature_id"] = creature_id;
+    services_.save.data()[keys::active_creature_id] = creature_id;
     services_.save.mark_dirty(true);
     services_.game.state_changed.emit();
     return ActionResult::success(display_name(creature_id) + " is in the habitat.");
@@ -203,7 +243,7 @@ ActionResult CreatureManager::set_active(const std::string& creature_id) {
 
 std::string CreatureManager::display_name(const std::string& creature_id) const {
     if (const Json* instance = _instance(creature_id)) {
-        std::string nickname = get_text(*instance, "nickname");
+        std::string nickname = get_text(*instance, keys::nickname);
         if (!nickname.empty()) {
             return nickname;
         }
@@ -218,7 +258,7 @@ ActionResult CreatureManager::set_nickname(const std::string& creature_id, const
         return _no("You haven't found this Zeradod.");
     }
     const std::string name = SaveManager::_clean_name(nickname);
-    (*instance)["nickname"] = name;
+    (*instance)[keys::nickname] = name;
     services_.save.mark_dirty(true);
     services_.game.state_changed.emit();
     // The message names what was kept whenever that is not what the player typed.
@@ -244,23 +284,23 @@ std::string CreatureManager::mood_of(const Json& instance) const {
     if (!instance.is_object() || instance.empty()) {
         return "idle";
     }
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         return "sleep";
     }
-    if (get_bool(instance, "sick") || get_num(instance, "health", 100.0) < 34.0) {
+    if (get_bool(instance, keys::sick) || get_num(instance, keys::health, 100.0) < 34.0) {
         return "sick";
     }
-    if (get_num(instance, "hunger", 100.0) < 30.0) {
+    if (get_num(instance, keys::hunger, 100.0) < 30.0) {
         return "hungry";
     }
-    if (get_num(instance, "cleanliness", 100.0) < 30.0) {
+    if (get_num(instance, keys::cleanliness, 100.0) < 30.0) {
         return "dirty";
     }
-    const double happiness = get_num(instance, "happiness", 0.0);
+    const double happiness = get_num(instance, keys::happiness, 0.0);
     if (happiness < 32.0) {
         return "sad";
     }
-    if (happiness > 75.0 && get_num(instance, "health", 0.0) > 60.0) {
+    if (happiness > 75.0 && get_num(instance, keys::health, 0.0) > 60.0) {
         return "happy";
     }
     return "idle";
@@ -328,14 +368,14 @@ std::string CreatureManager::stage_label(const Json& instance) const {
     if (!instance.is_object() || instance.empty()) {
         return "Unknown";
     }
-    return _stage_name(_def_of(instance), get_int(instance, "stage", 0));
+    return _stage_name(_def_of(instance), get_int(instance, keys::stage, 0));
 }
 
 GrowthProgress CreatureManager::growth_progress(const Json& instance) const {
     const std::int64_t xp = whole_xp(instance);
     const auto thresholds = stage_xps(_def_of(instance));
     const auto last = static_cast<std::int64_t>(thresholds.size()) - 1;
-    const auto index = std::clamp<std::int64_t>(get_int(instance, "stage", 0), 0, last);
+    const auto index = std::clamp<std::int64_t>(get_int(instance, keys::stage, 0), 0, last);
     if (index == last) {
         return {xp, thresholds.back(), true};
     }
@@ -349,7 +389,7 @@ void CreatureManager::quiet_sync_all() {
     if (!doc.is_object()) {
         return;
     }
-    const auto creatures = doc.find("creatures");
+    const auto creatures = doc.find(keys::creatures);
     if (creatures == doc.end() || !creatures->is_object()) {
         return;
     }
@@ -378,24 +418,24 @@ bool CreatureManager::_sync_stage(Json& instance, const Json& definition, bool q
     if (!instance.is_object()) {
         return false;
     }
-    const Json* stored_xp = _find_field(instance, "stage_xp");
+    const Json* stored_xp = _find_field(instance, keys::stage_xp);
     const double xp = stored_xp != nullptr ? num(*stored_xp) : 0.0;
     const std::int64_t stage = _reached_stage(definition, truncate_to_int(std::floor(xp)));
-    Json* stored_stage = _find_field(instance, "stage");
+    Json* stored_stage = _find_field(instance, keys::stage);
     const std::int64_t old_stage = stored_stage != nullptr ? trunc_int(*stored_stage, 0) : 0;
     if (stored_stage != nullptr) {
         *stored_stage = stage;
     } else {
-        instance["stage"] = stage;
+        instance[keys::stage] = stage;
     }
     if (stage <= old_stage) {
         return false;
     }
     if (!quiet) {
-        const std::string creature_id = get_text(instance, "id");
+        const std::string creature_id = get_text(instance, keys::id);
         const std::string form = pick_variant(instance);
         _unlock_form(instance, form);
-        instance["variant"] = form;
+        instance[keys::variant] = form;
         _queue_evolution(creature_id, _stage_name(definition, stage), form);
         if (!services_.time.applying_offline()) {
             services_.audio.play("evolve");
@@ -409,7 +449,7 @@ bool CreatureManager::_sync_stage(Json& instance, const Json& definition, bool q
 }
 
 void CreatureManager::_unlock_form(Json& instance, const std::string& form) {
-    Json& unlocked = instance["variants_unlocked"];
+    Json& unlocked = instance[keys::variants_unlocked];
     if (!unlocked.is_array()) {
         unlocked = Json::array({"classic"});
     }
@@ -423,20 +463,19 @@ void CreatureManager::_unlock_form(Json& instance, const std::string& form) {
 
 void CreatureManager::_queue_evolution(const std::string& creature_id, const std::string& stage_name,
                                        const std::string& form) {
-    list_at(services_.save.data(), "pending_evolutions")
-        .push_back(Json{{"id", creature_id}, {"stage", stage_name}, {"variant", form}});
+    list_at(services_.save.data(), keys::pending_evolutions)
+        .push_back(Json{{keys::id, creature_id}, {keys::stage, stage_name}, {keys::variant, form}});
 }
 
 std::string CreatureManager::pick_variant(const Json& instance) {
-    const std::int64_t feeds = get_int(instance, "feeds", 0);
-    const std::int64_t plays = get_int(instance, "plays", 0);
-    if (plays >= 6 && plays > feeds + 2) {
+    const CareCounters care = care_counters_of(instance);
+    if (care.plays >= 6 && care.plays > care.feeds + 2) {
         return "sporty";
     }
-    if (feeds >= 6 && feeds > plays + 2) {
+    if (care.feeds >= 6 && care.feeds > care.plays + 2) {
         return "cozy";
     }
-    if (get_int(instance, "care_score", 0) >= 12) {
+    if (care.care_score >= 12) {
         return "gleaming";
     }
     return "classic";
@@ -447,14 +486,14 @@ ActionResult CreatureManager::set_variant(const std::string& creature_id, const 
     if (instance == nullptr) {
         return _no("That Zeradod isn't with you.");
     }
-    const Json& unlocked = field(*instance, "variants_unlocked");
+    const Json& unlocked = field(*instance, keys::variants_unlocked);
     const bool has_form = unlocked.is_array() && std::any_of(unlocked.begin(), unlocked.end(), [&](const Json& entry) {
                               return entry.is_string() && entry.get_ref<const std::string&>() == form;
                           });
     if (!has_form) {
         return _no("That form isn't unlocked yet.");
     }
-    (*instance)["variant"] = form;
+    (*instance)[keys::variant] = form;
     services_.save.mark_dirty(true);
     services_.game.state_changed.emit();
     std::string shown = form;
@@ -468,7 +507,7 @@ bool CreatureManager::add_xp(Json& instance, double amount) {
     if (!(amount > 0.0) || !instance.is_object() || instance.empty()) {
         return false;
     }
-    instance["stage_xp"] = get_num(instance, "stage_xp", 0.0) + amount;
+    instance[keys::stage_xp] = get_num(instance, keys::stage_xp, 0.0) + amount;
     return sync_stage(instance, false);
 }
 

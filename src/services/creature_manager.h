@@ -5,12 +5,14 @@
 // data/creatures.json, instances as stored in the save document's `creatures` map.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform_context.h"
 #include "services/action_result.h"
+#include "services/save_views.h"
 #include "utilities/json_rules.h"
 
 namespace velloran {
@@ -21,6 +23,22 @@ struct GrowthProgress {
     std::int64_t current = 0;
     std::int64_t need = 0;
     bool done = false;
+};
+
+// The active Zeradod as the home screen's name and stage lines show it, read at one moment.
+struct CreatureStatus {
+    std::string id;
+    std::int64_t bond = 0;
+    std::string stage_label;
+    GrowthProgress growth;
+};
+
+// What a live figure draws of an owned Zeradod.
+struct FigureState {
+    std::int64_t stage = 0;
+    std::string variant = "classic";
+    std::string mood = "idle";
+    std::string accessory;
 };
 
 // One catalog creature as the collection album shows it.
@@ -89,6 +107,16 @@ public:
     std::string pick_variant(const Json& instance);
     ActionResult set_variant(const std::string& creature_id, const std::string& form);
     bool add_xp(Json& instance, double amount);
+
+    // The active Zeradod's record as screens read it; nothing when there is none.
+    std::optional<CreatureStatus> active_status() const;
+    // The active Zeradod's needs, light enough for every frame; nothing when there is none.
+    std::optional<Needs> active_needs() const;
+    bool active_is_asleep() const;
+    // An owned Zeradod's look for its figure; nothing when it is not owned.
+    std::optional<FigureState> figure_state(const std::string& creature_id) const;
+    // Whether a bath of the active Zeradod would use a soap from the bag.
+    bool bath_uses_soap() const;
 
     // The album: one card per catalog id, in catalog order.
     std::vector<AlbumCard> album() const;

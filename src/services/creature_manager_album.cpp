@@ -1,5 +1,6 @@
 // What the collection album and the creature details read, and the one infusion they offer.
 #include "services/services.h"
+#include "services/save_keys.h"
 #include "utilities/balance.h"
 
 namespace velloran {
@@ -41,11 +42,11 @@ CreatureDetails CreatureManager::details(const std::string& creature_id) const {
     details.can_unlock = !details.card.owned && details.card.tokens >= details.card.token_cost;
     const Json* instance = _instance(creature_id);
     if (details.card.owned && instance != nullptr) {
-        details.bond = get_int(*instance, "bond", 0);
-        details.variant = get_text(*instance, "variant", "classic");
+        details.bond = get_int(*instance, keys::bond, 0);
+        details.variant = get_text(*instance, keys::variant, "classic");
         details.growth = growth_progress(*instance);
-        details.nickname = get_text(*instance, "nickname");
-        const Json& forms = field(*instance, "variants_unlocked");
+        details.nickname = get_text(*instance, keys::nickname);
+        const Json& forms = field(*instance, keys::variants_unlocked);
         if (forms.is_array()) {
             for (const Json& form : forms) {
                 if (form.is_string()) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/creature_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -21,11 +22,11 @@ struct Rest {
     std::string_view key;
     double seconds;
 };
-constexpr Rest kRests[] = {{"cd_feed", CreatureManager::kFeedCooldown},
-                           {"cd_pet", CreatureManager::kPetCooldown},
-                           {"cd_play", CreatureManager::kPlayCooldown},
-                           {"cd_bath", CreatureManager::kBathCooldown},
-                           {"cd_med", CreatureManager::kMedicineCooldown}};
+constexpr Rest kRests[] = {{keys::cd_feed, CreatureManager::kFeedCooldown},
+                           {keys::cd_pet, CreatureManager::kPetCooldown},
+                           {keys::cd_play, CreatureManager::kPlayCooldown},
+                           {keys::cd_bath, CreatureManager::kBathCooldown},
+                           {keys::cd_med, CreatureManager::kMedicineCooldown}};
 
 }  // namespace
 
@@ -48,7 +49,7 @@ bool CreatureManager::_arm(Json& instance, const char* cooldown_key, double seco
 
 void CreatureManager::clamp_cooldowns() {
     Json& doc = services_.save.data();
-    const auto creatures = doc.is_object() ? doc.find("creatures") : doc.end();
+    const auto creatures = doc.is_object() ? doc.find(keys::creatures) : doc.end();
     if (creatures == doc.end() || !creatures->is_object()) {
         return;
     }
@@ -90,15 +91,15 @@ void CreatureManager::_add_need(Json& instance, const char* need_key, double amo
 }
 
 void CreatureManager::_bump_care(Json& instance) {
-    const double average = (get_num(instance, "hunger") + get_num(instance, "happiness") + get_num(instance, "energy") +
-                            get_num(instance, "cleanliness")) /
+    const double average = (get_num(instance, keys::hunger) + get_num(instance, keys::happiness) + get_num(instance, keys::energy) +
+                            get_num(instance, keys::cleanliness)) /
                            4.0;
-    std::int64_t care = get_int(instance, "care_score", 0);
+    std::int64_t care = get_int(instance, keys::care_score, 0);
     if (average >= 45.0) {
         care = saturating_add(care, 1);
-        instance["care_score"] = care;
+        instance[keys::care_score] = care;
     }
-    instance["bond"] = std::clamp<std::int64_t>(care / 6, 0, 10);
+    instance[keys::bond] = std::clamp<std::int64_t>(care / 6, 0, 10);
 }
 
 ActionResult CreatureManager::feed(const std::string& item_id) {
@@ -107,7 +108,7 @@ ActionResult CreatureManager::feed(const std::string& item_id) {
         return _no("Choose a Zeradod first.");
     }
     Json& instance = *active;
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         return _no("They're dreaming. Wake them first.");
     }
     EconomyManager& economy = services_.economy;
@@ -118,18 +119,18 @@ ActionResult CreatureManager::feed(const std::string& item_id) {
     if (!economy.has_item(item_id)) {
         return _no("None left. The shop has more.");
     }
-    if (get_num(instance, "hunger", 0.0) >= 96.0) {
+    if (get_num(instance, keys::hunger, 0.0) >= 96.0) {
         return _no("Too full for another bite.");
     }
-    if (!_arm(instance, "cd_feed", kFeedCooldown)) {
+    if (!_arm(instance, keys::cd_feed, kFeedCooldown)) {
         return _no("Give them a second to chew.");
     }
     economy.consume(item_id);
     const Json& effects = field(food, "effects");
-    for (const char* need : {"hunger", "happiness", "energy", "health"}) {
+    for (const char* need : {keys::hunger, keys::happiness, keys::energy, keys::health}) {
         _add_need(instance, need, get_num(effects, need, 0.0));
     }
-    bump_counter(instance, "feeds");
+    bump_counter(instance, keys::feeds);
     _bump_care(instance);
     const Json& rates = _rates(instance);
     const double xp = get_num(effects, "xp", 4.0) * get_num(rates, "feed_xp", 1.0) * get_num(rates, "xp", 1.0);
@@ -151,15 +152,15 @@ ActionResult CreatureManager::pet() {
         return _no("Choose a Zeradod first.");
     }
     Json& instance = *active;
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         return _no("Shh. They're asleep.");
     }
-    if (!_arm(instance, "cd_pet", kPetCooldown)) {
+    if (!_arm(instance, keys::cd_pet, kPetCooldown)) {
         return _no("They are still enjoying the last pat.");
     }
     const Json& rates = _rates(instance);
-    _add_need(instance, "happiness", 12.0 * get_num(rates, "play_happiness", 1.0) * 0.85);
-    bump_counter(instance, "pets");
+    _add_need(instance, keys::happiness, 12.0 * get_num(rates, "play_happiness", 1.0) * 0.85);
+    bump_counter(instance, keys::pets);
     _bump_care(instance);
     const std::string creature_id = active_id();
     ActionResult result = ActionResult::success("");
@@ -179,13 +180,13 @@ ActionResult CreatureManager::play_with(const std::string& toy_id) {
         return _no("Choose a Zeradod first.");
     }
     Json& instance = *active;
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         return _no("They're asleep. Dreams are their game right now.");
     }
-    if (get_num(instance, "energy", 0.0) < 12.0) {
+    if (get_num(instance, keys::energy, 0.0) < 12.0) {
         return _no("Too sleepy to play. Tuck them in.");
     }
-    if (!_arm(instance, "cd_play", kPlayCooldown)) {
+    if (!_arm(instance, keys::cd_play, kPlayCooldown)) {
         return _no("They need a breath between games.");
     }
     double joy = 14.0;
@@ -205,9 +206,9 @@ ActionResult CreatureManager::play_with(const std::string& toy_id) {
     const Json& rates = _rates(instance);
     const double play_happiness = get_num(rates, "play_happiness", 1.0);
     const double growth = xp * get_num(rates, "play_xp", 1.0) * get_num(rates, "xp", 1.0);
-    _add_need(instance, "happiness", joy * play_happiness);
-    _add_need(instance, "energy", -energy_cost);
-    bump_counter(instance, "plays");
+    _add_need(instance, keys::happiness, joy * play_happiness);
+    _add_need(instance, keys::energy, -energy_cost);
+    bump_counter(instance, keys::plays);
     _bump_care(instance);
     const std::string creature_id = active_id();
     ActionResult result = ActionResult::success("");
@@ -227,19 +228,19 @@ ActionResult CreatureManager::bathe(bool use_soap) {
         return _no("Choose a Zeradod first.");
     }
     Json& instance = *active;
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         return _no("Let them sleep. Baths can wait.");
     }
-    if (!_arm(instance, "cd_bath", kBathCooldown)) {
+    if (!_arm(instance, keys::cd_bath, kBathCooldown)) {
         return _no("They're still dripping from the last bath.");
     }
     if (use_soap && !services_.economy.consume("soap", 1)) {
         // The cooldown stays started, as with a toy not owned.
         return _no("No Star Soap left.");
     }
-    instance["cleanliness"] = 100.0;
-    _add_need(instance, "happiness", use_soap ? 10.0 : 6.0);
-    bump_counter(instance, "baths");
+    instance[keys::cleanliness] = 100.0;
+    _add_need(instance, keys::happiness, use_soap ? 10.0 : 6.0);
+    bump_counter(instance, keys::baths);
     _bump_care(instance);
     const std::string creature_id = active_id();
     ActionResult result = ActionResult::success("");
@@ -260,12 +261,12 @@ ActionResult CreatureManager::toggle_sleep() {
     }
     Json& instance = *active;
     const std::string creature_id = active_id();
-    if (get_bool(instance, "sleeping")) {
+    if (get_bool(instance, keys::sleeping)) {
         // Woken this weak, it would curl up again at the next step.
         if (too_weak_to_wake()) {
             return _no(std::string(kTooWeakToWake));
         }
-        instance["sleeping"] = false;
+        instance[keys::sleeping] = false;
         services_.audio.play("ui");
         services_.game.state_changed.emit();
         services_.save.mark_dirty(false);
@@ -273,8 +274,8 @@ ActionResult CreatureManager::toggle_sleep() {
         result.react = "play";
         return result;
     }
-    instance["sleeping"] = true;
-    bump_counter(instance, "sleeps");
+    instance[keys::sleeping] = true;
+    bump_counter(instance, keys::sleeps);
     services_.audio.play("sleep");
     services_.game.note("sleep", 1);
     ActionResult result = ActionResult::success(line(creature_id, "sleep"));
@@ -284,12 +285,12 @@ ActionResult CreatureManager::toggle_sleep() {
 
 bool CreatureManager::too_weak_to_wake() {
     const Json* active = active_instance();
-    return active != nullptr && get_bool(*active, "sleeping") && get_num(*active, "health", 100.0) < kCollapseHealth;
+    return active != nullptr && get_bool(*active, keys::sleeping) && get_num(*active, keys::health, 100.0) < kCollapseHealth;
 }
 
 bool CreatureManager::needs_medicine() {
     const Json* active = active_instance();
-    return active != nullptr && (get_num(*active, "health", 100.0) < 92.0 || get_bool(*active, "sick"));
+    return active != nullptr && (get_num(*active, keys::health, 100.0) < 92.0 || get_bool(*active, keys::sick));
 }
 
 ActionResult CreatureManager::give_medicine() {
@@ -305,13 +306,13 @@ ActionResult CreatureManager::give_medicine() {
     if (!economy.has_item("medicine")) {
         return _no("Buy a Mini Potion in the shop.");
     }
-    if (!_arm(instance, "cd_med", kMedicineCooldown)) {
+    if (!_arm(instance, keys::cd_med, kMedicineCooldown)) {
         return _no("The last sip is still working.");
     }
     economy.consume("medicine", 1);
-    const double health = std::min(get_num(instance, "health", 100.0) + 40.0, 100.0);
-    instance["health"] = health;
-    instance["sick"] = health < 55.0;
+    const double health = std::min(get_num(instance, keys::health, 100.0) + 40.0, 100.0);
+    instance[keys::health] = health;
+    instance[keys::sick] = health < 55.0;
     _bump_care(instance);
     const std::string creature_id = active_id();
     ActionResult result = ActionResult::success(display_name(creature_id) + " looks brighter already.");

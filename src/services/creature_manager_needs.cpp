@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "services/creature_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -91,25 +92,25 @@ NeedFields find_need_fields(Json& instance) {
     for (auto& [name, value] : instance.get_ref<Json::object_t&>()) {
         switch (name.size()) {
             case 4:
-                if (named(name, "sick")) f.sick = &value;
+                if (named(name, keys::sick)) f.sick = &value;
                 break;
             case 5:
-                if (named(name, "stage")) f.stage = &value;
+                if (named(name, keys::stage)) f.stage = &value;
                 break;
             case 6:
-                if (named(name, "hunger")) f.hunger = &value;
-                else if (named(name, "energy")) f.energy = &value;
-                else if (named(name, "health")) f.health = &value;
+                if (named(name, keys::hunger)) f.hunger = &value;
+                else if (named(name, keys::energy)) f.energy = &value;
+                else if (named(name, keys::health)) f.health = &value;
                 break;
             case 8:
-                if (named(name, "sleeping")) f.sleeping = &value;
-                else if (named(name, "stage_xp")) f.stage_xp = &value;
+                if (named(name, keys::sleeping)) f.sleeping = &value;
+                else if (named(name, keys::stage_xp)) f.stage_xp = &value;
                 break;
             case 9:
-                if (named(name, "happiness")) f.happiness = &value;
+                if (named(name, keys::happiness)) f.happiness = &value;
                 break;
             case 11:
-                if (named(name, "cleanliness")) f.cleanliness = &value;
+                if (named(name, keys::cleanliness)) f.cleanliness = &value;
                 break;
             default:
                 break;
@@ -141,7 +142,7 @@ CreatureManager::NeedRates CreatureManager::need_rates(const Json& instance) con
     result.health_recovery = rate(rates, "health_recovery");
     // A decor lover is calmer and grows a little faster in a well-furnished room.
     if (get_bool(definition, "loves_decor")) {
-        const Json& placed = field(services_.save.data(), "placed_decor");
+        const Json& placed = field(services_.save.data(), keys::placed_decor);
         if (placed.is_array() && placed.size() >= 3) {
             result.joy *= 0.82;
             result.xp *= 1.06;
@@ -224,21 +225,21 @@ void CreatureManager::apply_elapsed(Json& instance, double seconds, bool offline
     }
 
     PendingWrites missing;
-    missing.put(hunger_at, "hunger", hunger);
-    missing.put(happiness_at, "happiness", happiness);
-    missing.put(energy_at, "energy", energy);
-    missing.put(clean_at, "cleanliness", cleanliness);
-    missing.put(health_at, "health", health);
+    missing.put(hunger_at, keys::hunger, hunger);
+    missing.put(happiness_at, keys::happiness, happiness);
+    missing.put(energy_at, keys::energy, energy);
+    missing.put(clean_at, keys::cleanliness, cleanliness);
+    missing.put(health_at, keys::health, health);
     double xp = xp_at != nullptr ? num(*xp_at) : 0.0;
     if (sleeping) {
         xp += Balance::SLEEP_XP_PER_SEC * sleep_xp_rate * xp_rate * seconds;
-        missing.put(xp_at, "stage_xp", xp);
+        missing.put(xp_at, keys::stage_xp, xp);
     }
     if (collapsed) {
-        missing.put(sleeping_at, "sleeping", true);
+        missing.put(sleeping_at, keys::sleeping, true);
     }
     if (sick) {
-        missing.put(sick_at, "sick", *sick);
+        missing.put(sick_at, keys::sick, *sick);
     }
     const bool complete = missing.empty();
     missing.insert_into(instance);
@@ -263,11 +264,11 @@ struct CareWords {
 };
 
 constexpr std::array<CareWords, 5> kCareWords = {{
-    {"hunger", Balance::NEED_FLOOR_OFFLINE, "hungry", "a snack"},
-    {"happiness", Balance::NEED_FLOOR_OFFLINE, "lonely", "some play"},
-    {"energy", Balance::NEED_FLOOR_OFFLINE, "sleepy", "a nap"},
-    {"cleanliness", Balance::NEED_FLOOR_OFFLINE, "grubby", "a bath"},
-    {"health", Balance::HEALTH_MIN_OFFLINE, "unwell", "a potion"},
+    {keys::hunger, Balance::NEED_FLOOR_OFFLINE, "hungry", "a snack"},
+    {keys::happiness, Balance::NEED_FLOOR_OFFLINE, "lonely", "some play"},
+    {keys::energy, Balance::NEED_FLOOR_OFFLINE, "sleepy", "a nap"},
+    {keys::cleanliness, Balance::NEED_FLOOR_OFFLINE, "grubby", "a bath"},
+    {keys::health, Balance::HEALTH_MIN_OFFLINE, "unwell", "a potion"},
 }};
 
 // "a", "a and b", "a, b and c".

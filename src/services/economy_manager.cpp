@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "services/json_file.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 
 namespace velloran {
@@ -18,16 +19,16 @@ constexpr std::array<const char*, 5> kCatalogGroups = {"consumables", "toys", "d
 
 const char* permanent_list_key(const std::string& kind) {
     if (kind == "toy") {
-        return "owned_toys";
+        return keys::owned_toys;
     }
     if (kind == "decor") {
-        return "owned_decor";
+        return keys::owned_decor;
     }
     if (kind == "theme") {
-        return "owned_themes";
+        return keys::owned_themes;
     }
     if (kind == "accessory") {
-        return "owned_accessories";
+        return keys::owned_accessories;
     }
     return nullptr;
 }
@@ -87,7 +88,7 @@ Json EconomyManager::entries(const std::string& kind) const {
 // ---- Inventory ----
 
 std::int64_t EconomyManager::count_item(const std::string& item_id) const {
-    return trunc_int(field(field(services_.save.data(), "inventory"), item_id), 0);
+    return trunc_int(field(field(services_.save.data(), keys::inventory), item_id), 0);
 }
 
 bool EconomyManager::has_item(const std::string& item_id, std::int64_t quantity) const {
@@ -98,7 +99,7 @@ void EconomyManager::add_item(const std::string& item_id, std::int64_t quantity)
     if (quantity == 0) {
         return;
     }
-    Json& inventory = record_at(services_.save.data(), "inventory");
+    Json& inventory = record_at(services_.save.data(), keys::inventory);
     const std::int64_t count = std::max<std::int64_t>(0, saturating_add(trunc_int(field(inventory, item_id), 0), quantity));
     if (count == 0) {
         inventory.erase(item_id);
@@ -119,10 +120,26 @@ void EconomyManager::add_dust(std::int64_t amount) { add_item("spark_dust", amou
 
 std::int64_t EconomyManager::dust() const { return count_item("spark_dust"); }
 
+std::int64_t EconomyManager::coins() const { return truncate_to_int(get_num(services_.save.data(), keys::coins, 0.0)); }
+
+std::int64_t EconomyManager::gems() const { return truncate_to_int(get_num(services_.save.data(), keys::gems, 0.0)); }
+
+RoomLook EconomyManager::room() const {
+    const Json& doc = services_.save.data();
+    RoomLook look{get_text(doc, keys::theme, "desk_night"), {}};
+    const Json& placed = field(doc, keys::placed_decor);
+    if (placed.is_array()) {
+        for (const Json& id : placed) {
+            if (id.is_string()) look.placed_decor.push_back(id.get<std::string>());
+        }
+    }
+    return look;
+}
+
 // ---- Currencies ----
 
 void EconomyManager::_stat_add(const std::string& key, std::int64_t amount) {
-    Json& stats = record_at(services_.save.data(), "stats");
+    Json& stats = record_at(services_.save.data(), keys::stats);
     stats[key] = saturating_add(get_int(stats, key, 0), amount);
 }
 
@@ -131,9 +148,9 @@ void EconomyManager::add_coins(std::int64_t amount) {
         return;
     }
     Json& doc = services_.save.data();
-    doc["coins"] = std::max<std::int64_t>(0, saturating_add(get_int(doc, "coins", 0), amount));
+    doc[keys::coins] = std::max<std::int64_t>(0, saturating_add(get_int(doc, keys::coins, 0), amount));
     if (amount > 0) {
-        _stat_add("coins_earned", amount);
+        _stat_add(keys::coins_earned, amount);
         services_.game.note("coins", amount);
     }
 }
@@ -143,30 +160,30 @@ void EconomyManager::add_gems(std::int64_t amount) {
         return;
     }
     Json& doc = services_.save.data();
-    doc["gems"] = std::max<std::int64_t>(0, saturating_add(get_int(doc, "gems", 0), amount));
+    doc[keys::gems] = std::max<std::int64_t>(0, saturating_add(get_int(doc, keys::gems, 0), amount));
     if (amount > 0) {
-        _stat_add("gems_earned", amount);
+        _stat_add(keys::gems_earned, amount);
         services_.game.note("gems", amount);
     }
 }
 
 bool EconomyManager::spend_coins(std::int64_t amount) {
     Json& doc = services_.save.data();
-    const std::int64_t coins = get_int(doc, "coins", 0);
+    const std::int64_t coins = get_int(doc, keys::coins, 0);
     if (coins < amount) {
         return false;
     }
-    doc["coins"] = saturating_add(coins, -amount);
+    doc[keys::coins] = saturating_add(coins, -amount);
     return true;
 }
 
 bool EconomyManager::spend_gems(std::int64_t amount) {
     Json& doc = services_.save.data();
-    const std::int64_t gems = get_int(doc, "gems", 0);
+    const std::int64_t gems = get_int(doc, keys::gems, 0);
     if (gems < amount) {
         return false;
     }
-    doc["gems"] = saturating_add(gems, -amount);
+    doc[keys::gems] = saturating_add(gems, -amount);
     return true;
 }
 
@@ -194,11 +211,11 @@ void EconomyManager::grant_tokens(const std::string& creature_id, std::int64_t a
         return;
     }
     const std::int64_t count = token_count(creature_id);
-    record_at(services_.save.data(), "tokens")[creature_id] = saturating_add(count, amount);
+    record_at(services_.save.data(), keys::tokens)[creature_id] = saturating_add(count, amount);
 }
 
 std::int64_t EconomyManager::token_count(const std::string& creature_id) const {
-    return trunc_int(field(field(services_.save.data(), "tokens"), creature_id), 0);
+    return trunc_int(field(field(services_.save.data(), keys::tokens), creature_id), 0);
 }
 
 bool EconomyManager::spend_tokens(const std::string& creature_id, std::int64_t amount) {
@@ -206,7 +223,7 @@ bool EconomyManager::spend_tokens(const std::string& creature_id, std::int64_t a
     if (count < amount) {
         return false;
     }
-    Json& tokens = record_at(services_.save.data(), "tokens");
+    Json& tokens = record_at(services_.save.data(), keys::tokens);
     const std::int64_t left = saturating_add(count, -amount);
     if (left <= 0) {
         tokens.erase(creature_id);

@@ -18,6 +18,12 @@ namespace velloran {
 
 class Services;
 
+// The room as it is furnished now.
+struct RoomLook {
+    std::string theme = "desk_night";
+    std::vector<std::string> placed_decor;  // in the order placed, so later ones lie on top
+};
+
 // How one catalog item stands for the player right now, as a shop row shows it.
 struct ItemStanding {
     std::string id;
@@ -51,6 +57,9 @@ public:
     void add_gems(std::int64_t amount);
     bool spend_coins(std::int64_t amount);
     bool spend_gems(std::int64_t amount);
+    // The purse as the top bar shows it.
+    std::int64_t coins() const;
+    std::int64_t gems() const;
     void add_dust(std::int64_t amount);
     std::int64_t dust() const;
     bool owns_permanent(const std::string& kind, const std::string& item_id) const;
@@ -64,6 +73,8 @@ public:
     static bool is_consumable(std::string_view kind);
     // The entries of the kinds in the order given, each kind in catalog order, as they stand.
     std::vector<ItemStanding> shelf(const std::vector<std::string_view>& kinds) const;
+    // The room's theme and its decor in the order placed, as the room draws them.
+    RoomLook room() const;
     // The names of the items that level opens in the shop, in catalog order.
     std::vector<std::string> names_opening_at(std::int64_t level) const;
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "services/economy_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 
 namespace velloran {
@@ -37,9 +38,9 @@ bool EconomyManager::is_consumable(std::string_view kind) {
 std::vector<ItemStanding> EconomyManager::shelf(const std::vector<std::string_view>& kinds) const {
     const Json& doc = services_.save.data();
     const std::int64_t player_level = services_.game.player_level();
-    const std::string theme = get_text(doc, "theme");
+    const std::string theme = get_text(doc, keys::theme);
     const Json* active = services_.creatures.active_instance();
-    const std::string worn = active != nullptr ? get_text(*active, "accessory") : std::string();
+    const std::string worn = active != nullptr ? get_text(*active, keys::accessory) : std::string();
 
     std::vector<ItemStanding> rows;
     for (const std::string_view kind : kinds) {
@@ -63,7 +64,7 @@ std::vector<ItemStanding> EconomyManager::shelf(const std::vector<std::string_vi
                 if (kind == "theme") {
                     row.in_use = row.id == theme;
                 } else if (kind == "decor") {
-                    row.in_use = list_has(_list("placed_decor"), row.id);
+                    row.in_use = list_has(_list(keys::placed_decor), row.id);
                 } else if (kind == "accessory") {
                     row.in_use = active != nullptr && row.id == worn;
                 }
@@ -108,7 +109,7 @@ ActionResult EconomyManager::buy(const std::string& item_id, std::int64_t quanti
         }
     }
     const std::int64_t total = saturating_mul(get_int(entry, "cost", 0), quantity);
-    if (get_int(services_.save.data(), "coins", 0) < total) {
+    if (get_int(services_.save.data(), keys::coins, 0) < total) {
         return ActionResult::refusal("Not enough coins.");
     }
     if (!is_consumable(kind) && !is_permanent(kind)) {
@@ -122,23 +123,23 @@ ActionResult EconomyManager::buy(const std::string& item_id, std::int64_t quanti
     if (is_consumable(kind)) {
         add_item(item_id, quantity);
     } else if (kind == "toy") {
-        list_at(doc, "owned_toys").push_back(item_id);
+        list_at(doc, keys::owned_toys).push_back(item_id);
     } else if (kind == "decor") {
-        list_at(doc, "owned_decor").push_back(item_id);
-        Json& placed = list_at(doc, "placed_decor");
+        list_at(doc, keys::owned_decor).push_back(item_id);
+        Json& placed = list_at(doc, keys::placed_decor);
         if (!list_has(placed, item_id)) {
             placed.push_back(item_id);
         }
     } else if (kind == "theme") {
-        Json& themes = list_at(doc, "owned_themes");
+        Json& themes = list_at(doc, keys::owned_themes);
         if (!list_has(themes, item_id)) {
             themes.push_back(item_id);
         }
-        doc["theme"] = item_id;
+        doc[keys::theme] = item_id;
     } else {
-        list_at(doc, "owned_accessories").push_back(item_id);
+        list_at(doc, keys::owned_accessories).push_back(item_id);
         if (Json* active = services_.creatures.active_instance()) {
-            (*active)["accessory"] = item_id;
+            (*active)[keys::accessory] = item_id;
         }
     }
 
@@ -159,10 +160,10 @@ ActionResult EconomyManager::_use_owned(const Json& entry) {
     Json& doc = services_.save.data();
     ActionResult result;
     if (kind == "theme") {
-        doc["theme"] = item_id;
+        doc[keys::theme] = item_id;
         result = ActionResult::success("Theme set to " + name + ".");
     } else if (kind == "decor") {
-        Json& placed = list_at(doc, "placed_decor");
+        Json& placed = list_at(doc, keys::placed_decor);
         if (list_has(placed, item_id)) {
             placed.erase(std::remove_if(placed.begin(), placed.end(),
                                         [&item_id](const Json& value) {
@@ -179,11 +180,11 @@ ActionResult EconomyManager::_use_owned(const Json& entry) {
         if (active == nullptr) {
             return ActionResult::refusal("Choose an active Zeradod first.");
         }
-        if (get_text(*active, "accessory") == item_id) {
-            (*active)["accessory"] = "";
+        if (get_text(*active, keys::accessory) == item_id) {
+            (*active)[keys::accessory] = "";
             result = ActionResult::success("Took off " + name + ".");
         } else {
-            (*active)["accessory"] = item_id;
+            (*active)[keys::accessory] = item_id;
             result = ActionResult::success("Equipped " + name + ".");
         }
     } else {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
@@ -54,7 +55,7 @@ ActionResult GachaManager::try_pulls(std::int64_t count) {
     const bool multi = count > 1;
     const std::int64_t pulls = multi ? Balance::GACHA_MULTI_COUNT : 1;
     const std::int64_t cost = multi ? Balance::GACHA_MULTI_COST : Balance::GACHA_COST;
-    const std::int64_t gems = get_int(services_.save.data(), "gems", 0);
+    const std::int64_t gems = get_int(services_.save.data(), keys::gems, 0);
     if (gems < cost) {
         char buffer[96];
         std::snprintf(buffer, sizeof buffer, "Need %lld gems. You have %lld.", static_cast<long long>(cost),
@@ -77,16 +78,16 @@ ActionResult GachaManager::try_pulls(std::int64_t count) {
 
 PullResult GachaManager::resolve_pull(double roll) {
     Json& doc = services_.save.data();
-    doc["pity_epic"] = one_more(get_int(doc, "pity_epic", 0));
-    doc["pity_legend"] = one_more(get_int(doc, "pity_legend", 0));
+    doc[keys::pity_epic] = one_more(get_int(doc, keys::pity_epic, 0));
+    doc[keys::pity_legend] = one_more(get_int(doc, keys::pity_legend, 0));
 
     const double draw = roll >= 0.0 ? roll : platform_.random.randf();
     std::string rarity = Balance::rarity_from_roll(draw);
     std::string forced;
-    if (get_int(doc, "pity_legend", 0) >= Balance::PITY_LEGEND) {
+    if (get_int(doc, keys::pity_legend, 0) >= Balance::PITY_LEGEND) {
         rarity = "legendary";
         forced = "Legendary pity";
-    } else if (get_int(doc, "pity_epic", 0) >= Balance::PITY_EPIC &&
+    } else if (get_int(doc, keys::pity_epic, 0) >= Balance::PITY_EPIC &&
                Balance::rarity_rank(rarity) < Balance::rarity_rank("epic")) {
         rarity = "epic";
         forced = "Epic pity";
@@ -95,7 +96,7 @@ PullResult GachaManager::resolve_pull(double roll) {
     CreatureManager& creatures = services_.creatures;
     std::string creature_id = _pick_from_rarity(rarity);
     bool duplicate = creatures.is_owned(creature_id);
-    if (duplicate && one_more(get_int(doc, "dupe_streak", 0)) >= Balance::PITY_NEW) {
+    if (duplicate && one_more(get_int(doc, keys::dupe_streak, 0)) >= Balance::PITY_NEW) {
         const std::vector<std::string> locked = creatures.locked_ids();
         if (!locked.empty()) {
             creature_id = _pick_unowned_weighted(locked);
@@ -108,10 +109,10 @@ PullResult GachaManager::resolve_pull(double roll) {
     // The rarity as it now stands decides the resets: a guarantee that swapped a forced
     // legendary for a common leaves the legendary pity armed.
     if (Balance::rarity_rank(rarity) >= Balance::rarity_rank("epic")) {
-        doc["pity_epic"] = 0;
+        doc[keys::pity_epic] = 0;
     }
     if (rarity == "legendary") {
-        doc["pity_legend"] = 0;
+        doc[keys::pity_legend] = 0;
     }
 
     PullResult result;
@@ -134,7 +135,7 @@ PullResult GachaManager::resolve_pull(double roll) {
 
 void GachaManager::_compensate(PullResult& result) {
     Json& doc = services_.save.data();
-    doc["dupe_streak"] = one_more(get_int(doc, "dupe_streak", 0));
+    doc[keys::dupe_streak] = one_more(get_int(doc, keys::dupe_streak, 0));
     result.duplicate = true;
     result.coins = Balance::per_rarity(Balance::DUPE_COINS, result.rarity).value_or(30);
     result.gems = Balance::per_rarity(Balance::DUPE_GEMS, result.rarity).value_or(4);
@@ -149,12 +150,12 @@ void GachaManager::_compensate(PullResult& result) {
     // Tokens of a Zeradod already owned could never unlock anything: they go where every
     // random token goes, to one still missing (or into Spark Dust once none is).
     result.token_text = services_.game.give_random_tokens(result.tokens).text;
-    Json& stats = record_at(doc, "stats");
-    stats["duplicates"] = one_more(get_int(stats, "duplicates", 0));
+    Json& stats = record_at(doc, keys::stats);
+    stats[keys::duplicates] = one_more(get_int(stats, keys::duplicates, 0));
 }
 
 void GachaManager::_welcome(PullResult& result) {
-    services_.save.data()["dupe_streak"] = 0;
+    services_.save.data()[keys::dupe_streak] = 0;
     EconomyManager& economy = services_.economy;
     const std::int64_t saved = economy.token_count(result.id);
     if (saved > 0) {
@@ -201,12 +202,12 @@ std::string GachaManager::_pick_unowned_weighted(const std::vector<std::string>&
 }
 
 void GachaManager::_push_history(const PullResult& result) {
-    Json& history = list_at(services_.save.data(), "gacha_history");
-    history.push_back(Json{{"id", result.id},
-                           {"rarity", result.rarity},
-                           {"duplicate", result.duplicate},
-                           {"forced", result.forced},
-                           {"at", platform_.clock.unix_time()}});
+    Json& history = list_at(services_.save.data(), keys::gacha_history);
+    history.push_back(Json{{keys::id, result.id},
+                           {keys::rarity, result.rarity},
+                           {keys::duplicate, result.duplicate},
+                           {keys::forced, result.forced},
+                           {keys::at, platform_.clock.unix_time()}});
     while (history.size() > kHistoryKeep) {
         history.erase(history.begin());
     }
@@ -255,13 +256,13 @@ std::string GachaManager::rates_text() const {
 
 GachaStanding GachaManager::standing() const {
     const Json& doc = services_.save.data();
-    return GachaStanding{get_int(doc, "gems", 0), get_int(doc, "pity_epic", 0), get_int(doc, "pity_legend", 0),
-                         get_int(doc, "dupe_streak", 0)};
+    return GachaStanding{get_int(doc, keys::gems, 0), get_int(doc, keys::pity_epic, 0), get_int(doc, keys::pity_legend, 0),
+                         get_int(doc, keys::dupe_streak, 0)};
 }
 
 std::vector<HistoryEntry> GachaManager::history() const {
     std::vector<HistoryEntry> entries;
-    const Json& stored = field(services_.save.data(), "gacha_history");
+    const Json& stored = field(services_.save.data(), keys::gacha_history);
     if (!stored.is_array()) {
         return entries;
     }
@@ -270,11 +271,11 @@ std::vector<HistoryEntry> GachaManager::history() const {
             continue;
         }
         HistoryEntry entry;
-        entry.id = get_text(*record, "id");
+        entry.id = get_text(*record, keys::id);
         entry.name = get_text(services_.creatures.get_def(entry.id), "name");
-        entry.rarity = get_text(*record, "rarity");
-        entry.duplicate = get_bool(*record, "duplicate");
-        entry.forced = get_text(*record, "forced");
+        entry.rarity = get_text(*record, keys::rarity);
+        entry.duplicate = get_bool(*record, keys::duplicate);
+        entry.forced = get_text(*record, keys::forced);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -1,8 +1,10 @@
 #include "services/game_manager.h"
 
 #include "services/json_file.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 
 namespace velloran {
 
@@ -11,7 +13,7 @@ GameManager::GameManager(Services& services, PlatformContext& platform)
 
 void GameManager::startup() {
     _load_progression();
-    test_mode_ = Balance::is_test(platform_.args);
+    test_mode_ = is_test_run(platform_.args);
     SaveManager& save = services_.save;
     if (test_mode_) {
         sim_enabled_ = false;
@@ -27,7 +29,7 @@ void GameManager::startup() {
     ensure_challenge();
     _roll_daily_counters();
     services_.time.apply_offline();
-    screen_ = get_bool(save.data(), "onboarded") ? "home" : "onboard";
+    screen_ = get_bool(save.data(), keys::onboarded) ? "home" : "onboard";
     if (!save.load_warning().empty()) {
         toast(save.load_warning());
     }
@@ -35,7 +37,7 @@ void GameManager::startup() {
     services_.audio.apply_settings();
 }
 
-std::optional<Json> GameManager::_read_json(const std::filesystem::path& relative_path) const {
+std::optional<Json> GameManager::read_json(const std::filesystem::path& relative_path) const {
     return read_json_file(platform_.files, platform_.paths.resource_dir / relative_path);
 }
 
@@ -66,7 +68,7 @@ void GameManager::announce(Moment moment) {
 
 LevelState GameManager::level_state() const {
     LevelState state;
-    state.xp = get_int(services_.save.data(), "player_xp", 0);
+    state.xp = get_int(services_.save.data(), keys::player_xp, 0);
     state.into = state.xp;
     while (state.into >= state.need && state.level < kMaxLevel) {
         state.into -= state.need;
@@ -84,7 +86,7 @@ void GameManager::add_player_xp(std::int64_t amount) {
     }
     const std::int64_t before = player_level();
     Json& doc = services_.save.data();
-    doc["player_xp"] = saturating_add(get_int(doc, "player_xp", 0), amount);
+    doc[keys::player_xp] = saturating_add(get_int(doc, keys::player_xp, 0), amount);
     // Each level reached gets its moment, naming what it opened in the shop.
     const std::int64_t after = player_level();
     for (std::int64_t level = before + 1; level <= after; ++level) {
@@ -114,9 +116,13 @@ void GameManager::note(const std::string& event_name, std::int64_t amount) {
     services_.save.mark_dirty();
 }
 
+std::int64_t GameManager::tutorial_step() const { return get_int(services_.save.data(), keys::tutorial_step, 0); }
+
+bool GameManager::is_onboarded() const { return get_bool(services_.save.data(), keys::onboarded); }
+
 void GameManager::advance_tutorial() {
     Json& doc = services_.save.data();
-    doc["tutorial_step"] = get_int(doc, "tutorial_step", 0) + 1;
+    doc[keys::tutorial_step] = get_int(doc, keys::tutorial_step, 0) + 1;
     state_changed.emit();
     services_.save.mark_dirty();
 }

@@ -46,6 +46,21 @@ struct ChallengeStatus {
     bool claimable = false;  // not claimed yet and the goal reached
 };
 
+// A stage a Zeradod reached, as its notice shows it once.
+struct EvolutionNotice {
+    std::string id;
+    std::string stage;    // the stage's name
+    std::string variant;  // the form; empty when the stored notice gave it as nothing
+    bool variant_given = false;
+};
+
+// The time away the home screen tells of once.
+struct OfflineReport {
+    double away_seconds = 0.0;
+    bool capped = false;         // longer than the catch-up simulates
+    bool clock_warning = false;  // the clock went back since the last visit
+};
+
 // One achievement of the data with the player's progress toward it.
 struct AchievementProgress {
     std::string id;
@@ -94,7 +109,11 @@ public:
     void note(const std::string& event_name, std::int64_t amount = 1);
     void advance_tutorial();
     // A shipped data file, parsed; nothing when missing or not JSON.
-    std::optional<Json> _read_json(const std::filesystem::path& relative_path) const;
+    std::optional<Json> read_json(const std::filesystem::path& relative_path) const;
+    // The tip the home screen shows next; past the last one there is none.
+    std::int64_t tutorial_step() const;
+    // A starter was chosen: the game is past onboarding.
+    bool is_onboarded() const;
 
     // Progression: events, achievements, the daily challenge and rewards.
     // The day everything daily is keyed by, as "%04d-%02d-%02d": the local date, or the
@@ -128,7 +147,8 @@ public:
     ActionResult register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score);
     std::int64_t explores_left() const;
     ActionResult finish_explore(const Json& reward);
-    std::int64_t _date_unix(const std::string& date_key) const;
+    // A date key ("2027-01-15") as the Unix time of its noon, UTC; 0 when it is not one.
+    std::int64_t date_unix(const std::string& date_key) const;
     // The stored gift streak, as it stands before today's claim.
     std::int64_t daily_streak() const;
     // The reward today's claim would give (the streak restarts after a missed day); null when
@@ -144,6 +164,11 @@ public:
     // Notices for the home screen, each handed out once.
     Json consume_evolutions();
     Json consume_offline_report();
+    // A report of time away waits to be shown.
+    bool has_offline_report() const;
+    // The same two notices as the screens read them.
+    std::vector<EvolutionNotice> take_evolutions();
+    OfflineReport take_offline_report();
 
     const std::string& screen() const { return screen_; }
     bool is_test_mode() const { return test_mode_; }

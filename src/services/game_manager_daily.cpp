@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "services/game_manager.h"
+#include "services/save_keys.h"
+#include "services/save_views.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/stable_hash.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Only a claim on the previous calendar day continues the streak; both dates are taken at noon.
 constexpr std::int64_t kStreakGapSeconds = 36 * 3600;
-constexpr std::string_view kDailyCounters[] = {"minigames", "explore"};
+constexpr std::string_view kDailyCounters[] = {keys::minigames, keys::explore};
 constexpr double kExploreGrowthXp = 6.0;
 
 }  // namespace
@@ -25,28 +27,27 @@ void GameManager::_roll_counters_for_today() const {
     Json& doc = services_.save.data();
     const std::string today = today_string();
     for (const std::string_view key : kDailyCounters) {
-        if (get_text(field(doc, key), "date") != today) {
+        if (get_text(field(doc, key), keys::date) != today) {
             if (!doc.is_object()) {
                 doc = Json::object();
             }
-            doc[std::string(key)] = Json{{"date", today}, {"count", 0}};
+            doc[std::string(key)] = Json{{keys::date, today}, {keys::count, 0}};
         }
     }
 }
 
 bool GameManager::has_unclaimed_daily() const {
-    return get_text(field(services_.save.data(), "daily"), "last_claim") != today_string();
+    return daily_of(services_.save.data()).last_claim != today_string();
 }
 
 std::int64_t GameManager::_next_streak() const {
-    const Json& daily = field(services_.save.data(), "daily");
-    const std::string last_claim = get_text(daily, "last_claim");
-    if (last_claim.empty()) {
+    const DailyRecord daily = daily_of(services_.save.data());
+    if (daily.last_claim.empty()) {
         return 1;
     }
-    const std::int64_t gap = _date_unix(today_string()) - _date_unix(last_claim);
+    const std::int64_t gap = date_unix(today_string()) - date_unix(daily.last_claim);
     if (gap > 0 && gap <= kStreakGapSeconds) {
-        return _sum(get_int(daily, "streak"), 1);
+        return _sum(daily.streak, 1);
     }
     return 1;
 }
@@ -57,7 +58,7 @@ std::int64_t GameManager::_gift_index(std::int64_t streak) const {
     return (((streak - 1) % count) + count) % count;
 }
 
-std::int64_t GameManager::daily_streak() const { return get_int(field(services_.save.data(), "daily"), "streak"); }
+std::int64_t GameManager::daily_streak() const { return daily_of(services_.save.data()).streak; }
 
 Json GameManager::daily_gift_preview() const {
     if (daily_rewards_.empty()) {
@@ -68,14 +69,14 @@ Json GameManager::daily_gift_preview() const {
 }
 
 std::int64_t GameManager::minigame_plays_today() const {
-    const Json& minigames = field(services_.save.data(), "minigames");
-    return get_text(minigames, "date") == today_string() ? std::max<std::int64_t>(get_int(minigames, "count"), 0) : 0;
+    const Json& minigames = field(services_.save.data(), keys::minigames);
+    return get_text(minigames, keys::date) == today_string() ? std::max<std::int64_t>(get_int(minigames, keys::count), 0) : 0;
 }
 
 ActionResult GameManager::claim_daily() {
     Json& doc = services_.save.data();
     const std::string today = today_string();
-    if (get_text(field(doc, "daily"), "last_claim") == today) {
+    if (daily_of(doc).last_claim == today) {
         return ActionResult::refusal("Already claimed today. See you tomorrow.");
     }
     const std::int64_t streak = _next_streak();
@@ -84,7 +85,7 @@ ActionResult GameManager::claim_daily() {
     }
     const std::int64_t index = _gift_index(streak);
     const std::string summary = grant_reward(daily_rewards_[static_cast<std::size_t>(index)]);
-    doc["daily"] = Json{{"streak", streak}, {"last_claim", today}, {"cycle_index", index}};
+    store_daily(doc, DailyRecord{today, streak, index});
     note("daily", 1);
     services_.audio.play("reward");
     services_.save.mark_dirty(true);
@@ -93,7 +94,7 @@ ActionResult GameManager::claim_daily() {
     return result;
 }
 
-std::int64_t GameManager::_date_unix(const std::string& date_key) const {
+std::int64_t GameManager::date_unix(const std::string& date_key) const {
     const auto date = parse_date_key(date_key);
     if (!date) {
         return 0;
@@ -104,13 +105,13 @@ std::int64_t GameManager::_date_unix(const std::string& date_key) const {
 ActionResult GameManager::register_minigame(const std::string& kind, std::int64_t score, std::int64_t max_score) {
     _roll_daily_counters();
     Json& doc = services_.save.data();
-    const std::int64_t plays_before = get_int(field(doc, "minigames"), "count");
+    const std::int64_t plays_before = get_int(field(doc, keys::minigames), keys::count);
     const MinigameReward paid = Balance::minigame_reward(score, max_score, plays_before);
     const Json reward{{"coins", paid.coins}, {"gems", paid.gems}, {"xp", paid.xp}};
     const std::int64_t plays_today = _sum(plays_before, 1);
-    Json& minigames = record_at(doc, "minigames");
-    minigames["count"] = plays_today;
-    minigames["date"] = today_string();
+    Json& minigames = record_at(doc, keys::minigames);
+    minigames[keys::count] = plays_today;
+    minigames[keys::date] = today_string();
 
     const std::string summary = grant_reward(reward);
     bool evolved = false;
@@ -135,7 +136,7 @@ ActionResult GameManager::register_minigame(const std::string& kind, std::int64_
 
 std::int64_t GameManager::explores_left() const {
     _roll_counters_for_today();
-    const std::int64_t done = get_int(field(services_.save.data(), "explore"), "count");
+    const std::int64_t done = get_int(field(services_.save.data(), keys::explore), keys::count);
     return std::max<std::int64_t>(0, Balance::EXPLORE_DAILY_LIMIT - std::max<std::int64_t>(done, 0));
 }
 
@@ -147,9 +148,9 @@ ActionResult GameManager::finish_explore(const Json& reward) {
     // The loot may come from anywhere; take it before the document changes.
     const Json loot = reward;
     Json& doc = services_.save.data();
-    Json& explore = record_at(doc, "explore");
-    explore["count"] = _sum(get_int(explore, "count"), 1);
-    explore["date"] = today_string();
+    Json& explore = record_at(doc, keys::explore);
+    explore[keys::count] = _sum(get_int(explore, keys::count), 1);
+    explore[keys::date] = today_string();
 
     const std::string summary = grant_reward(loot);
     add_player_xp(10);

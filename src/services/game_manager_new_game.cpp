@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "services/game_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -23,7 +24,7 @@ void append_once(Json& list, std::string_view id) {
 
 ActionResult GameManager::choose_starter(const std::string& creature_id) {
     Json& doc = services_.save.data();
-    if (get_bool(doc, "onboarded")) {
+    if (get_bool(doc, keys::onboarded)) {
         return ActionResult::refusal("You already chose a starter.");
     }
     CreatureManager& creatures = services_.creatures;
@@ -31,11 +32,11 @@ ActionResult GameManager::choose_starter(const std::string& creature_id) {
         return ActionResult::refusal("That Zeradod isn't part of this season.");
     }
     creatures.create_owned(creature_id, true);
-    doc["onboarded"] = true;
-    doc["theme"] = "desk_night";
+    doc[keys::onboarded] = true;
+    doc[keys::theme] = "desk_night";
     for (const std::string_view decor : {"pixel_poster", "desk_lamp"}) {
-        append_once(list_at(doc, "owned_decor"), decor);
-        append_once(list_at(doc, "placed_decor"), decor);
+        append_once(list_at(doc, keys::owned_decor), decor);
+        append_once(list_at(doc, keys::placed_decor), decor);
     }
     EconomyManager& economy = services_.economy;
     economy.add_item("kibble", 4);

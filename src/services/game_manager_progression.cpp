@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/game_manager.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 #include "utilities/text.h"
@@ -21,10 +22,10 @@ constexpr std::string_view kQuietWin = "A quiet win.";
 
 // The events that keep a counter in `stats`.
 constexpr std::pair<std::string_view, std::string_view> kStatCounters[] = {
-    {"feed", "feeds"},         {"pet", "pets"},         {"play", "plays"},
-    {"bath", "baths"},         {"sleep", "sleeps"},     {"purchase", "purchases"},
-    {"pull", "pulls"},         {"minigame", "minigames"}, {"explore", "explorations"},
-    {"daily", "dailies_claimed"},
+    {"feed", keys::feeds},         {"pet", keys::pets},         {"play", keys::plays},
+    {"bath", keys::baths},         {"sleep", keys::sleeps},     {"purchase", keys::purchases},
+    {"pull", keys::pulls},         {"minigame", keys::minigames}, {"explore", keys::explorations},
+    {"daily", keys::dailies_claimed},
 };
 
 // How likely each rarity is when a random token picks a Zeradod not owned yet.
@@ -68,34 +69,34 @@ std::int64_t GameManager::_sum(std::int64_t a, std::int64_t b) {
 }
 
 void GameManager::_load_progression() {
-    const auto progression = _read_json("data/progression.json");
+    const auto progression = read_json("data/progression.json");
     daily_rewards_ = list_of(progression, "daily");
     challenge_list_ = list_of(progression, "challenges");
     achievement_defs_ = list_of(progression, "achievements");
-    exploration_events_ = list_of(_read_json("data/exploration.json"), "events");
+    exploration_events_ = list_of(read_json("data/exploration.json"), "events");
 }
 
 std::string GameManager::today_string() const {
     const LocalDate date = platform_.clock.local_date();
     const std::string today = date_key(date.year, date.month, date.day);
     const std::string latest = _latest_day();
-    return !latest.empty() && _date_unix(latest) > _date_unix(today) ? latest : today;
+    return !latest.empty() && date_unix(latest) > date_unix(today) ? latest : today;
 }
 
 std::string GameManager::_latest_day() const {
     // The daily records are stamped with the day they were last used on (the challenge and
     // the counters at every start), so together they remember the latest day seen.
     const Json& doc = services_.save.data();
-    const std::string candidates[] = {get_text(field(doc, "daily"), "last_claim"),
-                                      get_text(field(doc, "challenge"), "date"),
-                                      get_text(field(doc, "minigames"), "date"),
-                                      get_text(field(doc, "explore"), "date")};
+    const std::string candidates[] = {get_text(field(doc, keys::daily), keys::last_claim),
+                                      get_text(field(doc, keys::challenge), keys::date),
+                                      get_text(field(doc, keys::minigames), keys::date),
+                                      get_text(field(doc, keys::explore), keys::date)};
     const LocalDate date = platform_.clock.local_date();
-    const std::int64_t clock_day = _date_unix(date_key(date.year, date.month, date.day));
+    const std::int64_t clock_day = date_unix(date_key(date.year, date.month, date.day));
     std::string latest;
     std::int64_t latest_noon = 0;
     for (const std::string& candidate : candidates) {
-        const std::int64_t noon = _date_unix(candidate);
+        const std::int64_t noon = date_unix(candidate);
         // A day far beyond the clock is a damaged record, not a clock set back.
         if (noon == 0 || noon - clock_day > kLatestDayReachSeconds) {
             continue;
@@ -114,16 +115,16 @@ void GameManager::_apply_note(const std::string& event_name, std::int64_t amount
     _add_stat(event_name, amount);
 
     Json& doc = services_.save.data();
-    const Json& stored = field(doc, "challenge");
-    const Json& definition = get_challenge(get_text(stored, "id"));
+    const Json& stored = field(doc, keys::challenge);
+    const Json& definition = get_challenge(get_text(stored, keys::id));
     const std::string challenge_event = get_text(definition, "event");
-    if (!challenge_event.empty() && challenge_event == event_name && !get_bool(stored, "claimed")) {
+    if (!challenge_event.empty() && challenge_event == event_name && !get_bool(stored, keys::claimed)) {
         const std::int64_t goal = get_int(definition, "goal", 1);
-        Json& challenge = record_at(doc, "challenge");
-        challenge["progress"] = std::min(goal, _sum(get_int(challenge, "progress"), amount));
+        Json& challenge = record_at(doc, keys::challenge);
+        challenge[keys::progress] = std::min(goal, _sum(get_int(challenge, keys::progress), amount));
     }
 
-    record_at(doc, "achievements");
+    record_at(doc, keys::achievements);
     for (const Json& achievement : achievement_defs_) {
         if (!achievement.is_object()) {
             continue;
@@ -133,19 +134,19 @@ void GameManager::_apply_note(const std::string& event_name, std::int64_t amount
             continue;
         }
         Json& state = _achievement_state(get_text(achievement, "id"));
-        if (get_bool(state, "done")) {
+        if (get_bool(state, keys::done)) {
             continue;
         }
-        const std::int64_t progress = get_int(state, "progress");
+        const std::int64_t progress = get_int(state, keys::progress);
         const std::int64_t grown =
             get_text(achievement, "mode") == "max" ? std::max(progress, amount) : _sum(progress, amount);
         const std::int64_t goal = get_int(achievement, "goal", 1);
         if (grown < goal) {
-            state["progress"] = grown;
+            state[keys::progress] = grown;
             continue;
         }
-        state["progress"] = goal;
-        state["done"] = true;
+        state[keys::progress] = goal;
+        state[keys::done] = true;
         // The reward's own coin and gem events join the queue and are applied after this one.
         const std::vector<std::string> parts = grant_reward_parts(
             Json{{"coins", get_int(achievement, "coins")}, {"gems", get_int(achievement, "gems")}});
@@ -161,7 +162,7 @@ void GameManager::_apply_note(const std::string& event_name, std::int64_t amount
 void GameManager::_add_stat(const std::string& event_name, std::int64_t amount) {
     for (const auto& [event, counter] : kStatCounters) {
         if (event == event_name) {
-            Json& stats = record_at(services_.save.data(), "stats");
+            Json& stats = record_at(services_.save.data(), keys::stats);
             stats[std::string(counter)] = _sum(get_int(stats, counter), amount);
             return;
         }
@@ -169,10 +170,10 @@ void GameManager::_add_stat(const std::string& event_name, std::int64_t amount) 
 }
 
 Json& GameManager::_achievement_state(const std::string& achievement_id) {
-    Json& achievements = record_at(services_.save.data(), "achievements");
+    Json& achievements = record_at(services_.save.data(), keys::achievements);
     Json& state = achievements[achievement_id];
     if (!state.is_object()) {
-        state = Json{{"progress", 0}, {"done", false}};
+        state = Json{{keys::progress, 0}, {keys::done, false}};
     }
     return state;
 }
@@ -234,8 +235,8 @@ std::vector<std::string> GameManager::grant_reward_parts(const Json& reward) {
     }
     if (happiness > 0) {
         if (Json* active = services_.creatures.active_instance()) {
-            const double joy = std::clamp(get_num(*active, "happiness") + static_cast<double>(happiness), 0.0, 100.0);
-            (*active)["happiness"] = joy;
+            const double joy = std::clamp(get_num(*active, keys::happiness) + static_cast<double>(happiness), 0.0, 100.0);
+            (*active)[keys::happiness] = joy;
             std::string joy_text = "+";  // built in steps: GCC 12 misreads "literal" + string here
             joy_text += std::to_string(happiness);
             joy_text += " joy";
@@ -336,7 +337,7 @@ std::string GameManager::_grant_random_token() {
 
 void GameManager::_rehome_spare_tokens() {
     Json& doc = services_.save.data();
-    const auto tokens = doc.is_object() ? doc.find("tokens") : doc.end();
+    const auto tokens = doc.is_object() ? doc.find(keys::tokens) : doc.end();
     if (tokens == doc.end() || !tokens->is_object()) {
         return;
     }
@@ -366,8 +367,8 @@ void GameManager::ensure_challenge() {
     }
     Json& doc = services_.save.data();
     const std::string today = today_string();
-    const Json& stored = field(doc, "challenge");
-    if (get_text(stored, "date") == today && !get_text(stored, "id").empty()) {
+    const Json& stored = field(doc, keys::challenge);
+    if (get_text(stored, keys::date) == today && !get_text(stored, keys::id).empty()) {
         return;
     }
     const std::size_t index = stable_hash(today) % challenge_list_.size();
@@ -375,7 +376,7 @@ void GameManager::ensure_challenge() {
     if (!doc.is_object()) {
         doc = Json::object();
     }
-    doc["challenge"] = Json{{"date", today}, {"id", picked_id}, {"progress", 0}, {"claimed", false}};
+    doc[keys::challenge] = Json{{keys::date, today}, {keys::id, picked_id}, {keys::progress, 0}, {keys::claimed, false}};
 }
 
 const Json& GameManager::get_challenge(const std::string& challenge_id) const {
@@ -390,20 +391,20 @@ const Json& GameManager::get_challenge(const std::string& challenge_id) const {
 ActionResult GameManager::claim_challenge() {
     ensure_challenge();
     Json& doc = services_.save.data();
-    const Json& stored = field(doc, "challenge");
-    const Json& definition = get_challenge(get_text(stored, "id"));
+    const Json& stored = field(doc, keys::challenge);
+    const Json& definition = get_challenge(get_text(stored, keys::id));
     if (definition.empty()) {
         return ActionResult::refusal("No challenge today.");
     }
-    if (get_bool(stored, "claimed")) {
+    if (get_bool(stored, keys::claimed)) {
         return ActionResult::refusal("Already claimed.");
     }
-    const std::int64_t progress = get_int(stored, "progress");
+    const std::int64_t progress = get_int(stored, keys::progress);
     const std::int64_t goal = get_int(definition, "goal", 1);
     if (progress < goal) {
         return ActionResult::refusal("Keep going. " + std::to_string(progress) + "/" + std::to_string(goal) + ".");
     }
-    record_at(doc, "challenge")["claimed"] = true;
+    record_at(doc, keys::challenge)[keys::claimed] = true;
     const std::string summary = grant_reward(Json{{"coins", get_int(definition, "coins")},
                                                   {"gems", get_int(definition, "gems")},
                                                   {"tokens", get_int(definition, "tokens")}});
@@ -415,20 +416,20 @@ ActionResult GameManager::claim_challenge() {
 
 ChallengeStatus GameManager::challenge_status() {
     ensure_challenge();
-    const Json& stored = field(services_.save.data(), "challenge");
-    const Json& definition = get_challenge(get_text(stored, "id"));
+    const Json& stored = field(services_.save.data(), keys::challenge);
+    const Json& definition = get_challenge(get_text(stored, keys::id));
     ChallengeStatus status;
     status.defined = !definition.empty();
     status.desc = get_text(definition, "desc");
-    status.progress = get_int(stored, "progress");
+    status.progress = get_int(stored, keys::progress);
     status.goal = get_int(definition, "goal", 1);
-    status.claimed = get_bool(stored, "claimed");
+    status.claimed = get_bool(stored, keys::claimed);
     status.claimable = status.defined && !status.claimed && status.progress >= status.goal;
     return status;
 }
 
 std::vector<AchievementProgress> GameManager::achievement_progress() const {
-    const Json& states = field(services_.save.data(), "achievements");
+    const Json& states = field(services_.save.data(), keys::achievements);
     std::vector<AchievementProgress> list;
     for (const Json& definition : achievement_defs_) {
         if (!definition.is_object()) {
@@ -440,15 +441,15 @@ std::vector<AchievementProgress> GameManager::achievement_progress() const {
         entry.desc = get_text(definition, "desc");
         entry.goal = get_int(definition, "goal", 1);
         const Json& state = field(states, entry.id);
-        entry.progress = std::min(get_int(state, "progress"), entry.goal);
-        entry.done = get_bool(state, "done");
+        entry.progress = std::min(get_int(state, keys::progress), entry.goal);
+        entry.done = get_bool(state, keys::done);
         list.push_back(std::move(entry));
     }
     return list;
 }
 
 std::int64_t GameManager::stat(std::string_view counter) const {
-    return rule_n(field(field(services_.save.data(), "stats"), counter));
+    return rule_n(field(field(services_.save.data(), keys::stats), counter));
 }
 
 double GameManager::weekend_multiplier() const {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "services/creature_record.h"
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
+#include "utilities/command_line.h"
 #include "utilities/json_parse.h"
 #include "utilities/json_writer.h"
 #include "utilities/name_text.h"
@@ -31,12 +33,12 @@ Json timestamp_or_now(const Json& stored, double now) { return stored.is_number(
 SaveManager::SaveManager(Services& services, PlatformContext& platform)
     : services_(services), platform_(platform), path_(platform.paths.user_dir / kSaveFile) {}
 
-bool SaveManager::is_test() const { return Balance::is_test(platform_.args); }
+bool SaveManager::_is_test() const { return is_test_run(platform_.args); }
 
 Json SaveManager::_fresh_stats() {
     Json stats = Json::object();
-    for (const char* counter : {"pulls", "duplicates", "minigames", "explorations", "feeds", "pets", "baths", "plays",
-                                "sleeps", "purchases", "coins_earned", "gems_earned", "dailies_claimed"}) {
+    for (const char* counter : {keys::pulls, keys::duplicates, keys::minigames, keys::explorations, keys::feeds, keys::pets, keys::baths, keys::plays,
+                                keys::sleeps, keys::purchases, keys::coins_earned, keys::gems_earned, keys::dailies_claimed}) {
         stats[counter] = 0;
     }
     return stats;
@@ -45,39 +47,39 @@ Json SaveManager::_fresh_stats() {
 Json SaveManager::fresh_data() const {
     const double now = platform_.clock.unix_time();
     Json doc = Json::object();
-    doc["version"] = Balance::SAVE_VERSION;
-    doc["created_at"] = now;
-    doc["last_timestamp"] = now;
-    doc["onboarded"] = false;
-    doc["active_creature_id"] = "";
-    doc["coins"] = 0;
-    doc["gems"] = 0;
-    doc["player_xp"] = 0;
-    doc["creatures"] = Json::object();
-    doc["inventory"] = Json::object();
-    doc["tokens"] = Json::object();
-    doc["owned_toys"] = Json::array();
-    doc["owned_decor"] = Json::array();
-    doc["placed_decor"] = Json::array();
-    doc["owned_themes"] = Json::array({"desk_night"});
-    doc["theme"] = "desk_night";
-    doc["owned_accessories"] = Json::array();
-    doc["achievements"] = Json::object();
-    doc["gacha_history"] = Json::array();
-    doc["pity_epic"] = 0;
-    doc["pity_legend"] = 0;
-    doc["dupe_streak"] = 0;
-    doc["stats"] = _fresh_stats();
-    doc["daily"] = Json{{"streak", 0}, {"last_claim", ""}, {"cycle_index", 0}};
-    doc["challenge"] = Json{{"date", ""}, {"id", ""}, {"progress", 0}, {"claimed", false}};
-    doc["explore"] = Json{{"date", ""}, {"count", 0}};
-    doc["minigames"] = Json{{"date", ""}, {"count", 0}};
-    doc["settings"] = Json{{"music", true}, {"sfx", true}};
-    doc["tutorial_step"] = 0;
-    doc["offline_report"] = Json::object();
-    doc["clock_warning"] = false;
-    doc["pending_evolutions"] = Json::array();
-    doc["load_warning"] = "";
+    doc[keys::version] = Balance::SAVE_VERSION;
+    doc[keys::created_at] = now;
+    doc[keys::last_timestamp] = now;
+    doc[keys::onboarded] = false;
+    doc[keys::active_creature_id] = "";
+    doc[keys::coins] = 0;
+    doc[keys::gems] = 0;
+    doc[keys::player_xp] = 0;
+    doc[keys::creatures] = Json::object();
+    doc[keys::inventory] = Json::object();
+    doc[keys::tokens] = Json::object();
+    doc[keys::owned_toys] = Json::array();
+    doc[keys::owned_decor] = Json::array();
+    doc[keys::placed_decor] = Json::array();
+    doc[keys::owned_themes] = Json::array({"desk_night"});
+    doc[keys::theme] = "desk_night";
+    doc[keys::owned_accessories] = Json::array();
+    doc[keys::achievements] = Json::object();
+    doc[keys::gacha_history] = Json::array();
+    doc[keys::pity_epic] = 0;
+    doc[keys::pity_legend] = 0;
+    doc[keys::dupe_streak] = 0;
+    doc[keys::stats] = _fresh_stats();
+    doc[keys::daily] = Json{{keys::streak, 0}, {keys::last_claim, ""}, {keys::cycle_index, 0}};
+    doc[keys::challenge] = Json{{keys::date, ""}, {keys::id, ""}, {keys::progress, 0}, {keys::claimed, false}};
+    doc[keys::explore] = Json{{keys::date, ""}, {keys::count, 0}};
+    doc[keys::minigames] = Json{{keys::date, ""}, {keys::count, 0}};
+    doc[keys::settings] = Json{{keys::music, true}, {keys::sfx, true}};
+    doc[keys::tutorial_step] = 0;
+    doc[keys::offline_report] = Json::object();
+    doc[keys::clock_warning] = false;
+    doc[keys::pending_evolutions] = Json::array();
+    doc[keys::load_warning] = "";
     return doc;
 }
 
@@ -138,7 +140,7 @@ bool SaveManager::load_game() {
         _copy_aside(kCorruptCopy, &read.text);
         return _recover(Trouble::unreadable_text);
     }
-    if (get_int(*parsed, "version", 0) > Balance::SAVE_VERSION) {
+    if (get_int(*parsed, keys::version, 0) > Balance::SAVE_VERSION) {
         // Never restored over: the newer game knows better what this save holds.
         _copy_aside(kNewerCopy, &read.text);
         data_ = fresh_data();
@@ -170,7 +172,7 @@ bool SaveManager::_recover(Trouble trouble) {
             continue;
         }
         backup = parse_json(read.text);
-        if (backup && backup->is_object() && get_int(*backup, "version", 0) <= Balance::SAVE_VERSION) {
+        if (backup && backup->is_object() && get_int(*backup, keys::version, 0) <= Balance::SAVE_VERSION) {
             from_unfinished = candidate == unfinished;
             break;
         }
@@ -188,7 +190,7 @@ bool SaveManager::_recover(Trouble trouble) {
         return false;
     }
     std::string when;
-    if (const Json& stamp = field(*backup, "last_timestamp"); stamp.is_number()) {
+    if (const Json& stamp = field(*backup, keys::last_timestamp); stamp.is_number()) {
         const LocalDate date = platform_.clock.date_at(num(stamp));
         char text[32];
         std::snprintf(text, sizeof text, " from %04d-%02d-%02d", date.year, date.month, date.day);
@@ -204,7 +206,7 @@ bool SaveManager::_recover(Trouble trouble) {
 
 void SaveManager::_keep_unknown_creatures(Json& parsed) {
     const auto ids = services_.creatures.ids();
-    const auto it = parsed.find("creatures");
+    const auto it = parsed.find(keys::creatures);
     if (ids.empty() || it == parsed.end() || !it->is_object()) {
         return;  // without a catalog every creature stays in play
     }
@@ -233,22 +235,22 @@ void SaveManager::_keep_unknown_creatures(Json& parsed) {
 }
 
 void SaveManager::_bound_unknown_keys(Json& doc, std::size_t budget) const {
-    static const Json report_fields{{"away_seconds", 0}, {"simulated_seconds", 0}, {"capped", false}};
+    static const Json report_fields{{keys::away_seconds, 0}, {keys::simulated_seconds, 0}, {keys::capped, false}};
     static const Json fresh_stats = _fresh_stats();
-    static const Json fresh_records{{"daily", {{"streak", 0}, {"last_claim", ""}, {"cycle_index", 0}}},
-                                    {"challenge", {{"date", ""}, {"id", ""}, {"progress", 0}, {"claimed", false}}},
-                                    {"explore", {{"date", ""}, {"count", 0}}},
-                                    {"minigames", {{"date", ""}, {"count", 0}}},
-                                    {"settings", {{"music", true}, {"sfx", true}}}};
+    static const Json fresh_records{{keys::daily, {{keys::streak, 0}, {keys::last_claim, ""}, {keys::cycle_index, 0}}},
+                                    {keys::challenge, {{keys::date, ""}, {keys::id, ""}, {keys::progress, 0}, {keys::claimed, false}}},
+                                    {keys::explore, {{keys::date, ""}, {keys::count, 0}}},
+                                    {keys::minigames, {{keys::date, ""}, {keys::count, 0}}},
+                                    {keys::settings, {{keys::music, true}, {keys::sfx, true}}}};
     std::size_t bytes = 0;
     bool dropped = false;
     // The small records other parts of the game extend come first; statistics, where stray
     // keys pile up, last.
-    for (const char* name : {"settings", "daily", "challenge", "explore", "minigames", "offline_report", "stats"}) {
+    for (const char* name : {keys::settings, keys::daily, keys::challenge, keys::explore, keys::minigames, keys::offline_report, keys::stats}) {
         Json& record = doc[name];
         const std::string_view key_name(name);
-        const Json& defaults = key_name == "offline_report" ? report_fields
-                               : key_name == "stats"        ? fresh_stats
+        const Json& defaults = key_name == keys::offline_report ? report_fields
+                               : key_name == keys::stats        ? fresh_stats
                                                             : fresh_records.at(name);
         if (!record.is_object() || record.size() <= defaults.size()) {
             continue;
@@ -282,44 +284,44 @@ Json SaveManager::_sanitize(Json parsed) const {
         return it == parsed.end() ? Json() : std::move(*it);
     };
 
-    doc["created_at"] = timestamp_or_now(stored("created_at"), now);
-    doc["last_timestamp"] = timestamp_or_now(stored("last_timestamp"), now);
-    doc["onboarded"] = bool_form(stored("onboarded"), false);
-    doc["active_creature_id"] = text_form(stored("active_creature_id"));
-    for (const char* counter : {"coins", "gems", "player_xp", "pity_epic", "pity_legend", "dupe_streak"}) {
+    doc[keys::created_at] = timestamp_or_now(stored(keys::created_at), now);
+    doc[keys::last_timestamp] = timestamp_or_now(stored(keys::last_timestamp), now);
+    doc[keys::onboarded] = bool_form(stored(keys::onboarded), false);
+    doc[keys::active_creature_id] = text_form(stored(keys::active_creature_id));
+    for (const char* counter : {keys::coins, keys::gems, keys::player_xp, keys::pity_epic, keys::pity_legend, keys::dupe_streak}) {
         doc[counter] = rule_n(stored(counter));
     }
-    doc["inventory"] = int_dict(stored("inventory"));
-    doc["tokens"] = int_dict(stored("tokens"));
-    for (const char* list : {"owned_toys", "owned_decor", "placed_decor", "owned_accessories"}) {
+    doc[keys::inventory] = int_dict(stored(keys::inventory));
+    doc[keys::tokens] = int_dict(stored(keys::tokens));
+    for (const char* list : {keys::owned_toys, keys::owned_decor, keys::placed_decor, keys::owned_accessories}) {
         doc[list] = string_list(stored(list));
     }
-    Json themes = parsed.contains("owned_themes") ? string_list(stored("owned_themes")) : Json::array({"desk_night"});
+    Json themes = parsed.contains(keys::owned_themes) ? string_list(stored(keys::owned_themes)) : Json::array({"desk_night"});
     if (std::find(themes.begin(), themes.end(), Json("desk_night")) == themes.end()) {
         themes.push_back("desk_night");
     }
-    doc["owned_themes"] = std::move(themes);
-    doc["theme"] = parsed.contains("theme") ? text_form(stored("theme")) : std::string("desk_night");
-    doc["achievements"] = achievements(stored("achievements"));
-    doc["gacha_history"] = history(stored("gacha_history"));
-    for (const char* record : {"stats", "daily", "challenge", "explore", "minigames"}) {
+    doc[keys::owned_themes] = std::move(themes);
+    doc[keys::theme] = parsed.contains(keys::theme) ? text_form(stored(keys::theme)) : std::string("desk_night");
+    doc[keys::achievements] = achievements(stored(keys::achievements));
+    doc[keys::gacha_history] = history(stored(keys::gacha_history));
+    for (const char* record : {keys::stats, keys::daily, keys::challenge, keys::explore, keys::minigames}) {
         doc[record] = merge_dict(doc[record], take(record));
     }
-    Json settings = merge_dict(doc["settings"], take("settings"));
-    settings["music"] = bool_form(settings["music"], true);
-    settings["sfx"] = bool_form(settings["sfx"], true);
-    doc["settings"] = std::move(settings);
-    doc["tutorial_step"] = std::clamp<std::int64_t>(trunc_int(stored("tutorial_step"), 0), 0, 8);
-    doc["offline_report"] = stored("offline_report").is_object() ? take("offline_report") : Json::object();
-    doc["clock_warning"] = bool_form(stored("clock_warning"), false);
-    doc["pending_evolutions"] = history(stored("pending_evolutions"));
+    Json settings = merge_dict(doc[keys::settings], take(keys::settings));
+    settings[keys::music] = bool_form(settings[keys::music], true);
+    settings[keys::sfx] = bool_form(settings[keys::sfx], true);
+    doc[keys::settings] = std::move(settings);
+    doc[keys::tutorial_step] = std::clamp<std::int64_t>(trunc_int(stored(keys::tutorial_step), 0), 0, 8);
+    doc[keys::offline_report] = stored(keys::offline_report).is_object() ? take(keys::offline_report) : Json::object();
+    doc[keys::clock_warning] = bool_form(stored(keys::clock_warning), false);
+    doc[keys::pending_evolutions] = history(stored(keys::pending_evolutions));
     _bound_unknown_keys(doc, kUnknownKeptBytes - std::min(unknown_bytes_, kUnknownKeptBytes));
 
     // Creatures the catalog does not know are dropped; without a catalog, all stay.
     const auto ids = services_.creatures.ids();
     const std::unordered_set<std::string> known(ids.begin(), ids.end());
     Json creatures = Json::object();
-    const Json& stored_creatures = stored("creatures");
+    const Json& stored_creatures = stored(keys::creatures);
     if (stored_creatures.is_object()) {
         for (const auto& [creature_id, record] : stored_creatures.items()) {
             if (!known.empty() && !known.contains(creature_id)) {
@@ -330,17 +332,17 @@ Json SaveManager::_sanitize(Json parsed) const {
                 .emplace_back(creature_id, _sanitize_creature(creature_id, record));
         }
     }
-    doc["creatures"] = std::move(creatures);
+    doc[keys::creatures] = std::move(creatures);
 
-    if (doc["onboarded"].get<bool>() && doc["creatures"].empty()) {
-        doc["onboarded"] = false;
-        doc["active_creature_id"] = "";
+    if (doc[keys::onboarded].get<bool>() && doc[keys::creatures].empty()) {
+        doc[keys::onboarded] = false;
+        doc[keys::active_creature_id] = "";
     }
-    const std::string active = doc["active_creature_id"].get<std::string>();
-    if (!active.empty() && !doc["creatures"].contains(active)) {
-        doc["active_creature_id"] = doc["creatures"].empty() ? std::string() : doc["creatures"].begin().key();
+    const std::string active = doc[keys::active_creature_id].get<std::string>();
+    if (!active.empty() && !doc[keys::creatures].contains(active)) {
+        doc[keys::active_creature_id] = doc[keys::creatures].empty() ? std::string() : doc[keys::creatures].begin().key();
     }
-    doc["version"] = Balance::SAVE_VERSION;
+    doc[keys::version] = Balance::SAVE_VERSION;
     return doc;
 }
 
@@ -354,30 +356,30 @@ Json SaveManager::_sanitize_creature(const std::string& creature_id, const Json&
             value = *it;
         }
     }
-    record["id"] = creature_id;
-    record["stage_xp"] = std::max(0.0, num(record["stage_xp"]));
-    record["stage"] = std::clamp<std::int64_t>(trunc_int(record["stage"], 0), 0, 8);
-    for (const char* need : {"hunger", "happiness", "energy", "cleanliness", "health"}) {
+    record[keys::id] = creature_id;
+    record[keys::stage_xp] = std::max(0.0, num(record[keys::stage_xp]));
+    record[keys::stage] = std::clamp<std::int64_t>(trunc_int(record[keys::stage], 0), 0, 8);
+    for (const char* need : {keys::hunger, keys::happiness, keys::energy, keys::cleanliness, keys::health}) {
         record[need] = need_value(record[need]);
     }
-    record["sleeping"] = bool_form(record["sleeping"], false);
-    record["sick"] = bool_form(record["sick"], false);
-    record["variant"] = text_form(record["variant"]);
-    if (record["variants_unlocked"].is_array()) {
-        Json forms = string_list(record["variants_unlocked"]);
+    record[keys::sleeping] = bool_form(record[keys::sleeping], false);
+    record[keys::sick] = bool_form(record[keys::sick], false);
+    record[keys::variant] = text_form(record[keys::variant]);
+    if (record[keys::variants_unlocked].is_array()) {
+        Json forms = string_list(record[keys::variants_unlocked]);
         if (std::find(forms.begin(), forms.end(), Json("classic")) == forms.end()) {
             forms.insert(forms.begin(), "classic");
         }
-        record["variants_unlocked"] = std::move(forms);
+        record[keys::variants_unlocked] = std::move(forms);
     } else {
-        record["variants_unlocked"] = Json::array({"classic"});
+        record[keys::variants_unlocked] = Json::array({"classic"});
     }
-    record["bond"] = std::clamp<std::int64_t>(trunc_int(record["bond"], 0), 0, 10);
-    for (const char* counter : {"care_score", "feeds", "plays", "baths", "pets", "sleeps"}) {
+    record[keys::bond] = std::clamp<std::int64_t>(trunc_int(record[keys::bond], 0), 0, 10);
+    for (const char* counter : {keys::care_score, keys::feeds, keys::plays, keys::baths, keys::pets, keys::sleeps}) {
         record[counter] = rule_n(record[counter]);
     }
-    record["nickname"] = _clean_name(text_form(record["nickname"]));
-    record["accessory"] = text_form(record["accessory"]);
+    record[keys::nickname] = _clean_name(text_form(record[keys::nickname]));
+    record[keys::accessory] = text_form(record[keys::accessory]);
     return record;
 }
 
@@ -389,7 +391,7 @@ bool SaveManager::save_now() {
     if (data_.is_null() || data_.empty()) {
         return false;
     }
-    if (is_test() && !path_.filename().string().starts_with("vlr_test")) {
+    if (_is_test() && !path_.filename().string().starts_with("vlr_test")) {
         return false;
     }
     if (saving_blocked_) {
@@ -398,8 +400,8 @@ bool SaveManager::save_now() {
     }
     dirty_ = false;
     save_wait_ = 0.0;
-    data_["version"] = Balance::SAVE_VERSION;
-    data_["last_timestamp"] = platform_.clock.unix_time();
+    data_[keys::version] = Balance::SAVE_VERSION;
+    data_[keys::last_timestamp] = platform_.clock.unix_time();
 
     const std::optional<std::string> text = _save_text();
     if (!text) {
@@ -435,7 +437,7 @@ bool SaveManager::save_now() {
 
 std::optional<std::string> SaveManager::_save_text() {
     std::optional<Json> known;
-    Json& creatures = data_["creatures"];
+    Json& creatures = data_[keys::creatures];
     if (!unknown_creatures_.empty() && creatures.is_object()) {
         known = creatures;
         std::unordered_set<std::string> present;
@@ -586,7 +588,7 @@ void SaveManager::mark_dirty(bool urgent) {
 }
 
 void SaveManager::autosave(double frame_seconds) {
-    if (is_test() || !dirty_) {
+    if (_is_test() || !dirty_) {
         return;
     }
     save_wait_ += frame_seconds;
@@ -596,7 +598,7 @@ void SaveManager::autosave(double frame_seconds) {
 }
 
 void SaveManager::lifecycle_save() {
-    if (is_test() || data_.is_null() || data_.empty()) {
+    if (_is_test() || data_.is_null() || data_.empty()) {
         return;
     }
     save_now();

@@ -86,7 +86,7 @@ private:
     // Why a save file could not be loaded as it stands.
     enum class Trouble { missing, unreadable_text, unopenable };
 
-    bool is_test() const;
+    bool _is_test() const;
     std::filesystem::path _sibling(std::string_view name) const;
     FileRead _read_with_retries(const std::filesystem::path& path);
     // Keeps the save's text under `target_name`: a copy of the text when it was read, else

@@ -10,6 +10,7 @@ Services::Services(PlatformContext& platform_context)
       gacha(*this, platform_context),
       time(*this, platform_context),
       audio(*this, platform_context),
+      motion(*this, platform_context),
       game(*this, platform_context) {
     game.startup();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The one object that owns the seven services of a game; each reaches the others through it.
+// The one object that owns the seven services of a game and the player's motion switch;
+// each reaches the others through it.
 
 #include "platform/platform_context.h"
 #include "services/audio_manager.h"
@@ -7,6 +8,7 @@
 #include "services/economy_manager.h"
 #include "services/gacha_manager.h"
 #include "services/game_manager.h"
+#include "services/motion_settings.h"
 #include "services/save_manager.h"
 #include "services/time_manager.h"
 
@@ -29,6 +31,7 @@ public:
     GachaManager gacha;
     TimeManager time;
     AudioManager audio;
+    MotionSettings motion;
     GameManager game;
 };
 

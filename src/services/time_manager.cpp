@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "services/save_keys.h"
 #include "services/services.h"
 #include "utilities/balance.h"
 
@@ -28,17 +29,17 @@ void TimeManager::process(double frame_seconds) {
     if (!services_.game.is_sim_enabled()) {
         return;
     }
-    if (!get_bool(services_.save.data(), "onboarded")) {
+    if (!get_bool(services_.save.data(), keys::onboarded)) {
         return;
     }
-    _accumulator += frame_seconds;
-    if (!(_accumulator >= 1.0)) {
+    accumulator_ += frame_seconds;
+    if (!(accumulator_ >= 1.0)) {
         return;
     }
-    const int steps = static_cast<int>(std::min(std::floor(_accumulator), static_cast<double>(kMaxStepsPerFrame)));
-    _accumulator -= steps;
+    const int steps = static_cast<int>(std::min(std::floor(accumulator_), static_cast<double>(kMaxStepsPerFrame)));
+    accumulator_ -= steps;
     _watch_wall_clock();
-    if (!field(services_.save.data(), "creatures").is_object()) {
+    if (!field(services_.save.data(), keys::creatures).is_object()) {
         return;
     }
     _resolve_rates();
@@ -58,7 +59,7 @@ void TimeManager::_watch_wall_clock() {
 
 void TimeManager::_resolve_rates() {
     rates_.clear();
-    const Json& creatures = field(services_.save.data(), "creatures");
+    const Json& creatures = field(services_.save.data(), keys::creatures);
     if (!creatures.is_object()) {
         return;
     }
@@ -72,7 +73,7 @@ void TimeManager::_step_all(double seconds, bool offline) {
     // the document, and nothing here may hold on to a moved record.
     for (std::size_t i = 0;; ++i) {
         Json& doc = services_.save.data();
-        const auto creatures = doc.is_object() ? doc.find("creatures") : doc.end();
+        const auto creatures = doc.is_object() ? doc.find(keys::creatures) : doc.end();
         if (creatures == doc.end() || !creatures->is_object()) {
             return;
         }
@@ -92,15 +93,15 @@ void TimeManager::_step_all(double seconds, bool offline) {
 
 void TimeManager::apply_offline() {
     Json& doc = services_.save.data();
-    if (!get_bool(doc, "onboarded")) {
+    if (!get_bool(doc, keys::onboarded)) {
         return;
     }
     const double now = platform_.clock.unix_time();
-    const double last = get_num(doc, "last_timestamp", now);
+    const double last = get_num(doc, keys::last_timestamp, now);
     const double delta = now - last;
     if (delta < kClockBackTolerance) {
-        doc["clock_warning"] = true;
-        doc["last_timestamp"] = now;
+        doc[keys::clock_warning] = true;
+        doc[keys::last_timestamp] = now;
         services_.creatures.clamp_cooldowns();
         services_.save.mark_dirty(false);
         return;
@@ -112,7 +113,7 @@ void TimeManager::apply_offline() {
 }
 
 void TimeManager::catch_up(double away_seconds) {
-    if (!services_.game.is_sim_enabled() || !get_bool(services_.save.data(), "onboarded")) {
+    if (!services_.game.is_sim_enabled() || !get_bool(services_.save.data(), keys::onboarded)) {
         return;
     }
     if (!(away_seconds >= kMinAwaySeconds)) {
@@ -125,7 +126,7 @@ void TimeManager::_settle_away(double delta, double now) {
     Json& doc = services_.save.data();
     const double simulated = std::min(delta, Balance::OFFLINE_CAP_SECONDS);
     applying_offline_ = true;
-    if (field(doc, "creatures").is_object()) {
+    if (field(doc, keys::creatures).is_object()) {
         _resolve_rates();
         for (double left = simulated; left > 0.0;) {
             const double step = std::min(kOfflineStepSeconds, left);
@@ -134,18 +135,18 @@ void TimeManager::_settle_away(double delta, double now) {
         }
     }
     Json& after = services_.save.data();
-    if (delta >= kLongAbsence && field(after, "creatures").is_object()) {
-        for (auto& [id, instance] : after["creatures"].items()) {
+    if (delta >= kLongAbsence && field(after, keys::creatures).is_object()) {
+        for (auto& [id, instance] : after[keys::creatures].items()) {
             if (instance.is_object()) {
-                instance["happiness"] = std::clamp(get_num(instance, "happiness") + kReturnHappiness, 0.0, 100.0);
+                instance[keys::happiness] = std::clamp(get_num(instance, keys::happiness) + kReturnHappiness, 0.0, 100.0);
             }
         }
     }
     applying_offline_ = false;
-    after["offline_report"] = Json{{"away_seconds", delta},
-                                   {"simulated_seconds", simulated},
-                                   {"capped", delta > Balance::OFFLINE_CAP_SECONDS + 1.0}};
-    after["last_timestamp"] = now;
+    after[keys::offline_report] = Json{{keys::away_seconds, delta},
+                                   {keys::simulated_seconds, simulated},
+                                   {keys::capped, delta > Balance::OFFLINE_CAP_SECONDS + 1.0}};
+    after[keys::last_timestamp] = now;
     services_.save.mark_dirty(false);
 }
 

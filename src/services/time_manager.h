@@ -26,7 +26,7 @@ public:
     // True only while the catch-up runs (growth stays quiet then).
     bool applying_offline() const { return applying_offline_; }
     // Frame time gathered and not yet simulated.
-    double accumulator() const { return _accumulator; }
+    double accumulator() const { return accumulator_; }
 
     static constexpr int kMaxStepsPerFrame = 3;
     static constexpr double kOfflineStepSeconds = 60.0;
@@ -44,7 +44,7 @@ private:
     Services& services_;
     PlatformContext& platform_;
     bool applying_offline_ = false;
-    double _accumulator = 0.0;
+    double accumulator_ = 0.0;
     // The wall clock at the last live step; -infinity before the first.
     double last_wall_time_ = -std::numeric_limits<double>::infinity();
     // By position in the `creatures` record; kept between frames so stepping allocates nothing.

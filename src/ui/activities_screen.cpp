@@ -39,9 +39,9 @@ ActivitiesScreen::ActivitiesScreen(Services& services) : Screen(services) {
     column.add_child(UIKit::label("Activities", 28.0, UIKit::GOLD));
     weekend_ = &column.add_child(UIKit::label("Weekend bonus: gem rewards are 20% higher.", 18.0));
     minigames_ = &column.add_child(UIKit::label("", 18.0, UIKit::MUTED));
-    build_gift_card(column);
-    build_challenge_card(column);
-    build_activity_cards(column);
+    _build_gift_card(column);
+    _build_challenge_card(column);
+    _build_activity_cards(column);
 }
 
 std::string ActivitiesScreen::gift_preview_line(const Json& reward) {
@@ -59,7 +59,7 @@ std::string ActivitiesScreen::gift_preview_line(const Json& reward) {
     return "Includes " + parts;
 }
 
-void ActivitiesScreen::build_gift_card(tk::Widget& column) {
+void ActivitiesScreen::_build_gift_card(tk::Widget& column) {
     tk::VBox& card = UIKit::card(column, "Daily gift", "card:daily_gift");
     gift_line_ = &card.add_child(UIKit::label(""));
     gift_preview_ = &card.add_child(UIKit::label("", 18.0, UIKit::MUTED));
@@ -79,7 +79,7 @@ void ActivitiesScreen::build_gift_card(tk::Widget& column) {
     };
 }
 
-void ActivitiesScreen::build_challenge_card(tk::Widget& column) {
+void ActivitiesScreen::_build_challenge_card(tk::Widget& column) {
     tk::VBox& card = UIKit::card(column, "Daily challenge", "card:challenge");
     challenge_desc_ = &card.add_child(UIKit::label(""));
     challenge_progress_ = &card.add_child(UIKit::label("", 18.0, UIKit::MUTED));
@@ -94,7 +94,7 @@ void ActivitiesScreen::build_challenge_card(tk::Widget& column) {
     };
 }
 
-void ActivitiesScreen::build_activity_cards(tk::Widget& column) {
+void ActivitiesScreen::_build_activity_cards(tk::Widget& column) {
     AudioManager& audio = services_.audio;
     for (const MiniGame& game : kMiniGames) {
         tk::VBox& card = UIKit::card(column, game.title, std::string("card:") + game.screen);
@@ -114,15 +114,15 @@ void ActivitiesScreen::refresh() {
     minigames_->set_text(filled("Mini-game gems are richest for the first %lld plays today (%lld done). Coins keep "
                                 "coming after that.",
                                 Balance::MINIGAME_FULL_GEM_PLAYS, game.minigame_plays_today()));
-    refresh_gift_card();
-    refresh_challenge_card();
+    _refresh_gift_card();
+    _refresh_challenge_card();
     const std::int64_t left = game.explores_left();
     explore_line_->set_text(filled("A short exploration. %lld left today.", left));
     explore_->set_text(left > 0 ? "Explore" : "Resting");
     explore_->set_disabled(left <= 0);
 }
 
-void ActivitiesScreen::refresh_gift_card() {
+void ActivitiesScreen::_refresh_gift_card() {
     GameManager& game = services_.game;
     const std::int64_t streak = game.daily_streak();
     const bool waiting = game.has_unclaimed_daily();
@@ -133,7 +133,7 @@ void ActivitiesScreen::refresh_gift_card() {
                                     "the streak.",
                                     streak));
         gift_preview_->set_visible(false);
-        show_gift_items(Json());
+        _show_gift_items(Json());
         return;
     }
     gift_line_->set_text(filled("Streak %lld. Today's gift is ready.", streak));
@@ -142,10 +142,10 @@ void ActivitiesScreen::refresh_gift_card() {
     if (preview.is_object()) {
         gift_preview_->set_text(gift_preview_line(preview));
     }
-    show_gift_items(preview.is_object() ? field(preview, "items") : Json());
+    _show_gift_items(preview.is_object() ? field(preview, "items") : Json());
 }
 
-void ActivitiesScreen::show_gift_items(const Json& items) {
+void ActivitiesScreen::_show_gift_items(const Json& items) {
     std::string key = items.is_object() ? items.dump() : std::string();
     gift_items_->set_visible(!key.empty() && !items.empty());
     // Rebuilt only when the gift changes: the card refreshes with the page.
@@ -166,7 +166,7 @@ void ActivitiesScreen::show_gift_items(const Json& items) {
     }
 }
 
-void ActivitiesScreen::refresh_challenge_card() {
+void ActivitiesScreen::_refresh_challenge_card() {
     const ChallengeStatus challenge = services_.game.challenge_status();
     challenge_desc_->set_text(challenge.desc.empty() ? "Take a breath." : challenge.desc);
     challenge_progress_->set_text(filled("%lld / %lld", challenge.progress, challenge.goal));

@@ -23,16 +23,16 @@ protected:
     void refresh() override;
 
 private:
-    void build_gift_card(tk::Widget& column);
-    void build_challenge_card(tk::Widget& column);
-    void build_activity_cards(tk::Widget& column);
-    void refresh_gift_card();
-    void refresh_challenge_card();
+    void _build_gift_card(tk::Widget& column);
+    void _build_challenge_card(tk::Widget& column);
+    void _build_activity_cards(tk::Widget& column);
+    void _refresh_gift_card();
+    void _refresh_challenge_card();
 
     tk::Label* weekend_ = nullptr;
     tk::Label* minigames_ = nullptr;
     tk::Label* gift_line_ = nullptr;
-    void show_gift_items(const Json& items);
+    void _show_gift_items(const Json& items);
     tk::Label* gift_preview_ = nullptr;
     // The items in today's gift, each as its picture and name.
     tk::FlowRow* gift_items_ = nullptr;

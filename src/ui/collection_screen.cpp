@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/text_field.h"
@@ -56,7 +56,7 @@ void CollectionScreen::refresh() {
     summary_->set_text(summary_text(creatures.collection_count(), cards.size(), creatures.completion_ratio()));
     grid_->free_children();
     for (const AlbumCard& card : cards) {
-        add_card(card);
+        _add_card(card);
     }
 }
 
@@ -67,7 +67,7 @@ void CollectionScreen::process(double) {
     }
 }
 
-void CollectionScreen::add_card(const AlbumCard& card) {
+void CollectionScreen::_add_card(const AlbumCard& card) {
     auto& panel = grid_->add_child(UIKit::panel());
     panel.set_name("card:" + card.id);
     panel.set_h_expand(true);
@@ -84,13 +84,13 @@ void CollectionScreen::add_card(const AlbumCard& card) {
     content.add_child(UIKit::label(capitalized(card.rarity), 16.0, UIKit::rarity_color(card.rarity)));
     content.add_child(UIKit::label(card_status(card), 16.0, card.active ? UIKit::MINT : UIKit::MUTED));
     auto& details = content.add_child(UIKit::button(services_.audio, "Details", card.owned ? UIKit::LILAC : UIKit::GOLD));
-    details.on_action = [this, id = card.id] { open_details(id); };
+    details.on_action = [this, id = card.id] { _open_details(id); };
 }
 
 // ---- The creature details ------------------------------------------------------------
 
-void CollectionScreen::open_details(const std::string& creature_id) {
-    close_details();
+void CollectionScreen::_open_details(const std::string& creature_id) {
+    _close_details();
     const CreatureDetails details = services_.creatures.details(creature_id);
     const AlbumCard& card = details.card;
 
@@ -116,16 +116,16 @@ void CollectionScreen::open_details(const std::string& creature_id) {
     content.add_child(UIKit::label(card.name, 30.0, UIKit::GOLD));
     content.add_child(UIKit::label(capitalized(card.rarity), 20.0, UIKit::rarity_color(card.rarity)));
     if (card.owned) {
-        build_owned_rows(content, details);
+        _build_owned_rows(content, details);
     } else {
-        build_missing_rows(content, details);
+        _build_missing_rows(content, details);
     }
     auto& close = content.add_child(UIKit::button(services_.audio, "Close", UIKit::LILAC));
-    close.on_action = [this] { close_details(); };
+    close.on_action = [this] { _close_details(); };
 
     auto& effects = layer->add<tk::EffectsLayer>();
     UIKit::fill(effects);
-    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    effects.set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     details_effects_ = effects.weak_as<tk::EffectsLayer>();
     details_figure_ = figure.weak_as<CreatureVisual>();
 
@@ -134,7 +134,7 @@ void CollectionScreen::open_details(const std::string& creature_id) {
     details_id_ = creature_id;
 }
 
-void CollectionScreen::sparkle_details() {
+void CollectionScreen::_sparkle_details() {
     tk::EffectsLayer* effects = details_effects_.get();
     CreatureVisual* figure = details_figure_.get();
     if (effects == nullptr || figure == nullptr) {
@@ -144,7 +144,7 @@ void CollectionScreen::sparkle_details() {
     effects->burst(care_burst(CareBurst::sparkles, centre, figure->figure_scale().y));
 }
 
-std::string CollectionScreen::nickname_refusal(std::string_view character) {
+std::string CollectionScreen::_nickname_refusal(std::string_view character) {
     const name_text::Decoded decoded = name_text::decode(character, 0);
     if (decoded.length == 0 || !name_text::is_name_character(decoded.code_point)) {
         return "Names take letters, digits, spaces, - and '.";
@@ -159,7 +159,7 @@ std::string CollectionScreen::nickname_refusal(std::string_view character) {
     return glyphs_->can_show(decoded.code_point) ? "" : "The game's fonts can't show that letter.";
 }
 
-void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails& details) {
+void CollectionScreen::_build_owned_rows(tk::VBox& content, const CreatureDetails& details) {
     AudioManager& audio = services_.audio;
     const std::string id = details.card.id;
     content.add_child(UIKit::label(details.personality, 20.0, UIKit::TEXT));
@@ -183,7 +183,7 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
     auto& hint = content.add_child(UIKit::label("", 18.0, UIKit::DANGER));
     hint.set_name("nickname_hint");
     hint.set_visible(false);
-    field.refuse_character = [this](std::string_view character) { return nickname_refusal(character); };
+    field.refuse_character = [this](std::string_view character) { return _nickname_refusal(character); };
     field.on_refused = [&hint](const std::string& reason) {
         hint.set_text(reason);
         hint.set_visible(true);
@@ -198,7 +198,7 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
         auto& activate = content.add_child(UIKit::button(audio, "Set active", UIKit::MINT));
         activate.on_action = [this, id] {
             show_result(services_.creatures.set_active(id), ResultDisplay::toast);
-            close_details();
+            _close_details();
         };
     }
 
@@ -225,16 +225,16 @@ void CollectionScreen::build_owned_rows(tk::VBox& content, const CreatureDetails
         const ActionResult result = services_.creatures.infuse_dust_into(id);
         show_result(result, ResultDisplay::toast);
         if (result.ok) {
-            sparkle_details();
+            _sparkle_details();
         }
         if (result.evolved) {
-            show_evolutions();
+            _show_evolutions();
         }
     };
     content.add_child(UIKit::label("Spark Dust: " + std::to_string(details.dust), 18.0, UIKit::MUTED));
 }
 
-void CollectionScreen::build_missing_rows(tk::VBox& content, const CreatureDetails& details) {
+void CollectionScreen::_build_missing_rows(tk::VBox& content, const CreatureDetails& details) {
     AudioManager& audio = services_.audio;
     const std::string id = details.card.id;
     content.add_child(UIKit::label("This Zeradod is still out in the code.", 20.0, UIKit::TEXT));
@@ -249,17 +249,17 @@ void CollectionScreen::build_missing_rows(tk::VBox& content, const CreatureDetai
         const ActionResult result = services_.creatures.unlock_with_tokens(id);
         show_result(result, ResultDisplay::toast);
         if (result.ok) {
-            close_details();
+            _close_details();
         }
     };
     auto& gacha = content.add_child(UIKit::button(audio, "Open gacha", UIKit::MINT));
     gacha.on_action = [this] {
-        close_details();
+        _close_details();
         services_.game.go("gacha");
     };
 }
 
-void CollectionScreen::close_details() {
+void CollectionScreen::_close_details() {
     if (PopupLayer* open = details_.get()) {
         open->set_name("");  // freed at the end of the frame; the new details take the name
         open->close();
@@ -269,17 +269,10 @@ void CollectionScreen::close_details() {
     mark_stale();
 }
 
-void CollectionScreen::show_evolutions() {
-    const Json notices = services_.game.consume_evolutions();
-    if (!notices.is_array()) {
-        return;
-    }
-    for (const Json& notice : notices) {
-        if (!notice.is_object()) {
-            continue;
-        }
-        const std::string body = services_.creatures.display_name(get_text(notice, "id")) + " is now " +
-                                 with_article(get_text(notice, "stage")) + " (" + capitalized(get_text(notice, "variant")) + ").";
+void CollectionScreen::_show_evolutions() {
+    for (const EvolutionNotice& notice : services_.game.take_evolutions()) {
+        const std::string body = services_.creatures.display_name(notice.id) + " is now " + with_article(notice.stage) +
+                                 " (" + capitalized(notice.variant) + ").";
         UIKit::popup(services_.audio, *this, "They grew", body, "OK");
     }
 }

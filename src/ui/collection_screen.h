@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/creature_manager.h"
 #include "toolkit/effects.h"
 #include "gfx/font_coverage.h"
@@ -39,16 +39,16 @@ protected:
     void process(double dt) override;
 
 private:
-    void add_card(const AlbumCard& card);
-    void open_details(const std::string& creature_id);
-    void build_owned_rows(tk::VBox& content, const CreatureDetails& details);
-    void build_missing_rows(tk::VBox& content, const CreatureDetails& details);
-    void close_details();
-    void show_evolutions();
+    void _add_card(const AlbumCard& card);
+    void _open_details(const std::string& creature_id);
+    void _build_owned_rows(tk::VBox& content, const CreatureDetails& details);
+    void _build_missing_rows(tk::VBox& content, const CreatureDetails& details);
+    void _close_details();
+    void _show_evolutions();
     // Sparkles from the details' figure after Spark Dust sank in.
-    void sparkle_details();
+    void _sparkle_details();
     // Why a typed character cannot go into a nickname, or "" when it can.
-    std::string nickname_refusal(std::string_view character);
+    std::string _nickname_refusal(std::string_view character);
 
     tk::Label* summary_ = nullptr;
     tk::Grid* grid_ = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "gfx/canvas.h"
 #include "toolkit/effects.h"
@@ -151,9 +151,9 @@ private:
 
 // ---- The screen ------------------------------------------------------------------------
 
-GachaScreen::GachaScreen(Services& services) : Screen(services) { build(); }
+GachaScreen::GachaScreen(Services& services) : Screen(services) { _build(); }
 
-void GachaScreen::build() {
+void GachaScreen::_build() {
     overlay_ = nullptr;
     free_children();
     AudioManager& audio = services_.audio;
@@ -170,11 +170,11 @@ void GachaScreen::build() {
     auto& one = buttons.add_child(
         UIKit::button(audio, "Pull  " + std::to_string(Balance::GACHA_COST) + " gems", UIKit::GOLD));
     one.set_h_expand(true);
-    one.on_action = [this] { pull(1); };
+    one.on_action = [this] { _pull(1); };
     auto& five = buttons.add_child(
         UIKit::button(audio, "5 pulls  " + std::to_string(Balance::GACHA_MULTI_COST), UIKit::GOLD));
     five.set_h_expand(true);
-    five.on_action = [this] { pull(Balance::GACHA_MULTI_COUNT); };
+    five.on_action = [this] { _pull(Balance::GACHA_MULTI_COUNT); };
 
     column.add_child(UIKit::label("History", 22.0, UIKit::GOLD));
     auto& scroll = column.add_child(UIKit::scroll());
@@ -199,7 +199,7 @@ void GachaScreen::refresh() {
 
 std::optional<TopBarFigures> GachaScreen::held_top_bar() const { return held_top_; }
 
-void GachaScreen::release_held() {
+void GachaScreen::_release_held() {
     if (!held_standing_ && !held_top_) {
         return;
     }
@@ -211,11 +211,10 @@ void GachaScreen::release_held() {
     }
 }
 
-void GachaScreen::pull(std::int64_t count) {
+void GachaScreen::_pull(std::int64_t count) {
     // The header and the top bar keep what they showed until the first card is in sight.
     const GachaStanding before = services_.gacha.standing();
-    const Json& doc = services_.save.data();
-    const TopBarFigures top{truncate_to_int(get_num(doc, "coins", 0.0)), truncate_to_int(get_num(doc, "gems", 0.0))};
+    const TopBarFigures top{services_.economy.coins(), services_.economy.gems()};
     held_standing_ = before;
     held_top_ = top;
     const ActionResult result = services_.gacha.try_pulls(count);
@@ -230,10 +229,10 @@ void GachaScreen::pull(std::int64_t count) {
     }
     results_ = result.results;
     index_ = 0;
-    show_reveal();
+    _show_reveal();
 }
 
-void GachaScreen::close_reveal() {
+void GachaScreen::_close_reveal() {
     if (overlay_ != nullptr) {
         // Its own button may be running this: hidden now, freed at the end of the frame.
         overlay_->set_visible(false);
@@ -243,10 +242,10 @@ void GachaScreen::close_reveal() {
     }
 }
 
-void GachaScreen::show_reveal() {
-    close_reveal();
+void GachaScreen::_show_reveal() {
+    _close_reveal();
     if (index_ >= results_.size()) {
-        build();
+        _build();
         return;
     }
     const PullResult& result = results_[index_];
@@ -267,7 +266,7 @@ void GachaScreen::show_reveal() {
     card.set_pointer_filter(tk::PointerFilter::pass);
     card.set_name("reveal_card");
     auto& effects = card.add<tk::EffectsLayer>();
-    effects.set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
+    effects.set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     auto& content = card.add_child(UIKit::vbox(10.0));
     card.set_content(content);
     content.add_child(result.duplicate ? UIKit::label("Duplicate", 28.0, UIKit::GOLD)
@@ -291,20 +290,20 @@ void GachaScreen::show_reveal() {
             return;
         }
         ++index_;
-        show_reveal();
+        _show_reveal();
     };
     column.add<tk::Widget>().set_v_expand(true);
 
     overlay.arm_sparks(effects, figure_area_parent, rarity);
     // A legendary's fanfare greets the card, not the build-up before it.
     overlay.on_card_shown = [this, legendary = rarity == "legendary"] {
-        release_held();
+        _release_held();
         if (legendary) {
             services_.audio.play("evolve");
         }
     };
     // With motion reduced the card stands at full size from its first frame, with no build-up.
-    if (services_.audio.reduces_motion()) {
+    if (services_.motion.reduced()) {
         overlay.skip_entrance();
     } else {
         const Color capsule_color = Balance::rarity_rank(rarity) >= 2 ? rarity_color : UIKit::LILAC;

@@ -49,12 +49,12 @@ protected:
     void refresh() override;
 
 private:
-    void build();
-    void pull(std::int64_t count);
-    void show_reveal();
-    void close_reveal();
+    void _build();
+    void _pull(std::int64_t count);
+    void _show_reveal();
+    void _close_reveal();
     // The first card of a pull is in sight: the header and the top bar may tell its cost.
-    void release_held();
+    void _release_held();
 
     tk::Label* header_ = nullptr;
     // What the header and the top bar showed before the pull, kept until its first card shows.

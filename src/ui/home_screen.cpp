@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "habitat/habitat_view.h"
 #include "services/services.h"
 #include "toolkit/scroll_area.h"
@@ -16,16 +16,16 @@ namespace velloran::ui {
 namespace {
 
 struct MeterRow {
-    const char* need;
+    double Needs::*need;
     const char* caption;
     Color color;
 };
 constexpr std::array<MeterRow, 5> kMeters = {{
-    {"hunger", "Hunger", UIKit::GOLD},
-    {"happiness", "Joy", UIKit::PINK},
-    {"energy", "Energy", UIKit::LILAC},
-    {"cleanliness", "Clean", UIKit::MINT},
-    {"health", "Health", UIKit::DANGER},
+    {&Needs::hunger, "Hunger", UIKit::GOLD},
+    {&Needs::happiness, "Joy", UIKit::PINK},
+    {&Needs::energy, "Energy", UIKit::LILAC},
+    {&Needs::cleanliness, "Clean", UIKit::MINT},
+    {&Needs::health, "Health", UIKit::DANGER},
 }};
 
 constexpr std::array<const char*, 4> kFeedOrder = {"kibble", "berry", "soda", "golden_chip"};
@@ -85,13 +85,13 @@ const std::array<std::string, 3>& HomeScreen::tips() {
 }
 
 HomeScreen::HomeScreen(Services& services) : Screen(services) {
-    build();
-    welcome_back();
+    _build();
+    _welcome_back();
 }
 
 HomeScreen::~HomeScreen() = default;
 
-void HomeScreen::build() {
+void HomeScreen::_build() {
     AudioManager& audio = services_.audio;
     auto& column = add<HomeFrame>();
     frame_ = &column;
@@ -102,7 +102,7 @@ void HomeScreen::build() {
     room_ = &column.add<tk::Widget>();
     room_->set_name("room");
     room_->set_clip_children(true);
-    room_->on_resized = [this](tk::Widget&) { layout_room(); };
+    room_->on_resized = [this](tk::Widget&) { _layout_room(); };
     auto& habitat = room_->add<HabitatView>(services_);
     UIKit::fill(habitat);
     // A sleeping room dims a little; the figure stays bright in front of it.
@@ -121,7 +121,7 @@ void HomeScreen::build() {
     tap_zone_->set_opacity(0.01);
     tap_zone_->set_size({kTapZone, kTapZone});
     // Not a kit button: petting by touch plays no "ui" sound.
-    tap_zone_->on_pressed = [this] { care(CareBurst::hearts, [this] { return services_.creatures.pet(); }); };
+    tap_zone_->on_pressed = [this] { _care(CareBurst::hearts, [this] { return services_.creatures.pet(); }); };
 
     bubble_ = &room_->add_child(UIKit::panel());
     bubble_->set_name("speech_bubble");
@@ -182,19 +182,19 @@ void HomeScreen::build() {
         }
         cooldown_lines_.push_back(line);
     };
-    action("Feed", UIKit::GOLD, "cd_feed", [this] { feed(feed_choice()); });
-    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { care(CareBurst::hearts, [&] { return creatures.pet(); }); });
+    action("Feed", UIKit::GOLD, "cd_feed", [this] { _feed(feed_choice()); });
+    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { _care(CareBurst::hearts, [&] { return creatures.pet(); }); });
     action("Play", UIKit::BLUE, "cd_play", [this, &creatures] {
-        care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
+        _care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
     });
     action("Bath", UIKit::MINT, "cd_bath", [this, &creatures] {
-        care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
+        _care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
     });
     action("Sleep", UIKit::LILAC, nullptr, [this, &creatures] {
-        care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
+        _care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
     });
     action("Potion", UIKit::DANGER, "cd_med", [this, &creatures] {
-        const ActionResult result = care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
+        const ActionResult result = _care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
         // Wanted but none in the bag: the shop opens on its snacks, where potions are.
         if (!result.ok && creatures.needs_medicine() && !services_.economy.has_item("medicine")) {
             services_.game.toast(result.message);
@@ -214,7 +214,7 @@ void HomeScreen::build() {
     for (tk::EffectsLayer** layer : {&effects_, &numbers_}) {
         *layer = &add<tk::EffectsLayer>();
         UIKit::fill(**layer);
-        (*layer)->set_allowed([&audio] { return !audio.reduces_motion(); });
+        (*layer)->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
     }
     effects_->set_name("effects");
     numbers_->set_name("numbers");
@@ -238,44 +238,39 @@ std::string HomeScreen::toy_choice() const {
     return "";
 }
 
-bool HomeScreen::bath_uses_soap() {
-    const Json* active = services_.creatures.active_instance();
-    const double cleanliness = active != nullptr ? get_num(*active, "cleanliness", 100.0) : 100.0;
-    return services_.economy.has_item("soap") && cleanliness < 70.0;
-}
+bool HomeScreen::bath_uses_soap() { return services_.creatures.bath_uses_soap(); }
 
-void HomeScreen::feed(const std::string& food) {
+void HomeScreen::_feed(const std::string& food) {
     if (food.empty()) {
-        handle(ActionResult::refusal(kNoSnacks));
+        _handle(ActionResult::refusal(kNoSnacks));
         return;
     }
-    care(CareBurst::crumbs, [&] { return services_.creatures.feed(food); });
+    _care(CareBurst::crumbs, [&] { return services_.creatures.feed(food); });
 }
 
-std::array<std::int64_t, 5> HomeScreen::caption_numbers() {
+std::array<std::int64_t, 5> HomeScreen::_caption_numbers() {
     std::array<std::int64_t, 5> numbers{};
-    const Json* active = services_.creatures.active_instance();
+    const std::optional<Needs> needs = services_.creatures.active_needs();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
-        numbers[i] = active != nullptr ? truncate_to_int(get_num(*active, kMeters[i].need, 0.0)) : 0;
+        numbers[i] = needs ? truncate_to_int((*needs).*kMeters[i].need) : 0;
     }
     return numbers;
 }
 
-ActionResult HomeScreen::care(CareBurst burst, const std::function<ActionResult()>& action) {
-    const std::array<std::int64_t, 5> before = caption_numbers();
+ActionResult HomeScreen::_care(CareBurst burst, const std::function<ActionResult()>& action) {
+    const std::array<std::int64_t, 5> before = _caption_numbers();
     const ActionResult result = action();
     cared_ = true;
-    handle(result);
+    _handle(result);
     if (result.ok) {
-        show_feedback(burst, before);
+        _show_feedback(burst, before);
     }
-    update_sleep_look();
+    _update_sleep_look();
     return result;
 }
 
-void HomeScreen::update_sleep_look() {
-    const Json* active = services_.creatures.active_instance();
-    const bool asleep = active != nullptr && get_bool(*active, "sleeping");
+void HomeScreen::_update_sleep_look() {
+    const bool asleep = services_.creatures.active_is_asleep();
     const bool weak = services_.creatures.too_weak_to_wake();
     if (sleep_look_known_ && asleep == shown_asleep_ && weak == shown_weak_) {
         return;
@@ -300,8 +295,8 @@ std::vector<tk::Rect> HomeScreen::keep_clear_rects() const {
     return rects;
 }
 
-void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
-    if (services_.audio.reduces_motion()) {
+void HomeScreen::_show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before) {
+    if (services_.motion.reduced()) {
         return;
     }
     // From the figure, wherever its room sits on the screen: hearts, notes and sparkles from
@@ -312,7 +307,7 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
     if (burst != CareBurst::none) {
         effects_->burst(care_burst(burst, centre + tk::Vec2{0.0, lift * scale}, std::max(0.6, scale)));
     }
-    const std::array<std::int64_t, 5> after = caption_numbers();
+    const std::array<std::int64_t, 5> after = _caption_numbers();
     const tk::Rect visible = scroll_->global_rect();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
         const std::int64_t change = after[i] - before[i];
@@ -334,31 +329,31 @@ void HomeScreen::show_feedback(CareBurst burst, const std::array<std::int64_t, 5
     }
 }
 
-void HomeScreen::handle(const ActionResult& result) {
+void HomeScreen::_handle(const ActionResult& result) {
     bubble_label_->set_text(result.message);
     if (!result.react.empty()) {
         figure_->react(result.react);
     }
     if (result.evolved) {
-        welcome_back();
+        _welcome_back();
     }
     sound_refusal(result);
 }
 
 void HomeScreen::refresh() {
     CreatureManager& creatures = services_.creatures;
-    const Json* active = creatures.active_instance();
-    if (active == nullptr) {
+    const std::optional<CreatureStatus> active = creatures.active_status();
+    if (!active) {
         name_label_->set_text("No Zeradod");
         return;
     }
-    const std::string id = get_text(*active, "id");
+    const std::string& id = active->id;
     figure_->set_creature_id(id);
     figure_->set_use_live(true);
     name_label_->set_text(creatures.display_name(id));
 
-    const GrowthProgress growth = creatures.growth_progress(*active);
-    std::string stage = format_int("%s  ·  Bond %lld", creatures.stage_label(*active), get_int(*active, "bond", 0));
+    const GrowthProgress& growth = active->growth;
+    std::string stage = format_int("%s  ·  Bond %lld", active->stage_label, active->bond);
     if (growth.done) {
         stage += "  ·  Grown";
     } else {
@@ -380,11 +375,11 @@ void HomeScreen::refresh() {
         chip->set_text_overflow(tk::TextOverflow::visible);
         chip->set_min_size({0.0, 44.0});
         give_picture(*chip, food, 34.0, 44.0);
-        chip->on_action = [this, id = std::string(food)] { feed(id); };
+        chip->on_action = [this, id = std::string(food)] { _feed(id); };
         food_row_->add_child(std::move(chip));
     }
 
-    const std::int64_t step = get_int(services_.save.data(), "tutorial_step", 0);
+    const std::int64_t step = services_.game.tutorial_step();
     const bool show_tip = step >= 0 && step < static_cast<std::int64_t>(tips().size());
     tips_panel_->set_visible(show_tip);
     if (show_tip) {
@@ -397,18 +392,18 @@ void HomeScreen::refresh() {
         panel_wanted_ = wanted;
         frame_->queue_layout();
     }
-    layout_room();
+    _layout_room();
 }
 
-void HomeScreen::update_meters(double dt) {
-    const Json* active = services_.creatures.active_instance();
-    if (active == nullptr) {
+void HomeScreen::_update_meters(double dt) {
+    const std::optional<Needs> needs = services_.creatures.active_needs();
+    if (!needs) {
         return;
     }
     meter_shown_.resize(kMeters.size(), -1);
-    const bool still = services_.audio.reduces_motion();
+    const bool still = services_.motion.reduced();
     for (std::size_t i = 0; i < kMeters.size(); ++i) {
-        const double value = get_num(*active, kMeters[i].need, 0.0);
+        const double value = (*needs).*kMeters[i].need;
         const Meter& meter = meters_[i];
         BarEase& ease = bar_ease_[i];
         if (!ease.started || still) {
@@ -442,7 +437,7 @@ void HomeScreen::update_meters(double dt) {
     cared_ = false;
 }
 
-void HomeScreen::layout_room() {
+void HomeScreen::_layout_room() {
     const double width = room_->rect().w;
     const double height = room_->rect().h;
     // As big as the room allows below the bubble's band, standing on the floor: the
@@ -463,20 +458,20 @@ void HomeScreen::layout_room() {
 }
 
 void HomeScreen::process(double dt) {
-    update_meters(dt);
-    update_sleep_look();
+    _update_meters(dt);
+    _update_sleep_look();
     if (first_frame_) {
         first_frame_ = false;
-        call_deferred([this] { layout_room(); });
+        call_deferred([this] { _layout_room(); });
     }
 }
 
-void HomeScreen::welcome_back() {
+void HomeScreen::_welcome_back() {
     AudioManager& audio = services_.audio;
-    const Json report = services_.game.consume_offline_report();
-    const double away = get_num(report, "away_seconds", 0.0);
-    const bool capped = get_bool(report, "capped", false);
-    const bool clock_warning = get_bool(report, "clock_warning", false);
+    const OfflineReport report = services_.game.take_offline_report();
+    const double away = report.away_seconds;
+    const bool capped = report.capped;
+    const bool clock_warning = report.clock_warning;
     if (away >= 60.0) {
         // Reassurance only when it is true: any Zeradod with a red meter or a need at its
         // floor is named, with what would help.
@@ -512,17 +507,9 @@ void HomeScreen::welcome_back() {
     } else if (clock_warning) {
         UIKit::popup(audio, *this, "Confused clock", "Time moved backward, so the desk ignored it.", "OK");
     }
-    const Json notices = services_.game.consume_evolutions();
-    if (!notices.is_array()) {
-        return;
-    }
-    for (const Json& notice : notices) {
-        if (!notice.is_object()) {
-            continue;
-        }
-        const std::string id = get_text(notice, "id");
-        const std::string form = field(notice, "variant").is_null() ? std::string("classic") : get_text(notice, "variant");
-        const std::string body = services_.creatures.display_name(id) + " is now " + with_article(get_text(notice, "stage")) +
+    for (const EvolutionNotice& notice : services_.game.take_evolutions()) {
+        const std::string form = notice.variant_given ? notice.variant : std::string("classic");
+        const std::string body = services_.creatures.display_name(notice.id) + " is now " + with_article(notice.stage) +
                                  ".\nForm: " + capitalized(form) + ".";
         UIKit::popup(audio, *this, "They grew", body, "Wonderful");
     }

@@ -89,19 +89,19 @@ protected:
     void refresh() override;
 
 private:
-    void build();
-    void update_meters(double dt);
-    void layout_room();
-    void welcome_back();
-    void handle(const ActionResult& result);
-    void feed(const std::string& food);
+    void _build();
+    void _update_meters(double dt);
+    void _layout_room();
+    void _welcome_back();
+    void _handle(const ActionResult& result);
+    void _feed(const std::string& food);
     // Runs a care action and, when it works, shows its burst and a floating number beside
     // every meter caption whose number changed; a refusal shows none of it.
-    ActionResult care(CareBurst burst, const std::function<ActionResult()>& action);
+    ActionResult _care(CareBurst burst, const std::function<ActionResult()>& action);
     // The Sleep button's caption, the room's dimming and the weak hint follow the creature.
-    void update_sleep_look();
-    void show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before);
-    std::array<std::int64_t, 5> caption_numbers();
+    void _update_sleep_look();
+    void _show_feedback(CareBurst burst, const std::array<std::int64_t, 5>& before);
+    std::array<std::int64_t, 5> _caption_numbers();
 
     // Places the room and the panel; laid out again when the panel's content changes.
     tk::Widget* frame_ = nullptr;

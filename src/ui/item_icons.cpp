@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "gfx/bounds_canvas.h"
 #include "habitat/habitat_view.h"
 #include "ui/ui_kit.h"

@@ -1,6 +1,6 @@
 #include "ui/onboarding_screen.h"
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/containers.h"
 #include "toolkit/scroll_area.h"
@@ -28,15 +28,15 @@ std::string def_text(const Json& definition, std::string_view key) {
 }  // namespace
 
 OnboardingScreen::OnboardingScreen(Services& services) : Screen(services, {Follows::nothing, RefusalSound::none}) {
-    build_page();
+    _build_page();
 }
 
-void OnboardingScreen::go_to_page(int page) {
+void OnboardingScreen::_go_to_page(int page) {
     page_ = page;
-    build_page();
+    _build_page();
 }
 
-void OnboardingScreen::build_page() {
+void OnboardingScreen::_build_page() {
     // The old page may hold the button whose press brought us here: hide it now, free it
     // at the end of the frame.
     if (column_ != nullptr) {
@@ -52,14 +52,14 @@ void OnboardingScreen::build_page() {
     column->set_name("page:" + std::to_string(page_));
     column->add_child(UIKit::label("VELLORAN", 34.0, UIKit::GOLD));
     switch (page_) {
-        case 0: build_intro(*column); break;
-        case 1: build_care(*column); break;
-        default: build_picker(*column); break;
+        case 0: _build_intro(*column); break;
+        case 1: _build_care(*column); break;
+        default: _build_picker(*column); break;
     }
     column_ = &add_child(std::move(column));
 }
 
-void OnboardingScreen::build_intro(tk::Widget& column) {
+void OnboardingScreen::_build_intro(tk::Widget& column) {
     column.add_child(UIKit::label("Dazudovi live here.", 26.0, UIKit::GOLD));
     column.add_child(UIKit::label("After the arcade lights dim, tiny creatures boot up on the night desk. They want "
                                   "snacks, high scores, and someone who remembers to save."));
@@ -74,10 +74,10 @@ void OnboardingScreen::build_intro(tk::Widget& column) {
         area.set_v_sizing(tk::Sizing::center);
     }
     auto& next = column.add_child(UIKit::button(services_.audio, "Meet them"));
-    next.on_action = [this] { go_to_page(1); };
+    next.on_action = [this] { _go_to_page(1); };
 }
 
-void OnboardingScreen::build_care(tk::Widget& column) {
+void OnboardingScreen::_build_care(tk::Widget& column) {
     column.add_child(UIKit::label("Care is the game.", 26.0, UIKit::GOLD));
     column.add_child(UIKit::label("Five meters keep a Zeradod comfy: Hunger, Joy, Energy, Clean, and Health."));
     column.add_child(UIKit::label("Feed them, play, give them a bath, and tuck them in. If you miss a day they rest "
@@ -87,10 +87,10 @@ void OnboardingScreen::build_care(tk::Widget& column) {
     auto& spacer = column.add<tk::Widget>();
     spacer.set_v_expand(true);
     auto& next = column.add_child(UIKit::button(services_.audio, "Choose your starter"));
-    next.on_action = [this] { go_to_page(2); };
+    next.on_action = [this] { _go_to_page(2); };
 }
 
-void OnboardingScreen::build_picker(tk::Widget& column) {
+void OnboardingScreen::_build_picker(tk::Widget& column) {
     column.add_child(UIKit::label("Pick one free Zeradod.", 26.0, UIKit::GOLD));
     column.add_child(UIKit::label("Look at all ten. Take one home. The rest stay locked until you earn them."));
     auto& scroll = column.add_child(UIKit::scroll());
@@ -113,20 +113,20 @@ void OnboardingScreen::build_picker(tk::Widget& column) {
         content.add_child(UIKit::label(capitalized(rarity), 16.0, UIKit::rarity_color(rarity)));
         content.add_child(UIKit::label(def_text(definition, "personality"), 15.0, UIKit::MUTED));
         auto& info = content.add_child(UIKit::button(services_.audio, "Info", UIKit::LILAC));
-        info.on_action = [this, id] { show_info(id); };
+        info.on_action = [this, id] { _show_info(id); };
         auto& choose = content.add_child(UIKit::button(services_.audio, "Choose"));
-        choose.on_action = [this, id] { confirm(id); };
+        choose.on_action = [this, id] { _confirm(id); };
     }
 }
 
-void OnboardingScreen::show_info(const std::string& creature_id) {
+void OnboardingScreen::_show_info(const std::string& creature_id) {
     const Json& definition = services_.creatures.get_def(creature_id);
     const std::string body = def_text(definition, "personality") + "\n\n" + def_text(definition, "bio") +
                              "\n\nGrowth: " + def_text(definition, "growth_notes");
     UIKit::popup(services_.audio, *this, def_text(definition, "name"), body, "Back");
 }
 
-void OnboardingScreen::confirm(const std::string& creature_id) {
+void OnboardingScreen::_confirm(const std::string& creature_id) {
     const std::string name = def_text(services_.creatures.get_def(creature_id), "name");
     PopupLayer& confirmation = UIKit::popup(
         services_.audio, *this, "Take " + name + " home?", "This choice is free. The other Dazudovi can still be earned.",

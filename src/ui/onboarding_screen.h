@@ -22,13 +22,13 @@ public:
 
 private:
     // Clears the screen and builds the current page from the top.
-    void build_page();
-    void build_intro(tk::Widget& column);
-    void build_care(tk::Widget& column);
-    void build_picker(tk::Widget& column);
-    void show_info(const std::string& creature_id);
-    void confirm(const std::string& creature_id);
-    void go_to_page(int page);
+    void _build_page();
+    void _build_intro(tk::Widget& column);
+    void _build_care(tk::Widget& column);
+    void _build_picker(tk::Widget& column);
+    void _show_info(const std::string& creature_id);
+    void _confirm(const std::string& creature_id);
+    void _go_to_page(int page);
 
     int page_ = 0;
     tk::Widget* column_ = nullptr;

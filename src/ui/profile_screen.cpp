@@ -30,26 +30,27 @@ ProfileScreen::ProfileScreen(Services& services) : Screen(services) {
     xp_ = &column.add_child(UIKit::label("", 18.0, UIKit::MUTED));
     collection_ = &column.add_child(UIKit::label("", 18.0));
     activity_ = &column.add_child(UIKit::label("", 18.0));
-    build_switches(column);
+    _build_switches(column);
     column.add_child(UIKit::label("Velloran is an original virtual pet. No ads. No real-money shop. Every Zeradod can "
                                   "be earned by playing.",
                                   16.0, UIKit::MUTED));
-    build_achievements(column);
+    _build_achievements(column);
     auto& erase = column.add_child(UIKit::button(services_.audio, "Start a new desk", UIKit::DANGER));
-    erase.on_action = [this] { confirm_erase(); };
+    erase.on_action = [this] { _confirm_erase(); };
 }
 
 std::vector<ProfileScreen::Switch> ProfileScreen::switches() {
     AudioManager& audio = services_.audio;
+    MotionSettings& motion = services_.motion;
     return {
         {"Music", [&audio] { return audio.settings().music; }, [&audio](bool on) { audio.set_music(on); }},
         {"Sounds", [&audio] { return audio.settings().sfx; }, [&audio](bool on) { audio.set_sounds(on); }},
-        {"Motion", [&audio] { return !audio.reduces_motion(); }, [&audio](bool full) { audio.set_reduce_motion(!full); },
+        {"Motion", [&motion] { return !motion.reduced(); }, [&motion](bool full) { motion.set_reduced(!full); },
          "Full", "Reduced"},
     };
 }
 
-void ProfileScreen::build_switches(tk::Widget& column) {
+void ProfileScreen::_build_switches(tk::Widget& column) {
     auto& block = column.add_child(UIKit::vbox(8.0));
     block.set_name("switches");
     for (Switch& entry : switches()) {
@@ -65,7 +66,7 @@ void ProfileScreen::build_switches(tk::Widget& column) {
     }
 }
 
-void ProfileScreen::build_achievements(tk::Widget& column) {
+void ProfileScreen::_build_achievements(tk::Widget& column) {
     column.add_child(UIKit::label("Achievements", 24.0, UIKit::GOLD));
     for (const AchievementProgress& achievement : services_.game.achievement_progress()) {
         auto& entry = column.add_child(UIKit::vbox(2.0));
@@ -104,7 +105,7 @@ void ProfileScreen::refresh() {
     }
 }
 
-void ProfileScreen::confirm_erase() {
+void ProfileScreen::_confirm_erase() {
     UIKit::danger_confirm(services_.audio, *this, "Start over?",
                           "This clears your Dazudovi, coins, and collection on this device.", "Erase save",
                           [&game = services_.game] { game.reset_game(); }, "Keep my desk");

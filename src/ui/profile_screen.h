@@ -45,9 +45,9 @@ private:
         tk::Label* desc = nullptr;
     };
 
-    void build_switches(tk::Widget& column);
-    void build_achievements(tk::Widget& column);
-    void confirm_erase();
+    void _build_switches(tk::Widget& column);
+    void _build_achievements(tk::Widget& column);
+    void _confirm_erase();
 
     tk::Label* level_ = nullptr;
     tk::Label* xp_ = nullptr;

@@ -5,15 +5,15 @@
 
 #include "services/services.h"
 #include "ui/activities_screen.h"
+#include "ui/button_rush_screen.h"
 #include "ui/collection_screen.h"
-#include "ui/exploration_screen.h"
+#include "ui/desk_crawl_screen.h"
 #include "ui/gacha_screen.h"
 #include "ui/home_screen.h"
-#include "ui/minigame_sort.h"
-#include "ui/minigame_tap.h"
 #include "ui/onboarding_screen.h"
 #include "ui/profile_screen.h"
 #include "ui/shop_screen.h"
+#include "ui/snack_match_screen.h"
 #include "ui/ui_kit.h"
 
 namespace velloran::ui {
@@ -47,9 +47,9 @@ constexpr std::array<ScreenEntry, 10> kScreens = {{
     {"shop", "Shop", false, "Shop", false, "home", &make<ShopScreen>},
     {"activities", "Activities", false, "Play", true, "home", &make<ActivitiesScreen>},
     {"profile", "Profile", false, "You", false, "home", &make<ProfileScreen>},
-    {"tap", "Button Rush", true, "", false, "activities", &make<MinigameTap>},
-    {"sort", "Snack Match", true, "", false, "activities", &make<MinigameSort>},
-    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<ExplorationScreen>},
+    {"tap", "Button Rush", true, "", false, "activities", &make<ButtonRushScreen>},
+    {"sort", "Snack Match", true, "", false, "activities", &make<SnackMatchScreen>},
+    {"explore", "Night Desk Crawl", true, "", false, "activities", &make<DeskCrawlScreen>},
 }};
 
 constexpr std::size_t kFallback = 1;

@@ -63,26 +63,26 @@ ShopScreen::ShopScreen(Services& services) : Screen(services) {
         auto& button = tab_row.add_child(UIKit::button(services_.audio, std::string(tabs()[i].caption), UIKit::LILAC));
         button.set_h_expand(true);
         button.set_font_size(17.0);
-        button.on_action = [this, i] { select_tab(i); };
+        button.on_action = [this, i] { _select_tab(i); };
         tab_buttons_[i] = &button;
     }
 
     scroll_ = &column.add_child(UIKit::scroll());
     scroll_->set_name("shop_list");
     list_ = &scroll_->add_child(UIKit::vbox(10.0));
-    style_tabs();
+    _style_tabs();
 }
 
-void ShopScreen::style_tabs() {
+void ShopScreen::_style_tabs() {
     for (std::size_t i = 0; i < tab_buttons_.size(); ++i) {
         UIKit::style_button(*tab_buttons_[i], i == tab_ ? UIKit::MINT : UIKit::LILAC);
         tab_buttons_[i]->set_font_size(17.0);
     }
 }
 
-void ShopScreen::select_tab(std::size_t index) {
+void ShopScreen::_select_tab(std::size_t index) {
     tab_ = index;
-    style_tabs();
+    _style_tabs();
     mark_stale();
     scroll_->set_scroll(0.0);
 }
@@ -97,18 +97,18 @@ void ShopScreen::refresh() {
     }
     if (same) {
         for (std::size_t i = 0; i < items.size(); ++i) {
-            fill_row(rows_[i], items[i]);
+            _fill_row(rows_[i], items[i]);
         }
         return;
     }
     list_->free_children();
     rows_.clear();
     for (const ItemStanding& item : items) {
-        rows_.push_back(add_row(item));
+        rows_.push_back(_add_row(item));
     }
 }
 
-ShopScreen::Row ShopScreen::add_row(const ItemStanding& item) {
+ShopScreen::Row ShopScreen::_add_row(const ItemStanding& item) {
     Row row;
     row.id = item.id;
     auto& panel = list_->add_child(UIKit::panel());
@@ -130,19 +130,19 @@ ShopScreen::Row ShopScreen::add_row(const ItemStanding& item) {
         for (const std::int64_t quantity : {1, 5}) {
             auto& button = buttons.add_child(UIKit::button(audio, "Buy " + std::to_string(quantity), UIKit::GOLD));
             button.set_h_expand(true);
-            button.on_action = [this, id = item.id, quantity] { buy(id, quantity); };
+            button.on_action = [this, id = item.id, quantity] { _buy(id, quantity); };
             row.buttons.push_back(&button);
         }
     } else {
         auto& button = content.add_child(UIKit::button(audio, "", UIKit::GOLD));
-        button.on_action = [this, id = item.id] { buy(id, 1); };
+        button.on_action = [this, id = item.id] { _buy(id, 1); };
         row.buttons.push_back(&button);
     }
-    fill_row(row, item);
+    _fill_row(row, item);
     return row;
 }
 
-void ShopScreen::fill_row(Row& row, const ItemStanding& item) {
+void ShopScreen::_fill_row(Row& row, const ItemStanding& item) {
     row.name->set_text(item.name);
     row.desc->set_text(item.desc);
     row.desc->set_visible(!item.desc.empty());
@@ -161,7 +161,7 @@ void ShopScreen::fill_row(Row& row, const ItemStanding& item) {
     UIKit::style_button(button, action.spends ? UIKit::GOLD : UIKit::MINT);
 }
 
-void ShopScreen::buy(const std::string& item_id, std::int64_t quantity) {
+void ShopScreen::_buy(const std::string& item_id, std::int64_t quantity) {
     const ActionResult result = services_.economy.buy(item_id, quantity);
     show_result(result, ResultDisplay::toast);
     mark_stale();

@@ -46,11 +46,11 @@ private:
         std::vector<KitButton*> buttons;  // "Buy 1" and "Buy 5", or the one action
     };
 
-    void style_tabs();
-    void select_tab(std::size_t index);
-    Row add_row(const ItemStanding& item);
-    static void fill_row(Row& row, const ItemStanding& item);
-    void buy(const std::string& item_id, std::int64_t quantity);
+    void _style_tabs();
+    void _select_tab(std::size_t index);
+    Row _add_row(const ItemStanding& item);
+    static void _fill_row(Row& row, const ItemStanding& item);
+    void _buy(const std::string& item_id, std::int64_t quantity);
 
     std::size_t tab_ = 0;
     std::array<KitButton*, 5> tab_buttons_{};

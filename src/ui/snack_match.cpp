@@ -24,9 +24,9 @@ const std::array<Snack, 4>& SnackMatch::snacks() {
     return kSnacks;
 }
 
-SnackMatch::SnackMatch(Random& random) : random_(random) { deal(); }
+SnackMatch::SnackMatch(Random& random) : random_(random) { _deal(); }
 
-void SnackMatch::deal() {
+void SnackMatch::_deal() {
     const auto count = static_cast<std::int64_t>(snacks().size());
     target_index_ = static_cast<std::size_t>(random_.randi_mod(count));
     std::vector<std::size_t> offered{target_index_};
@@ -65,7 +65,7 @@ SnackMatch::Pick SnackMatch::pick(std::size_t option) {
     if (round_index_ >= kTurns) {
         finished_ = true;
     } else {
-        deal();
+        _deal();
     }
     return right ? Pick::right : Pick::wrong;
 }

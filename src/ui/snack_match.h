@@ -53,7 +53,7 @@ public:
     std::int64_t deal_count() const { return deals_; }
 
 private:
-    void deal();
+    void _deal();
 
     Random& random_;
     std::int64_t round_index_ = 0;

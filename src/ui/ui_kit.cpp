@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/audio_manager.h"
 #include "gfx/canvas.h"
 #include "toolkit/render.h"

@@ -5,10 +5,6 @@
 
 namespace velloran {
 
-bool Balance::is_test(const std::vector<std::string>& args) {
-    return std::find(args.begin(), args.end(), "--test") != args.end();
-}
-
 std::string Balance::rarity_from_roll(double x) {
     const double roll = std::clamp(x, 0.0, 0.999999);
     for (std::size_t i = 0; i < RARITY_CUMULATIVE.size(); ++i) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velloran {
 
@@ -65,8 +64,6 @@ struct Balance {
     static constexpr std::int64_t STARTER_COINS = 150;
     static constexpr std::int64_t STARTER_GEMS = 40;
 
-    // "--test" is one of the user's arguments, as a whole argument.
-    static bool is_test(const std::vector<std::string>& args);
     static std::string rarity_from_roll(double x);
     // A rarity's share of a draw; 0.0 outside RARITY_ORDER.
     static double rarity_chance(std::string_view rarity);

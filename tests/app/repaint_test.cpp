@@ -14,7 +14,7 @@
 #include "app/app_shell.h"
 #include "gfx/cairo_canvas.h"
 #include "app/layout_scale.h"
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "toolkit/frame_painter.h"
 #include "gfx/recording_canvas.h"

@@ -10,6 +10,8 @@ Some layers also keep away from a platform library: the toolkit draws without SD
 screens render headless, and the services run on plain C++ so every test can build a game.
 Drawing and font libraries (Cairo, Pango, HarfBuzz, FreeType, fontconfig, libunibreak) and
 the raster code (gfx/raster/) belong to gfx alone: everything above draws through its Canvas.
+The save document belongs to the services alone: the layers above read it through the
+services' typed queries, never by its keys, so no code outside services/ touches it.
 """
 
 import os
@@ -19,10 +21,10 @@ import tempfile
 
 # Which game layers each layer may include, besides itself.
 ALLOWED = {
-    "app": {"ui", "creatures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
+    "app": {"ui", "figures", "habitat", "toolkit", "gfx", "services", "utilities", "platform",
             "platform/sdl"},
-    "ui": {"toolkit", "gfx", "creatures", "habitat", "services", "utilities", "platform"},
-    "creatures": {"toolkit", "gfx", "services", "utilities", "platform"},
+    "ui": {"toolkit", "gfx", "figures", "habitat", "services", "utilities", "platform"},
+    "figures": {"toolkit", "gfx", "services", "utilities", "platform"},
     "habitat": {"toolkit", "gfx", "services", "utilities", "platform"},
     "toolkit": {"gfx"},
     "gfx": set(),
@@ -44,7 +46,7 @@ LIBRARIES = {"SDL": SDL, "OpenAL": OPENAL, "Cairo": CAIRO, "Pango": PANGO, "font
 BANNED = {
     "app": {"Cairo", "Pango", "font libraries"},
     "ui": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
-    "creatures": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
+    "figures": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "habitat": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "toolkit": {"SDL", "OpenAL", "Cairo", "Pango", "font libraries"},
     "gfx": {"SDL", "OpenAL"},
@@ -58,6 +60,12 @@ BANNED = {
 EXCEPTIONS: set[tuple[str, str]] = set()
 # The raster code behind the Cairo canvas: only gfx itself reaches it.
 RASTER = "gfx/raster/"
+
+# Reaching into the save document: the document itself, a creature's stored record, or the
+# keys it is spelled with.
+SAVE_ACCESS = re.compile(r"\bsave\s*(\.|->)\s*data\s*\(|\b(active_instance|get_instance)\s*\(|"
+                         r"\bkeys::|services/save_keys\.h")
+SAVE_OWNER = "services"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
@@ -96,11 +104,14 @@ def check(src_dir):
                 continue
             with open(path, encoding="utf-8", errors="replace") as source:
                 for number, line in enumerate(source, 1):
+                    where = f"{relative}:{number}"
+                    if layer != SAVE_OWNER and SAVE_ACCESS.search(line.split("//", 1)[0]):
+                        problems.append(f"{where}: {layer}/ must not read or write the save document; "
+                                        "ask a service")
                     match = INCLUDE.match(line)
                     if not match:
                         continue
                     kind, name = match.groups()
-                    where = f"{relative}:{number}"
                     for library in sorted(BANNED.get(layer, ())):
                         if LIBRARIES[library].search(name):
                             problems.append(f"{where}: {layer}/ must not include {library} ({name})")
@@ -126,23 +137,25 @@ def self_test():
         "platform/files.h": "#include <filesystem>\n",
         "platform/sdl/sdl_paths.cpp": '#include <SDL.h>\n#include "platform/files.h"\n',
         "services/save.cpp": '#include "utilities/text.h"\n#include "platform/clock.h"\n'
-                             "#include <nlohmann/json.hpp>\n",
+                             "#include <nlohmann/json.hpp>\n"
+                             "Json& doc = services_.save.data();\nJson* a = creatures.active_instance();\n",
         "gfx/canvas.cpp": '#include <cairo.h>\n#include <pango/pangocairo.h>\n#include "canvas.h"\n'
                           '#include "gfx/raster/coverage.h"\n',
         "gfx/canvas.h": "#include <vector>\n",
         "gfx/raster/coverage.h": '#include "gfx/canvas.h"\n',
         "gfx/baseline_text.h": "#include <string>\n",
         "toolkit/widget.cpp": '#include "gfx/canvas.h"\n',
-        "creatures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
+        "figures/figure.cpp": '#include "gfx/canvas.h"\n#include "services/save.h"\n',
         "habitat/room.cpp": '#include "gfx/baseline_text.h"\n#include "gfx/canvas.h"\n',
-        "ui/home.cpp": '#include "creatures/figure.h"\n#include "habitat/room.h"\n',
+        "ui/home.cpp": '#include "figures/figure.h"\n#include "habitat/room.h"\n'
+                       "// Never read services_.save.data() here.\nconst auto needs = creatures.active_needs();\n",
         "app/main.cpp": '#include <SDL.h>\n#include "ui/home.h"\n#include "platform/sdl/sdl_paths.h"\n',
     }
     planted = [
         ("services/save.cpp", '#include "ui/home.h"\n', "services/ must not include ui/"),
         ("toolkit/widget.h", '#include "services/save.h"\n', "toolkit/ must not include services/"),
-        ("creatures/figure.cpp", '#include "habitat/room.h"\n', "creatures/ must not include habitat/"),
-        ("habitat/room.cpp", '#include "creatures/figure.h"\n', "habitat/ must not include creatures/"),
+        ("figures/figure.cpp", '#include "habitat/room.h"\n', "figures/ must not include habitat/"),
+        ("habitat/room.cpp", '#include "figures/figure.h"\n', "habitat/ must not include figures/"),
         ("ui/home.cpp", '#include "app/main.h"\n', "ui/ must not include app/"),
         ("ui/home.cpp", '#include "platform/sdl/sdl_paths.h"\n', "ui/ must not include platform/sdl/"),
         ("utilities/text.h", '#include "platform/files.h"\n', "utilities/ must not include platform/"),
@@ -155,7 +168,7 @@ def self_test():
         ("toolkit/widget.cpp", "#include <pango/pango.h>\n", "toolkit/ must not include Pango"),
         ("toolkit/widget.cpp", '#include "gfx/raster/coverage.h"\n', "toolkit/ must not include the raster code"),
         ("ui/home.cpp", '#include "gfx/raster/coverage.h"\n', "ui/ must not include the raster code"),
-        ("creatures/figure.cpp", "#include <cairo.h>\n", "creatures/ must not include Cairo"),
+        ("figures/figure.cpp", "#include <cairo.h>\n", "figures/ must not include Cairo"),
         ("app/main.cpp", "#include <cairo.h>\n", "app/ must not include Cairo"),
         ("app/main.cpp", "#include <pango/pango-layout.h>\n", "app/ must not include Pango"),
         ("ui/home.cpp", "#include <hb.h>\n", "ui/ must not include font libraries"),
@@ -166,6 +179,13 @@ def self_test():
         ("services/save.cpp", "#include <pango/pango.h>\n", "services/ must not include Pango"),
         ("services/audio.cpp", "#include <AL/al.h>\n", "services/ must not include OpenAL"),
         ("services/audio.cpp", "#include <SDL_audio.h>\n", "services/ must not include SDL"),
+        ("ui/home.cpp", "const Json& doc = services_.save.data();\n", "ui/ must not read or write the save"),
+        ("app/shell.cpp", "services->save .data()[\"coins\"];\n", "app/ must not read or write the save"),
+        ("figures/figure.cpp", "Json* i = services_.creatures.get_instance(id_);\n",
+         "figures/ must not read or write the save"),
+        ("habitat/room.cpp", "const Json* a = creatures.active_instance();\n", "habitat/ must not read or write the save"),
+        ("ui/home.cpp", '#include "services/save_keys.h"\n', "ui/ must not read or write the save"),
+        ("ui/home.cpp", "get_num(record, keys::hunger);\n", "ui/ must not read or write the save"),
         # A header found next to the file counts as the layer it sits in.
         ("toolkit/widget.cpp", '#include "../services/save.h"\n', "toolkit/ must not include services/"),
     ]
@@ -188,7 +208,7 @@ def self_test():
             build(root, {name: text})
             # The included header must exist for the file-relative case.
             build(root, {"services/save.h": "", "ui/home.h": "", "app/main.h": "", "toolkit/widget.h": "",
-                         "creatures/figure.h": "", "habitat/room.h": "",
+                         "figures/figure.h": "", "habitat/room.h": "",
                          "platform/sdl/sdl_paths.h": ""})
             problems = check(root)
             if len(problems) != 1 or expected not in problems[0] or not problems[0].startswith(name + ":"):
@@ -209,9 +229,10 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) cross the layers: dependencies point down only")
+        print(f"{len(problems)} line(s) cross the layers: dependencies point down only, the save "
+              "document stays in the services")
         return 1
-    print("Every include keeps to the layers")
+    print("Every include keeps to the layers, and only the services touch the save document")
     return 0
 
 

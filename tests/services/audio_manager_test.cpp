@@ -123,32 +123,6 @@ TEST(Audio, SettingsThatAreNotARecordCountAsOn) {
     EXPECT_TRUE(a.audio().settings().sfx);
 }
 
-TEST(Audio, MotionIsReducedByThePlayersSwitchElseByTheDesktop) {
-    struct Case {
-        const char* name;
-        Json settings;
-        bool desktop_reduces;
-        bool reduced;
-    };
-    const Case cases[] = {
-        {"new game", Json{{"music", true}, {"sfx", true}}, false, false},
-        {"desktop asks", Json{{"music", true}, {"sfx", true}}, true, true},
-        {"player wants full motion", Json{{"reduce_motion", false}}, true, false},
-        {"player wants it still", Json{{"reduce_motion", true}}, false, true},
-        {"not a switch", Json{{"reduce_motion", "yes"}}, false, false},
-        {"record broken", Json("broken"), true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AudioGame a(all_sounds());
-        a.game.platform().desktop_reduces_motion = c.desktop_reduces;
-        a.game.doc()["settings"] = c.settings;
-        EXPECT_EQ(a.audio().reduces_motion(), c.reduced);
-        EXPECT_EQ(a.audio().settings().reduce_motion, c.reduced);
-        EXPECT_TRUE(a.audio().settings().music);
-    }
-}
-
 TEST(Audio, SwitchingMusicOffStopsItAndOnRestartsIt) {
     AudioGame a(all_sounds());
     a.game.doc()["settings"]["music"] = false;

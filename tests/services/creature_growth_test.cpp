@@ -357,5 +357,24 @@ TEST(EvolutionNotices, AreHandedOutOnceAndTheSecondCallDoesNotDirtyTheSave) {
     EXPECT_EQ(w.doc()["pending_evolutions"], Json::array());
 }
 
+TEST(EvolutionNotices, AreReadForTheScreensWithAFormOnlyWhereOneWasGiven) {
+    CreatureWorld w;
+    w.doc()["pending_evolutions"] =
+        Json::array({notice("pipbit", "Juvenile", "cozy"), "junk", Json{{"id", "luma"}, {"stage", "Adult"}},
+                     Json{{"id", "volt"}, {"stage", "Adult"}, {"variant", nullptr}}, Json{{"id", "nibble"}, {"variant", 7}}});
+    const std::vector<EvolutionNotice> notices = w.services().game.take_evolutions();
+    ASSERT_EQ(notices.size(), 4u) << "what is not a record is skipped";
+    EXPECT_EQ(notices[0].id, "pipbit");
+    EXPECT_EQ(notices[0].stage, "Juvenile");
+    EXPECT_EQ(notices[0].variant, "cozy");
+    EXPECT_TRUE(notices[0].variant_given);
+    EXPECT_FALSE(notices[1].variant_given) << "missing";
+    EXPECT_FALSE(notices[2].variant_given) << "null";
+    EXPECT_TRUE(notices[3].variant_given);
+    EXPECT_EQ(notices[3].variant, "7");
+    EXPECT_EQ(notices[3].stage, "");
+    EXPECT_TRUE(w.services().game.take_evolutions().empty()) << "each is handed out once";
+}
+
 }  // namespace
 }  // namespace velloran

@@ -153,11 +153,11 @@ TEST(DailyGift, AnyStoredStreakLandsInsideTheCycle) {
 TEST(DateUnix, NoonOfTheDateWithoutShift) {
     ProgressionGame p = gift_game();
     const GameManager& flow = p.flow();
-    EXPECT_EQ(flow._date_unix("1970-01-01"), 43200);
-    EXPECT_EQ(flow._date_unix("2027-01-15"), static_cast<std::int64_t>(Clock::date_noon_to_unix(2027, 1, 15)));
-    EXPECT_EQ(flow._date_unix("2027-03-01") - flow._date_unix("2027-02-28"), 86400);
+    EXPECT_EQ(flow.date_unix("1970-01-01"), 43200);
+    EXPECT_EQ(flow.date_unix("2027-01-15"), static_cast<std::int64_t>(Clock::date_noon_to_unix(2027, 1, 15)));
+    EXPECT_EQ(flow.date_unix("2027-03-01") - flow.date_unix("2027-02-28"), 86400);
     for (const char* text : {"", "2027", "2027-01", "2027-01-15-01", "a-b-c", "2027-00-10", "2027-01-32"}) {
-        EXPECT_EQ(flow._date_unix(text), 0) << text;
+        EXPECT_EQ(flow.date_unix(text), 0) << text;
     }
 }
 

@@ -134,9 +134,9 @@ TEST(GameFlow, ReadJsonGivesNothingForMissingOrBrokenFiles) {
     TestGame game(TestGame::Options{{}, resources.path(), true});
     GameManager& flow = game.services().game;
     game.log.lines.clear();
-    EXPECT_FALSE(flow._read_json("data/missing.json"));
-    EXPECT_FALSE(flow._read_json("data/broken.json"));
-    EXPECT_EQ(flow._read_json("data/list.json"), Json::array({1, 2}));
+    EXPECT_FALSE(flow.read_json("data/missing.json"));
+    EXPECT_FALSE(flow.read_json("data/broken.json"));
+    EXPECT_EQ(flow.read_json("data/list.json"), Json::array({1, 2}));
     EXPECT_TRUE(game.log.lines.empty());
 }
 

@@ -297,5 +297,19 @@ TEST(OfflineReport, IsHandedOutOnceWithTheClockWarning) {
     }
 }
 
+TEST(OfflineReport, IsReadForTheHomeScreenOnce) {
+    CreatureWorld w;
+    w.doc()["offline_report"] = Json{{"away_seconds", 50000.0}, {"simulated_seconds", 43200.0}, {"capped", true}};
+    w.doc()["clock_warning"] = true;
+    const OfflineReport report = w.services().game.take_offline_report();
+    EXPECT_EQ(report.away_seconds, 50000.0);
+    EXPECT_TRUE(report.capped);
+    EXPECT_TRUE(report.clock_warning);
+    const OfflineReport again = w.services().game.take_offline_report();
+    EXPECT_EQ(again.away_seconds, 0.0);
+    EXPECT_FALSE(again.capped);
+    EXPECT_FALSE(again.clock_warning);
+}
+
 }  // namespace
 }  // namespace velloran

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "gfx/recording_canvas.h"
 #include "page_fixture.h"
 #include "toolkit/effects.h"

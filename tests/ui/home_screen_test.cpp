@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/layout_scale.h"
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "services/services.h"
 #include "screen_harness.h"
 #include "gfx/recording_canvas.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "gfx/bounds_canvas.h"
 #include "gfx/recording_canvas.h"
 #include "habitat/habitat_view.h"

@@ -8,8 +8,8 @@
 
 #include "screen_harness.h"
 #include "services/services.h"
-#include "ui/minigame_sort.h"
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
+#include "ui/snack_match_screen.h"
 
 namespace velloran::ui {
 namespace {
@@ -45,16 +45,16 @@ int count_of(const std::vector<std::string>& sounds, const std::string& name) {
 }
 
 struct RushTest : ::testing::Test {
-    MinigameTap& start() {
+    ButtonRushScreen& start() {
         h.show("tap");
         h.clear_sounds();
-        return h.screen_as<MinigameTap>();
+        return h.screen_as<ButtonRushScreen>();
     }
     ScreenHarness h;
 };
 
 TEST_F(RushTest, LabelsFromTheFirstFrameToTheEnd) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     EXPECT_EQ(rush.score_label().text(), "Score 0  x1");
     EXPECT_EQ(rush.time_label().text(), "20s");
     // 0.8 s in: 19.2 s left still reads 20.
@@ -70,7 +70,7 @@ TEST_F(RushTest, LabelsFromTheFirstFrameToTheEnd) {
 }
 
 TEST_F(RushTest, TapsHalfASecondApartScoreOneTwoThreeFour) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     for (int tap = 0; tap < 4; ++tap) {
         ASSERT_TRUE(h.press("TAP"));
         h.step(kFrame, 29);
@@ -83,14 +83,14 @@ TEST_F(RushTest, TapsHalfASecondApartScoreOneTwoThreeFour) {
 
 TEST_F(RushTest, HitsFloatNoPointsWhileMotionIsReduced) {
     h.doc()["settings"]["reduce_motion"] = true;
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     ASSERT_TRUE(h.press("TAP"));
     EXPECT_EQ(rush.score_label().text(), "Score 1  x1");
     EXPECT_FALSE(rush.effects().is_active());
 }
 
 TEST_F(RushTest, AGapOfSevenTenthsStartsTheComboAgain) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     ASSERT_TRUE(h.press("TAP"));
     h.step(kFrame, 41);
     ASSERT_TRUE(h.press("TAP"));
@@ -107,7 +107,7 @@ TEST_F(RushTest, AHitSendsTheKeyOffFastSideways) {
     };
     // -280 + 560 * 0.41 = -50.4 and -280 + 560 * 0.5 = 0; the upward speed is 0 in both.
     for (const Case c : {Case{0.41, -160.0}, Case{0.5, 160.0}}) {
-        MinigameTap& rush = start();
+        ButtonRushScreen& rush = start();
         // The kit's "ui" sound draws its pitch first; then the hit draws x and y.
         h.game.random.reals = {0.5, c.x_draw, 0.5};
         ASSERT_TRUE(h.press("TAP"));
@@ -120,7 +120,7 @@ TEST_F(RushTest, AHitSendsTheKeyOffFastSideways) {
 }
 
 TEST_F(RushTest, TheScoreSwellsOnlyWhenTheComboRises) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     ASSERT_TRUE(h.press("TAP"));
     EXPECT_FALSE(rush.score_motion().is_moving());
     h.step(kFrame, 10);
@@ -131,7 +131,7 @@ TEST_F(RushTest, TheScoreSwellsOnlyWhenTheComboRises) {
 }
 
 TEST_F(RushTest, TheKeyStaysInsideThePlayArea) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     for (int frame = 0; frame < 600; ++frame) {
         if (frame % 45 == 0) {
             ASSERT_TRUE(h.press("TAP"));
@@ -147,7 +147,7 @@ TEST_F(RushTest, TheKeyStaysInsideThePlayArea) {
 }
 
 TEST_F(RushTest, AFinishedRoundIsPaidOnceAndLeadsBack) {
-    MinigameTap& rush = start();
+    ButtonRushScreen& rush = start();
     const std::int64_t coins = get_int(h.doc(), "coins");
     ASSERT_TRUE(h.press("TAP"));
     h.step(kFrame, 1300);
@@ -195,19 +195,19 @@ TEST_F(RushTest, LeavingEarlyPaysAndCountsNothing) {
 }
 
 struct SortTest : ::testing::Test {
-    MinigameSort& start() {
+    SnackMatchScreen& start() {
         h.show("sort");
         h.clear_sounds();
-        return h.screen_as<MinigameSort>();
+        return h.screen_as<SnackMatchScreen>();
     }
     // The option showing the order, or another one.
-    static std::size_t option_for(const MinigameSort& sort, bool right) {
+    static std::size_t option_for(const SnackMatchScreen& sort, bool right) {
         const auto& options = sort.rules().options();
         const auto at = static_cast<std::size_t>(std::find(options.begin(), options.end(), sort.rules().target()) -
                                                  options.begin());
         return right ? at : (at + 1) % options.size();
     }
-    void pick(MinigameSort& sort, bool right) {
+    void pick(SnackMatchScreen& sort, bool right) {
         h.driver.tap(h.driver.center_of(sort.option(option_for(sort, right))));
         h.step();
     }
@@ -215,7 +215,7 @@ struct SortTest : ::testing::Test {
 };
 
 TEST_F(SortTest, EveryDealShowsTheOrderAndThreeDifferentSnacks) {
-    MinigameSort& sort = start();
+    SnackMatchScreen& sort = start();
     EXPECT_EQ(sort.time_label().text(), "Score 0   \u00b7   32s");
     for (int turn = 0; turn < 12; ++turn) {
         const std::string order = sort.order_label().text();
@@ -248,7 +248,7 @@ TEST_F(SortTest, EveryDealShowsTheOrderAndThreeDifferentSnacks) {
 }
 
 TEST_F(SortTest, RightPicksScoreWithRewardWrongOnesErr) {
-    MinigameSort& sort = start();
+    SnackMatchScreen& sort = start();
     pick(sort, true);
     EXPECT_EQ(h.sounds(), (std::vector<std::string>{"ui", "reward"}));
     EXPECT_EQ(sort.time_label().text(), "Score 1   \u00b7   32s");
@@ -260,7 +260,7 @@ TEST_F(SortTest, RightPicksScoreWithRewardWrongOnesErr) {
 }
 
 TEST_F(SortTest, AWrongPickShakesItsButtonForAFifthOfASecond) {
-    MinigameSort& sort = start();
+    SnackMatchScreen& sort = start();
     const std::size_t wrong = option_for(sort, false);
     pick(sort, false);
     h.step(kFrame, 8);
@@ -274,7 +274,7 @@ TEST_F(SortTest, AWrongPickShakesItsButtonForAFifthOfASecond) {
 }
 
 TEST_F(SortTest, TwelvePicksFinishBeforeTheTime) {
-    MinigameSort& sort = start();
+    SnackMatchScreen& sort = start();
     const std::int64_t coins = get_int(h.doc(), "coins");
     for (int turn = 0; turn < 12; ++turn) {
         ASSERT_TRUE(h.popup_titles().empty()) << turn;
@@ -291,7 +291,7 @@ TEST_F(SortTest, TwelvePicksFinishBeforeTheTime) {
 }
 
 TEST_F(SortTest, TimeRunningOutFirstCountsThePicksMade) {
-    MinigameSort& sort = start();
+    SnackMatchScreen& sort = start();
     for (int turn = 0; turn < 5; ++turn) {
         pick(sort, turn != 2);
     }
@@ -304,7 +304,7 @@ TEST_F(SortTest, TimeRunningOutFirstCountsThePicksMade) {
 
 TEST_F(SortTest, LeavingEarlyPaysAndCountsNothing) {
     for (const bool by_back_action : {false, true}) {
-        MinigameSort& sort = start();
+        SnackMatchScreen& sort = start();
         const std::int64_t coins = get_int(h.doc(), "coins");
         for (int turn = 0; turn < 11; ++turn) {
             pick(sort, true);

@@ -32,11 +32,11 @@ TEST(ProfileScreen, MotionSwitchIsStoredAndSavedAtOnceAndFollowsTheDesktopUntilC
     std::filesystem::remove(p.game.save_path());
     ASSERT_TRUE(p.press("Motion: Full", "switches"));
     EXPECT_EQ(field(field(p.saved_file(), "settings"), "reduce_motion"), Json(true));
-    EXPECT_TRUE(p.services().audio.reduces_motion());
+    EXPECT_TRUE(p.services().motion.reduced());
     EXPECT_EQ(field(p.doc()["settings"], "music"), Json(true)) << "the other switches stay";
     // Kept across a restart.
     p.harness.restart();
-    EXPECT_TRUE(p.services().audio.reduces_motion());
+    EXPECT_TRUE(p.services().motion.reduced());
     p.show("profile");
     ASSERT_TRUE(p.press("Motion: Reduced", "switches"));
     EXPECT_EQ(field(p.doc()["settings"], "reduce_motion"), Json(false));

@@ -66,13 +66,11 @@ TEST(Balance, MinigameRewardTable) {
     }
 }
 
-TEST(Balance, WeekendMultiplierAndTestFlag) {
+TEST(Balance, WeekendMultiplier) {
     EXPECT_EQ(Balance::weekend_multiplier(0), 1.2);
     EXPECT_EQ(Balance::weekend_multiplier(6), 1.2);
     EXPECT_EQ(Balance::weekend_multiplier(3), 1.0);
     EXPECT_EQ(Balance::weekend_multiplier(std::nullopt), 1.0);
-    EXPECT_TRUE(Balance::is_test({"--data-dir", "x", "--test"}));
-    EXPECT_FALSE(Balance::is_test({"--test=1", "--testing", "-test"}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "habitat/habitat_view.h"
 #include "gfx/cairo_canvas.h"
 

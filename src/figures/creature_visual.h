@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "creatures/figure_parts.h"
+#include "figures/figure_parts.h"
 #include "gfx/baseline_text.h"
 #include "gfx/color.h"
+#include "services/creature_manager.h"
 #include "toolkit/drawing_widget.h"
 #include "utilities/json_rules.h"
 
@@ -147,7 +148,8 @@ private:
 
     static Routine _routine_for(std::string_view id);
     Palette _palette_for(const std::string& form, const std::string& mood) const;
-    Json* _live_instance();
+    // The owned creature's look as stored; nothing for a preview or a creature not owned.
+    std::optional<FigureState> _live_state() const;
     tk::Vec2 _box_origin() const;
     Look _look();
     // Whether the figure stands on the screen as it did when last drawn: the same scale and

@@ -1,4 +1,4 @@
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 #include <algorithm>
 #include <array>
@@ -172,17 +172,17 @@ Draw draw_of(std::string_view prop) {
 
 }  // namespace
 
-CrawlProp::CrawlProp(std::string prop, double height) : prop_(std::move(prop)) {
+DeskCrawlProp::DeskCrawlProp(std::string prop, double height) : prop_(std::move(prop)) {
     set_min_size({0.0, height});
     set_pointer_filter(tk::PointerFilter::ignore);
     set_cached(true);
 }
 
-bool CrawlProp::is_drawn(std::string_view prop) { return draw_of(prop) != coin; }
+bool DeskCrawlProp::is_drawn(std::string_view prop) { return draw_of(prop) != coin; }
 
-void CrawlProp::draw(tk::Canvas& canvas) { paint(canvas, local_rect()); }
+void DeskCrawlProp::draw(tk::Canvas& canvas) { paint(canvas, local_rect()); }
 
-void CrawlProp::paint(tk::Canvas& canvas, const Rect& box) const {
+void DeskCrawlProp::paint(tk::Canvas& canvas, const Rect& box) const {
     if (box.is_empty()) return;
     // The desk strip across the box's foot, the prop standing on it.
     // The same desk as the night room's, so a stop reads as a corner of it.

@@ -1,4 +1,4 @@
-#include "ui/minigame_sort.h"
+#include "ui/snack_match_screen.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ std::string time_text(std::int64_t score, std::int64_t seconds) {
 
 }  // namespace
 
-MinigameSort::MinigameSort(Services& services)
+SnackMatchScreen::SnackMatchScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     // The round's clock runs every frame until it ends.
     set_ticking(true);
@@ -54,7 +54,7 @@ MinigameSort::MinigameSort(Services& services)
         option.button = &option.motion->hold(UIKit::button(audio, "Snack"));
         option.button->set_name("option:" + std::to_string(i));
         option.button->set_min_size({0.0, kOptionHeight});
-        option.button->on_action = [this, i] { pick(i); };
+        option.button->on_action = [this, i] { _pick(i); };
         // The snack's picture at the button's start, its name in the middle.
         option.picture = &option.button->add<ItemIcon>("", kOptionPicture);
         option.picture->set_name("option_picture:" + std::to_string(i));
@@ -64,11 +64,11 @@ MinigameSort::MinigameSort(Services& services)
     effects_ = &add<tk::EffectsLayer>();
     UIKit::fill(*effects_);
     // No crumbs or floating points while the player wants the screen still.
-    effects_->set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
-    show_deal();
+    effects_->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
+    _show_deal();
 }
 
-void MinigameSort::show_deal() {
+void SnackMatchScreen::_show_deal() {
     const Snack& ordered = SnackMatch::snacks()[rules_.target()];
     order_label_->set_text(std::string(ordered.name));
     order_label_->set_color(ordered.color);
@@ -84,7 +84,7 @@ void MinigameSort::show_deal() {
     }
 }
 
-void MinigameSort::show_time() {
+void SnackMatchScreen::_show_time() {
     if (rules_.seconds_shown() == shown_seconds_ && rules_.score() == shown_score_) {
         return;
     }
@@ -93,7 +93,7 @@ void MinigameSort::show_time() {
     time_label_->set_text(time_text(shown_score_, shown_seconds_));
 }
 
-void MinigameSort::process(double dt) {
+void SnackMatchScreen::process(double dt) {
     for (std::size_t i = 0; i < options_.size(); ++i) {
         Option& option = options_[i];
         if (option.flash_left > 0.0) {
@@ -108,13 +108,13 @@ void MinigameSort::process(double dt) {
         return;
     }
     const bool time_up = rules_.advance(dt);
-    show_time();
+    _show_time();
     if (time_up) {
-        finish();
+        _finish();
     }
 }
 
-void MinigameSort::pick(std::size_t index) {
+void SnackMatchScreen::_pick(std::size_t index) {
     if (index >= options_.size()) {
         return;
     }
@@ -144,15 +144,15 @@ void MinigameSort::pick(std::size_t index) {
         services_.audio.play("error");
         option.motion->shake(kShakeSeconds);
     }
-    show_time();
+    _show_time();
     if (rules_.finished()) {
-        finish();
+        _finish();
         return;
     }
-    show_deal();
+    _show_deal();
 }
 
-void MinigameSort::finish() {
+void SnackMatchScreen::_finish() {
     set_ticking(false);
     const ActionResult result = services_.game.register_minigame("sort", rules_.score(), SnackMatch::kTurns);
     UIKit::popup(services_.audio, *this, "Order up",

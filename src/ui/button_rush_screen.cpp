@@ -1,4 +1,4 @@
-#include "ui/minigame_tap.h"
+#include "ui/button_rush_screen.h"
 
 #include <cmath>
 #include <string>
@@ -43,7 +43,7 @@ std::string score_text(std::int64_t score, std::int64_t multiplier) {
 
 }  // namespace
 
-MinigameTap::MinigameTap(Services& services)
+ButtonRushScreen::ButtonRushScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}), rules_(services.platform.random) {
     // The round's clock and the moving key run every frame until it ends.
     set_ticking(true);
@@ -81,34 +81,34 @@ MinigameTap::MinigameTap(Services& services)
     key_->set_size({ButtonRush::kKeySize, ButtonRush::kKeySize});
     key_->set_font_size(30.0);
     key_->set_font_weight(tk::FontWeight::bold);
-    key_->on_action = [this] { hit(); };
+    key_->on_action = [this] { _hit(); };
     effects_ = &play_area_->add<tk::EffectsLayer>();
     UIKit::fill(*effects_);
     // No crumbs or floating points while the player wants the screen still.
-    effects_->set_allowed([&audio = services_.audio] { return !audio.reduces_motion(); });
-    place_key();
+    effects_->set_allowed([&motion = services_.motion] { return !motion.reduced(); });
+    _place_key();
 }
 
-void MinigameTap::place_key() {
+void ButtonRushScreen::_place_key() {
     const tk::Vec2 at = rules_.position();
     key_->set_position(at);
     glow_->set_position({at.x - kGlowReach, at.y - kGlowReach});
     glow_->set_size({ButtonRush::kKeySize + 2.0 * kGlowReach, ButtonRush::kKeySize + 2.0 * kGlowReach});
 }
 
-void MinigameTap::process(double dt) {
+void ButtonRushScreen::process(double dt) {
     if (rules_.finished()) {
         return;
     }
     const bool time_up = rules_.advance(dt, play_area_->rect().size());
-    place_key();
-    show_labels();
+    _place_key();
+    _show_labels();
     if (time_up) {
-        finish();
+        _finish();
     }
 }
 
-void MinigameTap::show_labels() {
+void ButtonRushScreen::_show_labels() {
     if (rules_.seconds_shown() != shown_seconds_) {
         shown_seconds_ = rules_.seconds_shown();
         time_label_->set_text(std::to_string(shown_seconds_) + "s");
@@ -120,7 +120,7 @@ void MinigameTap::show_labels() {
     }
 }
 
-void MinigameTap::hit() {
+void ButtonRushScreen::_hit() {
     const std::int64_t combo_before = rules_.combo();
     const std::int64_t points = rules_.hit();
     if (points == 0) {
@@ -136,10 +136,10 @@ void MinigameTap::hit() {
     if (rules_.combo() > combo_before && rules_.combo() > 1) {
         score_motion_->swell(kSwellSeconds);
     }
-    show_labels();
+    _show_labels();
 }
 
-void MinigameTap::finish() {
+void ButtonRushScreen::_finish() {
     set_ticking(false);
     key_->set_disabled(true);
     const ActionResult result = services_.game.register_minigame("rush", rules_.score(), ButtonRush::kMaxScore);

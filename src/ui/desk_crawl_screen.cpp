@@ -1,13 +1,13 @@
-#include "ui/exploration_screen.h"
+#include "ui/desk_crawl_screen.h"
 
 #include <string>
 
 #include "services/services.h"
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 namespace velloran::ui {
 
-ExplorationScreen::ExplorationScreen(Services& services)
+DeskCrawlScreen::DeskCrawlScreen(Services& services)
     : Screen(services, {Follows::nothing, RefusalSound::none}),
       crawl_(services.game.exploration_events(), services.platform.random) {
     auto& scroll = add_child(UIKit::scroll());
@@ -20,18 +20,18 @@ ExplorationScreen::ExplorationScreen(Services& services)
             .set_back_presses_button(true);
         return;
     }
-    show_stop();
+    _show_stop();
 }
 
-void ExplorationScreen::show_stop() {
+void DeskCrawlScreen::_show_stop() {
     page_->free_children();
     AudioManager& audio = services_.audio;
     auto& leave_button = page_->add_child(UIKit::button(audio, "Leave", UIKit::LILAC));
     leave_button.set_h_sizing(tk::Sizing::start);
     leave_button.set_min_size({180.0, 60.0});
-    leave_button.on_action = [this] { leave(); };
+    leave_button.on_action = [this] { _leave(); };
     if (crawl_.at_summary()) {
-        show_summary(*page_);
+        _show_summary(*page_);
         return;
     }
     page_->add_child(UIKit::label("Night Desk Crawl", 30.0, UIKit::GOLD));
@@ -40,17 +40,17 @@ void ExplorationScreen::show_stop() {
                                   18.0, UIKit::MUTED));
     auto& card = page_->add_child(UIKit::panel());
     auto& stop = card.add_child(UIKit::vbox(12.0));
-    stop.add<CrawlProp>(crawl_.stop_prop()).set_name("stop_prop");
+    stop.add<DeskCrawlProp>(crawl_.stop_prop()).set_name("stop_prop");
     stop.add_child(UIKit::label(crawl_.stop_text(), 24.0, UIKit::TEXT));
     const std::vector<CrawlChoice> choices = crawl_.stop_choices();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto& button = page_->add_child(UIKit::button(audio, choices[i].label, i == 0 ? UIKit::GOLD : UIKit::LILAC));
         button.set_min_size({0.0, 72.0});
-        button.on_action = [this, i] { choose(i); };
+        button.on_action = [this, i] { _choose(i); };
     }
 }
 
-void ExplorationScreen::show_summary(tk::Widget& page) {
+void DeskCrawlScreen::_show_summary(tk::Widget& page) {
     if (!crawl_.settle()) {
         page.add_child(UIKit::label("Already wrapped up.", 20.0, UIKit::TEXT));
         return;
@@ -70,28 +70,28 @@ void ExplorationScreen::show_summary(tk::Widget& page) {
     home.on_action = [this] { services_.game.go("home"); };
 }
 
-void ExplorationScreen::choose(std::size_t index) {
+void DeskCrawlScreen::_choose(std::size_t index) {
     if (crawl_.choose(index)) {
-        show_stop();
+        _show_stop();
     }
 }
 
-void ExplorationScreen::leave() {
+void DeskCrawlScreen::_leave() {
     if (crawl_.finished() || crawl_.step() == 0) {
         services_.game.go("activities");
         return;
     }
     // Back on this popup closes it and the crawl goes on.
     UIKit::popup(services_.audio, *this, "Head home?", "You'll keep what this crawl already found.", "Keep rewards",
-                 [this] { cash_out(); });
+                 [this] { _cash_out(); });
 }
 
-bool ExplorationScreen::handle_back() {
-    leave();
+bool DeskCrawlScreen::handle_back() {
+    _leave();
     return true;
 }
 
-void ExplorationScreen::cash_out() {
+void DeskCrawlScreen::_cash_out() {
     if (crawl_.settle()) {
         services_.game.finish_explore(crawl_.loot());
     }

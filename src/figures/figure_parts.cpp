@@ -1,4 +1,4 @@
-#include "creatures/figure_parts.h"
+#include "figures/figure_parts.h"
 
 namespace velloran {
 

@@ -15,9 +15,9 @@ class Services;
 
 namespace velloran::ui {
 
-class MinigameTap : public Screen {
+class ButtonRushScreen : public Screen {
 public:
-    explicit MinigameTap(Services& services);
+    explicit ButtonRushScreen(Services& services);
 
     const ButtonRush& rules() const { return rules_; }
     KitButton& key() const { return *key_; }
@@ -27,16 +27,16 @@ public:
     tk::EffectsLayer& effects() const { return *effects_; }
     const MotionBox& score_motion() const { return *score_motion_; }
 
-    std::string_view kind() const override { return "MinigameTap"; }
+    std::string_view kind() const override { return "ButtonRushScreen"; }
 
 protected:
     void process(double dt) override;
 
 private:
-    void hit();
-    void finish();
-    void place_key();
-    void show_labels();
+    void _hit();
+    void _finish();
+    void _place_key();
+    void _show_labels();
 
     ButtonRush rules_;
     tk::Widget* play_area_ = nullptr;

@@ -1,4 +1,4 @@
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 
 #include <algorithm>
 #include <bit>
@@ -98,26 +98,28 @@ void CreatureVisual::place(Vec2 point) {
 
 // --- Resolution ----------------------------------------------------------------------------
 
-Json* CreatureVisual::_live_instance() { return use_live_ ? services_.creatures.get_instance(creature_id_) : nullptr; }
+std::optional<FigureState> CreatureVisual::_live_state() const {
+    return use_live_ ? services_.creatures.figure_state(creature_id_) : std::nullopt;
+}
 
 int CreatureVisual::resolved_stage() {
-    const Json* instance = _live_instance();
-    if (instance == nullptr) return preview_stage_;
+    const std::optional<FigureState> live = _live_state();
+    if (!live) return preview_stage_;
     constexpr auto lo = static_cast<std::int64_t>(std::numeric_limits<int>::min());
     constexpr auto hi = static_cast<std::int64_t>(std::numeric_limits<int>::max());
-    return static_cast<int>(std::clamp(get_int(*instance, "stage", 0), lo, hi));
+    return static_cast<int>(std::clamp(live->stage, lo, hi));
 }
 
 std::string CreatureVisual::resolved_form() {
-    const Json* instance = _live_instance();
-    return instance == nullptr ? preview_variant_ : get_text(*instance, "variant", "classic");
+    const std::optional<FigureState> live = _live_state();
+    return live ? live->variant : preview_variant_;
 }
 
 std::string CreatureVisual::resolved_mood() {
     if (!mood_override_.empty()) return mood_override_;
     if (!use_live_) return "happy";
-    const Json* instance = _live_instance();
-    return instance == nullptr ? "idle" : services_.creatures.mood_of(*instance);
+    const std::optional<FigureState> live = _live_state();
+    return live ? live->mood : "idle";
 }
 
 Palette CreatureVisual::palette() { return _palette_for(resolved_form(), resolved_mood()); }
@@ -212,7 +214,7 @@ void CreatureVisual::process(double dt) {
         return;
     }
     anim_ += dt;
-    still_ = services_.audio.reduces_motion();
+    still_ = services_.motion.reduced();
     if (react_time_ > 0.0) react_time_ = std::max(0.0, react_time_ - dt);
     // A squash is quick: it gets every frame, the bob alone does not.
     if (react_time_ > 0.0)
@@ -290,8 +292,8 @@ CreatureVisual::Look CreatureVisual::_look() {
     look.form = resolved_form();
     look.mood = resolved_mood();
     look.palette = _palette_for(look.form, look.mood);
-    const Json* instance = _live_instance();
-    if (instance != nullptr && !silhouette_) look.accessory = get_text(*instance, "accessory");
+    const std::optional<FigureState> live = _live_state();
+    if (live && !silhouette_) look.accessory = live->accessory;
     return look;
 }
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "gfx/canvas.h"
 
 namespace velloran {

@@ -9,9 +9,9 @@
 
 namespace velloran::ui {
 
-class CrawlProp : public tk::DrawingWidget {
+class DeskCrawlProp : public tk::DrawingWidget {
 public:
-    explicit CrawlProp(std::string prop, double height = 150.0);
+    explicit DeskCrawlProp(std::string prop, double height = 150.0);
 
     const std::string& prop() const { return prop_; }
     // True when `prop` has a drawing of its own; any other draws a coin on the desk.
@@ -19,7 +19,7 @@ public:
     // The scene fitted inside `box` (local units).
     void paint(tk::Canvas& canvas, const tk::Rect& box) const;
 
-    std::string_view kind() const override { return "CrawlProp"; }
+    std::string_view kind() const override { return "DeskCrawlProp"; }
     tk::WidgetInfo describe() const override { return {std::string(kind()), prop_}; }
 
 protected:

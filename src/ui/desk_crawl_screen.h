@@ -13,24 +13,24 @@ class Services;
 
 namespace velloran::ui {
 
-class ExplorationScreen : public Screen {
+class DeskCrawlScreen : public Screen {
 public:
-    explicit ExplorationScreen(Services& services);
+    explicit DeskCrawlScreen(Services& services);
 
     const DeskCrawl& crawl() const { return crawl_; }
 
     // Back does what "Leave" does, so a crawl's finds are never dropped unasked.
     bool handle_back() override;
 
-    std::string_view kind() const override { return "ExplorationScreen"; }
+    std::string_view kind() const override { return "DeskCrawlScreen"; }
 
 private:
     // Clears the page and shows the stop on show, or the summary after the last one.
-    void show_stop();
-    void show_summary(tk::Widget& page);
-    void choose(std::size_t index);
-    void leave();
-    void cash_out();
+    void _show_stop();
+    void _show_summary(tk::Widget& page);
+    void _choose(std::size_t index);
+    void _leave();
+    void _cash_out();
 
     DeskCrawl crawl_;
     tk::VBox* page_ = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "creatures/creature_visual.h"
+#include "figures/creature_visual.h"
 #include "test_game.h"
 #include "test_resources.h"
 #include "gfx/recording_canvas.h"

@@ -17,9 +17,9 @@ class Services;
 
 namespace velloran::ui {
 
-class MinigameSort : public Screen {
+class SnackMatchScreen : public Screen {
 public:
-    explicit MinigameSort(Services& services);
+    explicit SnackMatchScreen(Services& services);
 
     const SnackMatch& rules() const { return rules_; }
     // The order's name (kept for the UI map; the player sees its picture).
@@ -30,7 +30,7 @@ public:
     KitButton& option(std::size_t index) const { return *options_.at(index).button; }
     const MotionBox& option_motion(std::size_t index) const { return *options_.at(index).motion; }
 
-    std::string_view kind() const override { return "MinigameSort"; }
+    std::string_view kind() const override { return "SnackMatchScreen"; }
 
 protected:
     void process(double dt) override;
@@ -43,10 +43,10 @@ private:
         double flash_left = 0.0;
     };
 
-    void pick(std::size_t index);
-    void show_deal();
-    void show_time();
-    void finish();
+    void _pick(std::size_t index);
+    void _show_deal();
+    void _show_time();
+    void _finish();
 
     SnackMatch rules_;
     tk::Label* time_label_ = nullptr;

@@ -1,17 +1,17 @@
 // The Night Desk Crawl as the player walks it: its stops, the loot and notes read back,
 // leaving and cashing out, and the daily limit.
 
-#include "ui/exploration_screen.h"
+#include "ui/desk_crawl_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "gfx/bounds_canvas.h"
 #include "screen_harness.h"
 #include "services/services.h"
-#include "gfx/bounds_canvas.h"
-#include "ui/crawl_props.h"
+#include "ui/desk_crawl_prop.h"
 
 namespace velloran::ui {
 namespace {
@@ -31,15 +31,15 @@ struct CrawlTest : ::testing::Test {
     explicit CrawlTest(std::unique_ptr<TestResources> resources = std::make_unique<TestResources>())
         : h(ScreenHarness::Options{}, std::move(resources)) {}
 
-    ExplorationScreen& start() {
+    DeskCrawlScreen& start() {
         h.show("explore");
-        return h.screen_as<ExplorationScreen>();
+        return h.screen_as<DeskCrawlScreen>();
     }
     void set_explored_today(std::int64_t count) {
         h.doc()["explore"] = Json{{"date", h.services().game.today_string()}, {"count", count}};
     }
     // Presses the stop's choice `index` by its caption.
-    void choose(ExplorationScreen& crawl, std::size_t index = 0) {
+    void choose(DeskCrawlScreen& crawl, std::size_t index = 0) {
         ASSERT_TRUE(h.press(crawl.crawl().stop_choices().at(index).label));
     }
     bool shows(const std::string& text) {
@@ -54,7 +54,7 @@ struct CrawlTest : ::testing::Test {
 
 TEST_F(CrawlTest, ThreeStopsThenTheSummaryWithTheLastCrawlOfTheDay) {
     set_explored_today(3);
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     std::vector<std::string> notes;
     std::set<std::string> texts;
     for (int at = 1; at <= 3; ++at) {
@@ -82,9 +82,9 @@ TEST_F(CrawlTest, ThreeStopsThenTheSummaryWithTheLastCrawlOfTheDay) {
 TEST_F(CrawlTest, EveryStopShowsItsOwnDrawnProp) {
     // Every shipped stop names a prop that has a drawing of its own.
     for (const Json& event : h.services().game.exploration_events()) {
-        EXPECT_TRUE(CrawlProp::is_drawn(get_text(event, "prop"))) << get_text(event, "text");
+        EXPECT_TRUE(DeskCrawlProp::is_drawn(get_text(event, "prop"))) << get_text(event, "text");
     }
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     for (int at = 1; at <= 3; ++at) {
         tk::Widget* prop = h.tree.root().find("stop_prop");
         ASSERT_NE(prop, nullptr);
@@ -96,11 +96,11 @@ TEST_F(CrawlTest, EveryStopShowsItsOwnDrawnProp) {
     }
 }
 
-TEST(CrawlProps, EachSceneDrawsInsideItsBoxAndAnUnknownOneIsACoin) {
+TEST(DeskCrawlProp, EachSceneDrawsInsideItsBoxAndAnUnknownOneIsACoin) {
     const tk::Rect boxes[] = {{0, 0, 480, 150}, {20, 10, 120, 200}};
     for (const char* id : {"sticky_note", "desk_lamp", "cable", "drawer", "mouse", "mug", "crumbs", "monitor", "duck",
                            "note_tower", "key_cave", "earbuds", "cactus", "usb_stick", "calendar", "", "spaceship"}) {
-        CrawlProp prop(id);
+        DeskCrawlProp prop(id);
         for (const tk::Rect& box : boxes) {
             tk::BoundsCanvas bounds;
             prop.paint(bounds, box);
@@ -115,7 +115,7 @@ TEST(CrawlProps, EachSceneDrawsInsideItsBoxAndAnUnknownOneIsACoin) {
             }
         }
     }
-    EXPECT_FALSE(CrawlProp::is_drawn("spaceship"));
+    EXPECT_FALSE(DeskCrawlProp::is_drawn("spaceship"));
 }
 
 TEST_F(CrawlTest, LeavingTheFirstStopCostsNothing) {
@@ -126,7 +126,7 @@ TEST_F(CrawlTest, LeavingTheFirstStopCostsNothing) {
 }
 
 TEST_F(CrawlTest, LeavingLaterAsksOnceAndKeepsWhatWasFound) {
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     const std::int64_t before = coins();
     const std::int64_t found = get_int(crawl.crawl().stop_choices().front().gains, "coins");
     choose(crawl);
@@ -145,7 +145,7 @@ TEST_F(CrawlTest, LeavingLaterAsksOnceAndKeepsWhatWasFound) {
 }
 
 TEST_F(CrawlTest, TheBackActionMidCrawlAsksLikeLeave) {
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     const std::int64_t before = coins();
     std::int64_t found = 0;
     for (int i = 0; i < 2; ++i) {
@@ -172,7 +172,7 @@ TEST_F(CrawlTest, TheBackActionOnTheFirstStopOrTheSummaryJustLeaves) {
     EXPECT_EQ(h.services().game.screen(), "activities");
     EXPECT_EQ(explores_left(), 4);
 
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     for (int i = 0; i < 3; ++i) {
         choose(crawl);
     }
@@ -203,7 +203,7 @@ TEST_F(CrawlTest, TheBackActionOnAllQuietGoesWhereItsButtonGoes) {
 
 TEST_F(CrawlTest, TheLimitReachedMeanwhileGrantsNothing) {
     set_explored_today(3);
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     choose(crawl);
     choose(crawl);
     set_explored_today(4);
@@ -224,7 +224,7 @@ struct SmallDeskTest : CrawlTest {
 };
 
 TEST_F(SmallDeskTest, TwoEventsMakeTwoStopsAndTheirLootAddsUp) {
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     EXPECT_TRUE(shows("Stop 1 of 2"));
     const std::int64_t before = coins();
     const std::int64_t berries = get_int(field(h.doc(), "inventory"), "berry");
@@ -239,7 +239,7 @@ TEST_F(SmallDeskTest, TwoEventsMakeTwoStopsAndTheirLootAddsUp) {
 }
 
 TEST_F(SmallDeskTest, AChoiceWithoutLabelReadsContinue) {
-    ExplorationScreen& crawl = start();
+    DeskCrawlScreen& crawl = start();
     if (crawl.crawl().stop_text() == "A mug.") {
         choose(crawl);
     }
