@@ -41,7 +41,7 @@ std::string shortest_real_by_printf(double value) {
     std::string scientific = negative ? "-" : "";
     scientific += digits.substr(0, 1);
     if (digits.size() > 1) scientific += "." + digits.substr(1);
-    char power[8];
+    char power[16];
     std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     scientific += power;
     return scientific.size() < fixed.size() ? scientific : fixed;
