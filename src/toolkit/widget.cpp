@@ -83,6 +83,11 @@ Widget* Widget::find(std::string_view name) {
 }
 
 void Widget::_attach_to(WidgetTree* tree) {
+    // Measured off a tree there were no fonts: text widgets are measured again in this one.
+    if (tree != tree_) {
+        min_cache_unbounded_valid_ = false;
+        min_cache_bounded_valid_ = false;
+    }
     tree_ = tree;
     for (auto& c : children_) c->_attach_to(tree);
 }

@@ -213,4 +213,21 @@ TEST_F(LayoutTest, ParentKindQueries) {
 }
 
 }  // namespace
+
+// A widget sized before it joined a tree had no fonts to measure with: joining must not keep
+// that measure (a food chip built off the tree was laid out as wide as its margins).
+TEST_F(LayoutTest, AWidgetMeasuredOffTheTreeIsMeasuredAgainWhenItJoins) {
+    auto& flow = tree.root().add<FlowRow>();
+    flow.set_anchor(Anchor::full_rect);
+    auto chip = std::make_unique<Button>("Bit Kibble 3");
+    chip->set_text_overflow(TextOverflow::visible);
+    const double off_tree = chip->minimum_size().w;
+    Button& placed = *chip;
+    flow.add_child(std::move(chip));
+    layout();
+    EXPECT_GT(placed.minimum_size().w, off_tree + 20.0);
+    EXPECT_EQ(placed.rect().w, placed.minimum_size().w);
+    EXPECT_FALSE(placed.is_text_ellipsized());
+}
+
 }  // namespace velloran::tk
