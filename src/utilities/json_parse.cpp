@@ -316,6 +316,11 @@ std::optional<std::string> mend_spoiled_values(std::string_view text) {
                 ++after;
             }
             const bool is_key = after < text.size() && text[after] == ':';
+            // A spoiled text must still be a text once its bad parts are mended: a bad escape
+            // or a bare control character in it refuses the whole, as anywhere else.
+            if (spoiled && !parse_whole(cleaned, 1)) {
+                return std::nullopt;
+            }
             if (spoiled) {
                 out.append(is_key ? cleaned : std::string("null"));
                 mended = true;
