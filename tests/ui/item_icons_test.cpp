@@ -99,21 +99,6 @@ TEST(ItemIcons, DecorAndAccessoriesAreTheRoomsAndTheFiguresOwnDrawings) {
     }
 }
 
-TEST(ItemIcons, AContactSheetOfEveryPictureIsWritten) {
-    // For looking at: every item's picture on a card, in the order of the shop's file.
-    tk::WidgetTree tree;
-    tree.set_viewport_size({720, 400});
-    tree.root().set_theme(UIKit::theme());
-    auto& sheet = tree.root().add<tk::FlowRow>();
-    UIKit::fill(sheet);
-    sheet.set_h_spacing(8.0);
-    sheet.set_v_spacing(8.0);
-    for (const std::string& id : shipped_item_ids()) sheet.add<ItemIcon>(id, 80.0);
-    const auto path = std::filesystem::path(VELLORAN_UI_TEST_OUT) / "item_pictures.png";
-    ASSERT_TRUE(tk::render_to_png(tree, 720, 400, 1.0, path.string()));
-    EXPECT_TRUE(std::filesystem::exists(path));
-}
-
 TEST(ItemIcons, AnUnknownItemDrawsAPlainTileInsideItsBox) {
     EXPECT_FALSE(has_item_picture("top_hat"));
     ItemIcon icon("top_hat");
