@@ -43,12 +43,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 class Server:
     """Serves `root` on 127.0.0.1 at a free port; the root can be changed while it runs."""
 
-    def __init__(self, root):
+    def __init__(self, root, port=0):
         self.root = root
+        self.port = port
 
     def __enter__(self):
         handler = lambda *a, **k: Quiet(*a, directory=self.root, **k)  # noqa: E731
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
