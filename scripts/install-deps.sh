@@ -6,13 +6,18 @@
 #   scripts/install-deps.sh --arm64   also the arm64 cross build: the cross compiler, qemu-user
 #                                     and every library below again for arm64 (multiarch;
 #                                     libunibreak unpacked into a cache of its own, see below)
+#   scripts/install-deps.sh --web     also the browser build's tests: Debian's Chromium, driven
+#                                     headless over the DevTools protocol by Debian's Python
+#                                     with python3-websocket
 set -euo pipefail
 
 arm64=0
+web=0
 for arg in "$@"; do
   case $arg in
     --arm64) arm64=1 ;;
-    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+    --web) web=1 ;;
+    *) echo "usage: $0 [--arm64] [--web]" >&2; exit 2 ;;
   esac
 done
 
@@ -39,6 +44,10 @@ if [ "$arm64" -eq 1 ]; then
   # The cross compiler and binutils (aarch64-linux-gnu-g++, -strip), qemu-user to run what
   # the build makes, pkgconf's aarch64-linux-gnu-pkg-config, and the arm64 libraries.
   packages+=(crossbuild-essential-arm64 qemu-user-static pkgconf:arm64 "${libraries[@]/%/:arm64}")
+fi
+
+if [ "$web" -eq 1 ]; then
+  packages+=(chromium python3-websocket)
 fi
 
 installed() {
