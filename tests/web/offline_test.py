@@ -15,7 +15,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import SKIP, Browser, Server, chromium  # noqa: E402
 
-STARTED = "typeof Module !== 'undefined' && Module.calledRun === true"
+# The game runs and shows a screen (the page's UI map names it).
+STARTED = "!!(window.velloranUiMap && (window.velloranUiMap() || {}).screen)"
 MARK = "document.querySelector('meta[name=velloran-build]')?.content || ''"
 
 

@@ -52,8 +52,8 @@ class Game:
         self.page = page
 
     def ui_map(self):
-        text = self.page.js("typeof Module !== 'undefined' && Module.velloranUiMap ? Module.velloranUiMap() : null")
-        return json.loads(text) if text else None
+        # The page's own accessor: rectangles in CSS pixels of the page.
+        return self.page.js("window.velloranUiMap ? window.velloranUiMap() : null")
 
     def wait_screen(self, name, timeout=30):
         deadline = time.time() + timeout
