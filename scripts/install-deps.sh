@@ -6,9 +6,10 @@
 #   scripts/install-deps.sh --arm64   also the arm64 cross build: the cross compiler, qemu-user
 #                                     and every library below again for arm64 (multiarch;
 #                                     libunibreak unpacked into a cache of its own, see below)
-#   scripts/install-deps.sh --web     also the browser build's tests: Debian's Chromium, driven
-#                                     headless over the DevTools protocol by Debian's Python
-#                                     with python3-websocket
+#   scripts/install-deps.sh --web     also the browser build: emscripten, the tools that build
+#                                     the libraries from Debian's sources (scripts/web-deps.sh)
+#                                     and Chromium to run it headless, driven over the DevTools
+#                                     protocol by Debian's Python with python3-websocket
 set -euo pipefail
 
 arm64=0
@@ -46,10 +47,6 @@ if [ "$arm64" -eq 1 ]; then
   packages+=(crossbuild-essential-arm64 qemu-user-static pkgconf:arm64 "${libraries[@]/%/:arm64}")
 fi
 
-if [ "$web" -eq 1 ]; then
-  packages+=(chromium python3-websocket)
-fi
-
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
@@ -66,6 +63,13 @@ apt_get=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300)
 if [ "$arm64" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   echo "Adding the arm64 architecture to dpkg"
   "${as_root[@]}" dpkg --add-architecture arm64
+fi
+
+if [ "$web" -eq 1 ]; then
+  # emscripten (with Debian's node modules and binaryen); apt-get source (dpkg-dev); meson
+  # for pixman; autotools-dev's config.sub for cairo's configure; the fonts the page ships;
+  # Chromium for the browser tests, which Debian's Python drives with python3-websocket.
+  packages+=(emscripten binaryen dpkg-dev meson autotools-dev make chromium python3-websocket)
 fi
 
 missing=()

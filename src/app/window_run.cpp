@@ -21,6 +21,7 @@
 #include "app/window_present.h"
 #include "app/touch_pointers.h"
 #include "app/event_pump.h"
+#include "app/frame_host.h"
 #include "platform/clock.h"
 #include "platform/deferred_calls.h"
 #include "platform/error_log.h"
@@ -113,7 +114,7 @@ double median(std::vector<double> values) {
 // Runs the game's frame loop until the shell asks to quit. A frame is drawn only when
 // something changed, and only where it changed; between frames the loop sleeps until input
 // arrives, an animation needs its next frame, or the live tick's steps are due.
-class WindowApp {
+class WindowApp final : public FrameLoop {
 public:
     WindowApp(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter, AudioDevice& audio,
               const Options& options, const AppPaths& paths, Clock::time_point started)
@@ -127,55 +128,85 @@ public:
         platform_.desktop_reduces_motion = desktop_prefers_reduced_motion();
     }
 
+    // Runs frames until the shell asks to quit, sleeping between them.
     int run() {
-        Services services(platform_);
+        bool first_iteration = true;
+        while (!display_.quit_requested()) {
+            if (!first_iteration) {
+                wait_for_next_frame(last_, *tree_);
+            }
+            first_iteration = false;
+            if (!frame()) {
+                break;
+            }
+        }
+        return finish();
+    }
+
+    // The game's services and widgets, before the first frame.
+    void start() {
+        services_ = std::make_unique<Services>(platform_);
         deferred_.run();
-        tk::WidgetTree tree;
-        shell_ = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(services, display_)));
+        tree_holder_ = std::make_unique<tk::WidgetTree>();
+        tk::WidgetTree& tree = *tree_holder_;
+        shell_ = &static_cast<AppShell&>(tree.set_root(std::make_unique<AppShell>(*services_, display_)));
         tree_ = &tree;
         // Tints what each frame repaints, to see the damage tracking at work.
         tree.set_paint_tint(std::getenv("VELLORAN_SHOW_REPAINTS") != nullptr);
+        last_ = Clock::now();
+    }
 
-        FrameClock frame_clock;
-        auto last = Clock::now();
-        bool first_iteration = true;
-        bool first_frame = true;
-        while (!display_.quit_requested()) {
-            if (!first_iteration) {
-                wait_for_next_frame(last, tree);
-            }
-            first_iteration = false;
-            const auto now = Clock::now();
-            last = now;
-            // The sleep was meant: animations get all of it (a stall past it is clamped).
-            const double steady_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-            const FrameTime time = frame_clock.advance(steady_seconds, clock_.unix_time(), planned_sleep_);
-
-            take_frame_events([this](const SDL_Event& event) { handle(event); });
-            if (display_.quit_requested()) {
-                break;
-            }
-            if (time.away_seconds > 0.0) {
-                settle_time_away(services, time.away_seconds);
-            }
-            services.process_frame(time.sim_seconds);
-            deferred_.run();
-            tree.set_viewport_size(display_.visible_units());
-            tree.process_frame(time.animation_seconds);
-            update_text_input(tree);
-            if (shown_) {
-                paint(tree);
-            }
-            if (first_frame && presented_frames_ > 0) {
-                first_frame = false;
-                if (trace_) {
-                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-                    std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
-                }
-            }
-            write_map_if_changed(tree, steady_seconds);
-            audio_.release_when_quiet(steady_seconds);
+    bool frame() override {
+        if (display_.quit_requested()) {
+            return false;
         }
+        Services& services = *services_;
+        tk::WidgetTree& tree = *tree_;
+        const auto now = Clock::now();
+        last_ = now;
+        // The sleep was meant: animations get all of it (a stall past it is clamped).
+        const double steady_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+        const FrameTime time = frame_clock_.advance(steady_seconds, clock_.unix_time(), planned_sleep_);
+
+        take_frame_events([this](const SDL_Event& event) { handle(event); });
+        if (display_.quit_requested()) {
+            return false;
+        }
+        if (time.away_seconds > 0.0) {
+            settle_time_away(services, time.away_seconds);
+        }
+        services.process_frame(time.sim_seconds);
+        deferred_.run();
+        tree.set_viewport_size(display_.visible_units());
+        tree.process_frame(time.animation_seconds);
+        update_text_input(tree);
+        if (shown_) {
+            paint(tree);
+        }
+        if (first_frame_ && presented_frames_ > 0) {
+            first_frame_ = false;
+            if (trace_) {
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+                std::fprintf(stderr, "velloran: first frame presented %.1f ms after the process started\n", ms);
+            }
+        }
+        write_map_if_changed(tree, steady_seconds);
+        audio_.release_when_quiet(steady_seconds);
+        planned_sleep_ = shown_ ? std::clamp(tree.frame_interval(), kFrameSeconds, kLongestSleep) : kLongestSleep;
+        return !display_.quit_requested();
+    }
+
+    double next_frame_in() const override { return planned_sleep_; }
+    bool drawing() const override { return shown_; }
+    bool back_action() override { return tree_->handle_event(tk::KeyEvent{tk::Key::escape}) || shell_->handle_back(); }
+    std::string ui_map(double pixels_per_window_unit) override {
+        const double units_to_window = content_scale(display_.window_pixels()) / pixels_per_window_unit;
+        return ui_map_json(tree_->root(), shell_->screen(), units_to_window);
+    }
+
+    int finish() override {
+        tk::WidgetTree& tree = *tree_;
+        Services& services = *services_;
         shell_ = nullptr;
         if (trace_ && presented_frames_ > 0) {
             const SDL_Point size = presenter_->pixel_size();
@@ -450,6 +481,11 @@ private:
     }
 
     Clock::time_point started_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<tk::WidgetTree> tree_holder_;
+    FrameClock frame_clock_;
+    Clock::time_point last_;
+    bool first_frame_ = true;
     bool trace_;
     std::vector<double> paint_ms_;
     std::vector<double> present_ms_;
@@ -512,16 +548,17 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     const char* asked = std::getenv("VELLORAN_PRESENT");
     const bool framebuffer = asked != nullptr && *asked != '\0' ? std::string_view(asked) == "framebuffer"
                                                                 : driver_has_framebuffer(driver);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = host_window_flags(SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const SDL_Point opening = host_window_size({kDefaultWidth, kDefaultHeight});
     // A renderer on a window made without OpenGL makes SDL build the window again.
     SDL_Window* window = nullptr;
     if (!framebuffer) {
-        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                  kDefaultHeight, flags | SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x,
+                                  opening.y, flags | SDL_WINDOW_OPENGL);
     }
     if (window == nullptr) {
-        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                  kDefaultHeight, flags);
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x,
+                                  opening.y, flags);
     }
     std::string why;
     std::unique_ptr<WindowPresenter> presenter;
@@ -551,8 +588,16 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     int code = 0;
     StderrLog audio_log;
     std::unique_ptr<AudioDevice> audio = open_audio_device(audio_log);
+    if (frames_come_from_host()) {
+        // The host calls the frames from now on; the game lives as long as the page.
+        auto app = std::make_unique<WindowApp>(window, std::move(presenter), *audio, options, paths, started);
+        app->start();
+        hand_frames_to_host(std::move(app), std::move(audio), window);
+        return 0;
+    }
     {
         WindowApp app(window, std::move(presenter), *audio, options, paths, started);
+        app.start();
         code = app.run();
     }
     SDL_DestroyWindow(window);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -650,7 +651,12 @@ bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const
     const int w = static_cast<int>(std::ceil(m.xx * b.right() + m.x0) - left);
     const int h = static_cast<int>(std::ceil(m.yy * b.bottom() + m.y0) - top);
     if (w <= 0 || h <= 0) return false;
-    const auto exact = [](double v) { return std::bit_cast<std::int64_t>(v); };
+    // The bits of the double (std::bit_cast, which emscripten's library lacks).
+    const auto exact = [](double v) {
+        std::int64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    };
     const PictureKey key{{kDrawingPicture, owner.id(), static_cast<std::int64_t>(look), exact(m.xx), exact(m.yy),
                           exact(m.x0 - left), exact(m.y0 - top), w, h, opaque}};
     const KeptPicture* kept = drawings_.find(key);

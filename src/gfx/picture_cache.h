@@ -22,9 +22,10 @@ struct PictureKey {
 
 struct PictureKeyHash {
     std::size_t operator()(const PictureKey& k) const {
-        std::size_t h = 1469598103934665603ull;
-        for (std::int64_t x : k.v) h = (h ^ static_cast<std::size_t>(x)) * 1099511628211ull;
-        return h;
+        // 64-bit FNV-1a, whatever the width of size_t (32 bits in the browser).
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::int64_t x : k.v) h = (h ^ static_cast<std::uint64_t>(x)) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
     }
 };
 

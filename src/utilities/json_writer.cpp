@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "utilities/shortest_real.h"
+
 namespace velloran {
 
 namespace {
@@ -83,9 +85,7 @@ void write_real(std::string& out, double value) {
         out.append("null");  // JSON has no infinities; the loader's rules give the fallback
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::string digits = shortest_real(value);
     out.append(digits);
     if (digits.find_first_of(".e") == std::string_view::npos) {
         out.append(".0");

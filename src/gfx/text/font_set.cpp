@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 namespace velloran::gfx::text {
 
@@ -33,8 +35,21 @@ void release_hold(void* data) {
     delete hold;
 }
 
+// The whole file as a blob the shaper owns (HarfBuzz built lean, as in the browser, has no
+// file reading of its own).
+hb_blob_t* read_blob(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    auto bytes = std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes->empty()) return nullptr;
+    const char* data = bytes->data();
+    const auto length = static_cast<unsigned>(bytes->size());
+    return hb_blob_create(data, length, HB_MEMORY_MODE_READONLY, bytes.release(),
+                          [](void* owned) { delete static_cast<std::string*>(owned); });
+}
+
 std::unique_ptr<Face> load_face(const SharedLibrary& library, const FontFile& file) {
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.path.c_str());
+    hb_blob_t* blob = read_blob(file.path);
     if (blob == nullptr) return nullptr;
     hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(file.index));
     hb_blob_destroy(blob);

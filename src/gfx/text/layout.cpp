@@ -1,7 +1,8 @@
 #include "gfx/text/layout.h"
 
+#include "gfx/text/line_breaks.h"
+
 #include <hb.h>
-#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +157,7 @@ private:
 // advance shared evenly by the graphemes it covers, as in a ligature), and where a line may
 // end after each (`breaks` per byte of the text, from the line breaking rules).
 std::vector<Unit> units_of(std::string_view text, std::size_t from, std::size_t to,
-                           const std::vector<ShapedGlyph>& glyphs, const std::vector<char>& breaks) {
+                           const std::vector<ShapedGlyph>& glyphs, const std::vector<BreakMark>& breaks) {
     std::vector<Unit> units;
     bool after_joiner = false;
     for (std::size_t at = from; at < to;) {
@@ -170,8 +171,8 @@ std::vector<Unit> units_of(std::string_view text, std::size_t from, std::size_t 
         at += length;
     }
     for (Unit& unit : units) {
-        const char b = breaks[unit.end - 1];
-        unit.break_after = b == LINEBREAK_ALLOWBREAK || b == LINEBREAK_MUSTBREAK;
+        const BreakMark b = breaks[unit.end - 1];
+        unit.break_after = b == BreakMark::allow || b == BreakMark::must;
     }
     std::size_t u = 0;
     for (std::size_t g = 0; g < glyphs.size();) {
@@ -222,7 +223,7 @@ Layout::Layout(const FontSet& fonts, const LayoutRequest& request) : size_(reque
     const double width = bounded ? std::floor(request.width * kQuantum) / kQuantum : 0.0;
     const bool wrap = bounded && !request.ellipsis;
 
-    std::vector<char> breaks(shown.size() + 1, LINEBREAK_NOBREAK);
+    std::vector<BreakMark> breaks(shown.size() + 1, BreakMark::none);
     Shaper shaper(fonts, weight_, size_, shown);
     const bool no_faces = fonts.size(weight_) == 0;
 
@@ -272,8 +273,7 @@ Layout::Layout(const FontSet& fonts, const LayoutRequest& request) : size_(reque
     while (true) {
         const std::size_t end = request.ellipsis ? shown.size() : std::min(shown.find('\n', paragraph), shown.size());
         if (end > paragraph)
-            set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(shown.data() + paragraph), end - paragraph, nullptr,
-                                breaks.data() + paragraph);
+            line_breaks(std::string_view(shown).substr(paragraph, end - paragraph), breaks.data() + paragraph);
         std::vector<ShapedGlyph> shaped = shaper.shape(paragraph, end);
         std::vector<Unit> units = units_of(shown, paragraph, end, shaped, breaks);
         double total = 0.0;
