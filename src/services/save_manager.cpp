@@ -634,6 +634,9 @@ void SaveManager::wipe() {
 void SaveManager::_copy_aside(std::string_view target_name, const std::string* text) {
     const fs::path target = _sibling(target_name);
     if (text != nullptr && _write_atomically(target, *text)) {
+        // Made to last now, as on a disk. Should the storage refuse, nothing is lost: it
+        // still holds the save this copies.
+        platform_.files.when_lasting([](int) {});
         return;
     }
     move_aside_to_ = target;
