@@ -32,8 +32,11 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }
-  // A page is the one page the game has, whatever its query; files as they are named.
-  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : request;
+  // The site's root is the game's page, whatever its query (a start from the home screen
+  // may add one); every other file as it is named.
+  const url = new URL(request.url);
+  const page = request.mode === 'navigate' && url.pathname.endsWith('/');
+  const key = page ? new URL('index.html', url).href : request;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(key, {ignoreSearch: request.mode === 'navigate'}))
     .then((cached) => cached || fetch(request)));
