@@ -157,21 +157,36 @@ class Page:
             raise RuntimeError(f"{expression[:80]}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def settled_js(self, expression):
+        """The value, or None while a navigation replaces the page under it."""
+        try:
+            return self.js(expression)
+        except RuntimeError as error:
+            if "navigated" in str(error) or "context" in str(error).lower():
+                return None
+            raise
+
     def wait(self, expression, timeout=30, what=None):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = self.js(expression)
+            value = self.settled_js(expression)
             if value:
                 return value
             time.sleep(0.05)
         tail = "\n".join(self.console[-20:])
         raise AssertionError(f"timed out waiting for {what or expression}\n{tail}")
 
+    def _replaced(self, go):
+        """Runs `go` and waits for the new document, so no answer comes from the old one."""
+        self.settled_js("window.__velloranOldPage = true")
+        go()
+        self.wait("!window.__velloranOldPage && document.readyState !== 'loading'", what="the new page")
+
     def navigate(self, url):
-        self.send("Page.navigate", url=url)
+        self._replaced(lambda: self.send("Page.navigate", url=url))
 
     def reload(self):
-        self.send("Page.reload", ignoreCache=False)
+        self._replaced(lambda: self.send("Page.reload", ignoreCache=False))
 
     def tap(self, x, y):
         """A finger's tap at CSS pixels (x, y)."""

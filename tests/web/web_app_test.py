@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import SKIP, Browser, Server, chromium  # noqa: E402
 
 FAILED_TOAST = "Could not save. Is the disk full?"
+CORRUPT = '{"coins": 12, "creatures": {'
 REFUSE = ("IDBFactory.prototype.open = function () {"
           " throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };")
 
@@ -53,7 +54,7 @@ class Game:
 
     def ui_map(self):
         # The page's own accessor: rectangles in CSS pixels of the page.
-        return self.page.js("window.velloranUiMap ? window.velloranUiMap() : null")
+        return self.page.settled_js("window.velloranUiMap ? window.velloranUiMap() : null")
 
     def wait_screen(self, name, timeout=30):
         deadline = time.time() + timeout
@@ -99,8 +100,11 @@ class Game:
         return text
 
     def saved(self):
-        text = self.stored()
-        return json.loads(text) if text else None
+        """The stored save as a document; None while there is none, or it is not JSON."""
+        try:
+            return json.loads(self.stored() or "null")
+        except ValueError:
+            return None
 
     def wait_saved(self, check, what, timeout=30):
         deadline = time.time() + timeout
@@ -165,6 +169,9 @@ def main():
         after = game.saved()
         assert after["active_creature_id"] == creature and feeds(after) == 1, after
         assert after["inventory"] == first["inventory"], (after["inventory"], first["inventory"])
+        # The first save of a session that loaded cleanly keeps the loaded save as the backup.
+        feed(game)
+        game.wait_saved(lambda d: feeds(d) == 2, "the second feed")
 
         # The network off: the game still starts, from the worker's cache.
         page.wait("navigator.serviceWorker.controller !== null", what="the worker to keep the game")
@@ -177,17 +184,18 @@ def main():
         # A corrupt save: the backup is loaded and the corrupt text kept aside. The game is
         # away (another page of the site) while the save is spoiled.
         backup = game.stored("save_game.bak.json")
-        assert backup, "a backup after the second start"
+        assert backup and feeds(json.loads(backup)) == 1, "the backup: the save the second start loaded"
         page.navigate(server.url("manifest.webmanifest"))
         page.wait("document.readyState === 'complete'")
-        game.store("save_game.json", '{"coins": 12, "creatures": {')
+        game.store("save_game.json", CORRUPT)
         game = start(page, server.url())
         game.wait_screen("home")
-        assert game.stored("save_game.corrupt.json") == '{"coins": 12, "creatures": {'
-        restored = game.saved()
-        assert restored is not None and restored["active_creature_id"] == creature, restored
+        page.wait(f"{DB}('save_game.corrupt.json').then(t => t === {json.dumps(CORRUPT)})",
+                  what="the corrupt save kept aside in IndexedDB")
+        assert game.number("Coins") == json.loads(backup)["coins"], "the backup's coins"
 
-        # A full quota: the save is reported as failed, and the kept save is untouched.
+        # A full quota: the save is reported as failed, and the kept save is untouched (here
+        # still the corrupt one: nothing has been saved since the backup was loaded).
         kept = game.stored()
         origin = server.url("")[:-1]
         page.send("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
@@ -196,7 +204,7 @@ def main():
         assert game.stored() == kept, "a save that did not fit changed the kept one"
         page.send("Storage.overrideQuotaForOrigin", origin=origin)
         # With room again, the autosave tries once more and the feed is kept.
-        game.wait_saved(lambda d: feeds(d) == feeds(json.loads(kept)) + 1, "the feed saved once there was room")
+        game.wait_saved(lambda d: feeds(d) == feeds(json.loads(backup)) + 1, "the feed saved once there was room")
 
         # Storage refused: the game starts as new, cannot save, says so, and the kept save
         # is still there once storage is allowed again.
