@@ -144,8 +144,11 @@ fi
 step() {
   local name=$1
   [ ! -f "stamp-$name" ] || return 0
+  local began
+  began=$(date +%s)
   if ( "build_$name" ) >"log-$name" 2>&1; then
     touch "stamp-$name"
+    echo "  $name: $(( $(date +%s) - began )) s" >&2
   else
     echo "building $name failed; the end of $root/src/log-$name:" >&2
     tail -25 "log-$name" >&2

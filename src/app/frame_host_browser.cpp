@@ -79,10 +79,18 @@ void schedule(BrowserHost& host) {
     host.timer = emscripten_set_timeout(on_timer, ms, &host);
 }
 
-// Every event SDL takes in passes here first: input wakes a sleeping game.
+// Every event SDL takes in passes here first: input wakes a sleeping game. A hidden game
+// (which may be coming back on screen) takes it in a frame of the timer's, as no animation
+// frame would come while the page is hidden.
 int on_event(void* data, SDL_Event*) {
     auto& host = *static_cast<BrowserHost*>(data);
-    if (host.loop->drawing()) ask_frame(host);
+    if (host.ended || host.frame_asked) return 0;
+    if (host.loop->drawing()) {
+        ask_frame(host);
+    } else {
+        if (host.timer != 0) emscripten_clear_timeout(host.timer);
+        host.timer = emscripten_set_timeout(on_timer, 0.0, &host);
+    }
     return 0;
 }
 
