@@ -2,11 +2,12 @@
 # Installs what is missing, builds everything with the sanitizers and runs every test;
 # builds the game as players get it (the optimised build, its install tree and its .deb)
 # and tests that; then fuzzes the save loader briefly when clang's fuzzer runtime is present;
-# then cross-builds the game for arm64 and runs its tests under qemu-user.
+# then cross-builds the game for arm64 and runs its tests under qemu-user; then builds the
+# game for the browser and plays it in headless Chromium.
 # VELLORAN_JOBS=N limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh --arm64
+./scripts/install-deps.sh --arm64 --web
 
 # Every file says under which licence it is (.reuse/dep5, LICENSES/).
 reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
@@ -80,3 +81,14 @@ cmake --preset arm64 -DVELLORAN_WERROR=ON >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64 -j "$jobs"
 echo "arm64 build and tests: $((SECONDS - arm64_start)) s"
+
+# The game for the browser: Debian's emscripten against the libraries built from Debian's
+# sources (cached outside the tree by scripts/web-deps.sh, keyed by their versions: the first
+# run on a machine builds them), finished as an installable offline app, then played in
+# headless Chromium: the storage under kills, a full quota and refused storage
+# (web_storage), the offline start and the update (web_offline), a new player's first
+# minutes, reload, corrupt save and failed saves (web_app).
+web_start=$SECONDS
+./scripts/build-web.sh -j "$jobs"
+ctest --test-dir build/web -j "$jobs" --output-on-failure
+echo "web build and tests: $((SECONDS - web_start)) s"

@@ -21,16 +21,17 @@ export NODE_PATH=/usr/share/nodejs
 VELLORAN_WEB_PREFIX=$(./scripts/web-deps.sh -j "$jobs" | tail -1)
 export VELLORAN_WEB_PREFIX
 
-# The sounds are generated at build time by a native tool.
+# The sounds and the web app's icons are made at build time by native tools.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target velloran_sounds >/dev/null
+cmake --build --preset release -j "$jobs" --target velloran_sounds velloran_icongen >/dev/null
 
 # A new prefix (other library versions) invalidates everything the last configure found.
 fresh=()
 if [ "$(cat build/web/.prefix 2>/dev/null)" != "$VELLORAN_WEB_PREFIX" ]; then
   fresh=(--fresh)
 fi
-cmake --preset web "${fresh[@]}" -DVELLORAN_WEB_SOUNDS="$PWD/build/release/assets/audio" >/dev/null
+cmake --preset web "${fresh[@]}" -DVELLORAN_WEB_SOUNDS="$PWD/build/release/assets/audio" \
+  -DVELLORAN_ICONGEN="$PWD/build/release/tools/icongen/velloran_icongen" >/dev/null
 echo "$VELLORAN_WEB_PREFIX" >build/web/.prefix
 cmake --build --preset web -j "$jobs"
 echo "The page is in $PWD/build/web/site"

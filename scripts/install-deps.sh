@@ -8,7 +8,8 @@
 #                                     libunibreak unpacked into a cache of its own, see below)
 #   scripts/install-deps.sh --web     also the browser build: emscripten, the tools that build
 #                                     the libraries from Debian's sources (scripts/web-deps.sh)
-#                                     and Chromium to run it headless
+#                                     and Chromium to run it headless, driven over the DevTools
+#                                     protocol by Debian's Python with python3-websocket
 set -euo pipefail
 
 arm64=0
@@ -67,8 +68,8 @@ fi
 if [ "$web" -eq 1 ]; then
   # emscripten (with Debian's node modules and binaryen); apt-get source (dpkg-dev); meson
   # for pixman; autotools-dev's config.sub for cairo's configure; the fonts the page ships;
-  # Chromium for the browser tests.
-  packages+=(emscripten binaryen dpkg-dev meson autotools-dev make chromium)
+  # Chromium for the browser tests, which Debian's Python drives with python3-websocket.
+  packages+=(emscripten binaryen dpkg-dev meson autotools-dev make chromium python3-websocket)
 fi
 
 missing=()

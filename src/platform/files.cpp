@@ -276,11 +276,6 @@ int PosixFiles::resolve_links(const fs::path& path, fs::path& target) {
 
 void PosixFiles::pause_before_retry() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
-Files& system_files() {
-    static PosixFiles files;
-    return files;
-}
-
 std::string error_text(int error) { return std::generic_category().message(error); }
 
 }  // namespace velloran

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ public:
     virtual int resolve_links(const std::filesystem::path& path, std::filesystem::path& target) = 0;
     // A short wait before a failed read is tried again.
     virtual void pause_before_retry() = 0;
+    // Calls `done` once everything written so far will outlast the process: with 0, or with
+    // the errno of why it will not. A disk's files last once synced, so that is at once; a
+    // browser keeps them in memory and copies them to its database later.
+    virtual void when_lasting(std::function<void(int error)> done) { done(0); }
 };
 
 // The machine's own files through POSIX calls.

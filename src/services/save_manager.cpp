@@ -431,8 +431,31 @@ bool SaveManager::save_now() {
     if (!_put_in_place(target)) {
         return _save_failed();
     }
+    return _await_lasting();
+}
+
+bool SaveManager::_await_lasting() {
+    ++saves_waiting_;
+    const std::weak_ptr<char> alive = alive_;
+    platform_.files.when_lasting([this, alive](int error) {
+        if (!alive.expired()) {
+            _lasted(error);
+        }
+    });
+    return saves_waiting_ == 0 && !last_save_failed_;
+}
+
+void SaveManager::_lasted(int error) {
+    --saves_waiting_;
+    if (error != 0) {
+        platform_.log.error("Could not make the save last: " + error_text(error));
+        // A later save still waiting holds the whole document: its answer decides.
+        if (saves_waiting_ == 0) {
+            _save_failed();
+        }
+        return;
+    }
     last_save_failed_ = false;
-    return true;
 }
 
 std::optional<std::string> SaveManager::_save_text() {
@@ -613,6 +636,9 @@ void SaveManager::wipe() {
 void SaveManager::_copy_aside(std::string_view target_name, const std::string* text) {
     const fs::path target = _sibling(target_name);
     if (text != nullptr && _write_atomically(target, *text)) {
+        // Made to last now, as on a disk. Should the storage refuse, nothing is lost: it
+        // still holds the save this copies.
+        platform_.files.when_lasting([](int) {});
         return;
     }
     move_aside_to_ = target;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
     const std::string& load_warning() const { return load_warning_; }
     // The latest save did not reach the disk (or saving is off for this session).
     bool last_save_failed() const { return last_save_failed_; }
+    // A save was written but the storage has not yet said whether it lasts; until it does,
+    // it is neither reported as saved nor as failed.
+    bool save_pending() const { return saves_waiting_ > 0; }
     // Saving is off for this session: an unreadable save could not be moved aside.
     bool saving_blocked() const { return saving_blocked_; }
 
@@ -61,7 +65,9 @@ public:
     bool load_game();
     void mark_dirty(bool urgent = false);
     // Writes the document through a temporary file; true when the save file was replaced
-    // and made durable. Every failure is logged with its cause.
+    // and made durable by the time it returns. Where the storage answers later, false while
+    // it waits (save_pending), and the answer sets last_save_failed. Every failure is logged
+    // with its cause.
     bool save_now();
     // Replaces the document with a fresh one and saves at once.
     void wipe();
@@ -117,6 +123,10 @@ private:
     bool _write_temporary(const std::filesystem::path& target, const std::string& text);
     bool _put_in_place(const std::filesystem::path& target);
     bool _save_failed();
+    // Asks the storage to make the save that was just put in place last; the answer marks
+    // it saved or failed.
+    bool _await_lasting();
+    void _lasted(int error);
 
     Services& services_;
     PlatformContext& platform_;
@@ -137,6 +147,9 @@ private:
     bool write_through_link_ = false;
     Json unknown_creatures_ = Json::object();
     std::size_t unknown_bytes_ = 0;  // what the unknown creatures took of the budget
+    int saves_waiting_ = 0;  // saves the storage has not answered for yet
+    // An answer that arrives after this manager is gone finds the token expired.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace velloran

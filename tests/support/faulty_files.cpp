@@ -80,4 +80,21 @@ int FaultyFiles::resolve_links(const std::filesystem::path& path, std::filesyste
     return real_.resolve_links(path, target);
 }
 
+void FaultyFiles::when_lasting(std::function<void(int error)> done) {
+    if (!hold_lasting) {
+        done(0);
+        return;
+    }
+    held_.push_back(std::move(done));
+}
+
+void FaultyFiles::answer(int error) {
+    if (held_.empty()) {
+        return;
+    }
+    auto done = std::move(held_.front());
+    held_.erase(held_.begin());
+    done(error);
+}
+
 }  // namespace velloran::testing

@@ -3,6 +3,7 @@
 // the Nth on, fails with a chosen errno; calls can be limited to files of one name prefix.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     // while a prefix is set or a failure is armed.
     std::vector<std::string> calls;
 
+    // Holds the storage's answers to when_lasting, as a browser's database gives them later;
+    // `answer` gives the oldest one held.
+    bool hold_lasting = false;
+    std::size_t answers_held() const { return held_.size(); }
+    void answer(int error);
+
     // The `n`th counted call from now (1 is the next) fails with `error`.
     void fail_once(int n, int error);
     // Every counted call from the `n`th on fails with `error`.
@@ -39,6 +46,7 @@ public:
     int sync_directory(const std::filesystem::path& dir) override;
     int resolve_links(const std::filesystem::path& path, std::filesystem::path& target) override;
     void pause_before_retry() override {}
+    void when_lasting(std::function<void(int error)> done) override;
 
 private:
     enum class Mode { none, once, from };
@@ -49,6 +57,7 @@ private:
     Mode mode_ = Mode::none;
     int at_ = 0;  // the failing call's index in `calls`, 1-based
     int error_ = 0;
+    std::vector<std::function<void(int error)>> held_;
 };
 
 }  // namespace velloran::testing

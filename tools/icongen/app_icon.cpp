@@ -41,12 +41,17 @@ void rounded_square(cairo_t* cr, double x, double y, double side, double r) {
 
 }  // namespace
 
-void draw_app_icon(cairo_t* cr, Services& services, double size) {
-    const Framing f = framing_for(size);
+namespace {
+
+void draw_framed(cairo_t* cr, Services& services, double size, const Framing& f) {
     const double side = kIconGrid - 2 * f.margin;
     cairo_save(cr);
     cairo_scale(cr, size / kIconGrid, size / kIconGrid);
-    rounded_square(cr, f.margin, f.margin, side, f.corner);
+    if (f.corner > 0) {
+        rounded_square(cr, f.margin, f.margin, side, f.corner);
+    } else {
+        cairo_rectangle(cr, f.margin, f.margin, side, side);
+    }
     cairo_clip(cr);
     {
         tk::CairoCanvas canvas(cr);
@@ -70,6 +75,15 @@ void draw_app_icon(cairo_t* cr, Services& services, double size) {
         canvas.pop();
     }
     cairo_restore(cr);
+}
+
+}  // namespace
+
+void draw_app_icon(cairo_t* cr, Services& services, double size) { draw_framed(cr, services, size, framing_for(size)); }
+
+void draw_full_bleed_icon(cairo_t* cr, Services& services, double size) {
+    // The face shrinks towards the centre so its antenna and cheeks stay inside the circle.
+    draw_framed(cr, services, size, {0, 0, 2.0, 290});
 }
 
 }  // namespace velloran

@@ -6,6 +6,10 @@
 #include <string>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_files.h"
+#endif
+
 namespace velloran {
 
 namespace {
@@ -27,7 +31,7 @@ fs::path take_sdl_path(char* raw) {
     return path;
 }
 
-bool ensure_directory(const fs::path& dir) {
+[[maybe_unused]] bool ensure_directory(const fs::path& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
     return fs::is_directory(dir, error);
@@ -42,6 +46,10 @@ fs::path current_dir() {
 }  // namespace
 
 fs::path default_user_dir() {
+#ifdef __EMSCRIPTEN__
+    // The page fills this directory from IndexedDB and copies it back after each save.
+    return web_data_dir();
+#else
     // SDL_GetPrefPath creates the directory itself when it succeeds.
     if (fs::path pref = take_sdl_path(SDL_GetPrefPath("Velloran", "velloran")); !pref.empty()) {
         return pref;
@@ -51,6 +59,7 @@ fs::path default_user_dir() {
         if (ensure_directory(fallback)) return fallback;
     }
     return current_dir();
+#endif
 }
 
 fs::path executable_dir() {
