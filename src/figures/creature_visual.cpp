@@ -1,7 +1,6 @@
 #include "figures/creature_visual.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -10,6 +9,7 @@
 #include "services/services.h"
 #include "gfx/canvas.h"
 #include "toolkit/widget_tree.h"
+#include "gfx/double_bits.h"
 
 namespace velloran {
 
@@ -301,7 +301,7 @@ tk::SharedLook CreatureVisual::_shared_look(const Look& look) const {
     std::uint64_t colors = 1469598103934665603ull;
     for (const Color& c : {look.palette.body, look.palette.belly, look.palette.accent, look.palette.detail,
                            look.palette.outline}) {
-        for (const double v : {c.r, c.g, c.b, c.a}) colors = (colors ^ std::bit_cast<std::uint64_t>(v)) * 1099511628211ull;
+        for (const double v : {c.r, c.g, c.b, c.a}) colors = (colors ^ double_bits(v)) * 1099511628211ull;
     }
     const std::int64_t flags = (silhouette_ ? 1 : 0) | (contrast_aids_ ? 2 : 0);
     return {kFigureLook,          text_key(creature_id_), text_key(look.form), text_key(look.mood),

@@ -4,13 +4,13 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
 
 #include "gfx/bounds_canvas.h"
+#include "gfx/double_bits.h"
 #include "gfx/text/cairo_text.h"
 
 namespace velloran::tk {
@@ -688,12 +688,7 @@ bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const
     const int w = static_cast<int>(std::ceil(m.xx * b.right() + m.x0) - left);
     const int h = static_cast<int>(std::ceil(m.yy * b.bottom() + m.y0) - top);
     if (w <= 0 || h <= 0) return false;
-    // The bits of the double (std::bit_cast, which emscripten's library lacks).
-    const auto exact = [](double v) {
-        std::int64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        return bits;
-    };
+    const auto exact = [](double v) { return static_cast<std::int64_t>(double_bits(v)); };
     const PictureKey key{{kDrawingPicture, owner.id(), static_cast<std::int64_t>(look), exact(m.xx), exact(m.yy),
                           exact(m.x0 - left), exact(m.y0 - top), w, h, opaque}};
     const KeptPicture* kept = drawings_.find(key);
@@ -777,7 +772,7 @@ bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(C
         const double f = v - std::floor(v);
         return static_cast<std::int64_t>(std::lround(f * kSharedFractionSteps)) % static_cast<std::int64_t>(kSharedFractionSteps);
     };
-    const auto exact = [](double v) { return std::bit_cast<std::int64_t>(v); };
+    const auto exact = [](double v) { return static_cast<std::int64_t>(double_bits(v)); };
     PictureKey key{};
     key.v[0] = kSharedPicture;
     for (std::size_t i = 0; i < look.size(); ++i) key.v[i + 1] = look[i];
