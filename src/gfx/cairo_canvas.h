@@ -172,6 +172,10 @@ private:
     std::optional<PixelImage> image_;
     Direct direct_;
     bool direct_known_ = false;
+    // Clips set so far, and how many there were at each push still open: a pop that undoes
+    // no clip leaves the pixels drawing may reach as they were.
+    std::uint64_t clips_ = 0;
+    std::vector<std::uint64_t> clips_at_push_;
     bool direct_usable_ = false;
     CoverageMask mask_;
     std::vector<Vec2> device_points_;

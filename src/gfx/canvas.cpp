@@ -258,10 +258,19 @@ void CairoCanvas::_set_color(Color c) {
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
 }
 
-void CairoCanvas::apply_push() { cairo_save(cr_); }
+void CairoCanvas::apply_push() {
+    cairo_save(cr_);
+    clips_at_push_.push_back(clips_);
+}
 void CairoCanvas::apply_pop() {
     cairo_restore(cr_);
-    direct_known_ = false;
+    // Most widgets push and pop without a clip of their own: the pixels drawing may reach
+    // are then what they were, and need not be asked of Cairo again.
+    if (clips_at_push_.empty() || clips_at_push_.back() != clips_) direct_known_ = false;
+    if (!clips_at_push_.empty()) {
+        clips_ = clips_at_push_.back();
+        clips_at_push_.pop_back();
+    }
 }
 
 void CairoCanvas::apply_transform(const Affine& m) {
@@ -272,6 +281,7 @@ void CairoCanvas::apply_transform(const Affine& m) {
 void CairoCanvas::apply_clip(const Rect& r) {
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
+    ++clips_;
     direct_known_ = false;
 }
 
@@ -279,6 +289,7 @@ void CairoCanvas::apply_clip_rects(std::span<const Rect> local, const Rect&) {
     cairo_new_path(cr_);
     for (const Rect& r : local) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
+    ++clips_;
     direct_known_ = false;
 }
 
@@ -313,6 +324,7 @@ bool CairoCanvas::draws_to_pixels() { return _direct() != nullptr; }
 void CairoCanvas::clip_to_path() {
     cairo_clip(cr_);
     forget_clip_bounds();
+    ++clips_;
     direct_known_ = false;
 }
 
