@@ -337,8 +337,22 @@ bool WidgetTree::_move_scrolled(ScrollArea& area, double from, Canvas& canvas, c
         if (under_bar) {
             damage_.add(bar.intersected(now));
         } else {
-            damage_.add(m.apply_bounds(area.grabber_rect_at(from)).intersected(now));
-            damage_.add(m.apply_bounds(area.grabber_rect()).intersected(now));
+            const Rect was = m.apply_bounds(area.grabber_rect_at(from));
+            const Rect is = m.apply_bounds(area.grabber_rect());
+            // Rows of the grabber further than its radius from either end look alike
+            // wherever it stands: only its ends, old and new, change.
+            const double end = area.bar_style().grabber_radius + 1.0 / scale;
+            const double top_to = std::max(was.y, is.y) + end;
+            const double bottom_from = std::min(was.bottom(), is.bottom()) - end;
+            if (was.x == is.x && was.w == is.w && std::abs(was.h - is.h) < 1e-9 && top_to < bottom_from) {
+                const double top = std::min(was.y, is.y);
+                const double bottom = std::max(was.bottom(), is.bottom());
+                damage_.add(Rect{is.x, top, is.w, top_to - top}.intersected(now));
+                damage_.add(Rect{is.x, bottom_from, is.w, bottom - bottom_from}.intersected(now));
+            } else {
+                damage_.add(was.intersected(now));
+                damage_.add(is.intersected(now));
+            }
         }
     }
 

@@ -247,8 +247,9 @@ TEST(ScrollMove, AWidgetThatChangesInTheMovedContentIsPaintedToo) {
     const long long painted = scene.tree.painted_pixel_count() - painted_before;
     EXPECT_TRUE(kept.matches_whole(scene.tree));
     EXPECT_NEAR(scene.figure->global_rect().y, before.y - 4, 1e-9);
-    // The strip of 8 rows, the grabber's old and new places (the track stays put) and the
-    // figure where it is now (its old pixels came along to the same place), and no more.
+    // The strip of 8 rows, the ends of the grabber at its old and new places (the track
+    // stays put, and the grabber's middle rows look alike wherever it stands) and the figure
+    // where it is now (its old pixels came along to the same place), and no more.
     const auto pixels = [&](const Rect& r) {
         return static_cast<long long>((std::ceil(r.right() * kScale) - std::floor(r.x * kScale)) *
                                       (std::ceil(r.bottom() * kScale) - std::floor(r.y * kScale)));
@@ -259,7 +260,8 @@ TEST(ScrollMove, AWidgetThatChangesInTheMovedContentIsPaintedToo) {
     EXPECT_GT(figure, 0);
     EXPECT_GT(pixels(grabbers), 0);
     EXPECT_LT(pixels(grabbers), 20 * 402);
-    EXPECT_EQ(painted, 340 * 8 + pixels(grabbers) + figure);
+    EXPECT_GT(painted, 340 * 8 + figure);
+    EXPECT_LT(painted, 340 * 8 + figure + pixels(grabbers));
 }
 
 TEST(ScrollMove, AFigureInTheMovedContentKeepsItsOwnRateButNeverShowsASeam) {
