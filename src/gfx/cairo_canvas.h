@@ -46,6 +46,7 @@ public:
                    const std::function<void(Canvas&)>& paint) override;
     bool move_pixels(const PixelRect& area, int dx, int dy) override;
     bool keeps_pictures() const override { return !by_cairo_; }
+    bool clips_to_many_rects() const override { return true; }
     bool draw_shared(const SharedLook& look, const std::function<void(Canvas&)>& paint) override;
 
     cairo_t* cairo() const { return cr_; }
@@ -56,6 +57,8 @@ public:
     // Pictures kept by draw_shared, and the bytes of their pixels.
     std::size_t shared_picture_count() const { return shared_.size(); }
     std::size_t shared_picture_bytes() const { return shared_.bytes(); }
+    // Rounded boxes and discs whose edges are kept, worked out once.
+    std::size_t kept_edge_count() const { return edges_.size(); }
     // Whether shapes go straight onto the target's pixels under the present clip.
     bool draws_to_pixels();
     // Clips to the path built on the context by hand (until the next pop): the way to clip
@@ -72,6 +75,7 @@ protected:
     void apply_pop() override;
     void apply_transform(const Affine& local) override;
     void apply_clip(const Rect& local) override;
+    void apply_clip_rects(std::span<const Rect> local, const Rect& around) override;
     void covers_changed() override;
 
 private:
@@ -125,6 +129,9 @@ private:
     // pixels where allowed, else through a mask of at most `max_mask_pixels`; false, having
     // drawn nothing, when that mask would be bigger.
     bool _fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels);
+    // The shape's edges (its reach is `reach`) kept from before, or kept now that it has come
+    // back; null the first time.
+    const RoundedEdges* _kept_edges(const RoundedBox& shape, const PixelRect& reach);
     // Lays the colour onto the target as far as `mask_` covers it.
     void _paint_mask(Color color);
     // Lays a colour (already faded) straight onto the pixels of `box` as far as a mask
@@ -155,6 +162,9 @@ private:
         int height = 0;
     };
     PictureCache<PictureKey, SharedPicture, PictureKeyHash> shared_;
+    // A box's edges are kept once it comes back, like a box's picture.
+    PictureCache<PictureKey, RoundedEdges, PictureKeyHash> edges_;
+    std::unordered_set<PictureKey, PictureKeyHash> edges_seen_once_;
     RasterPath path_;
     // Every shape goes to Cairo: a target made of shapes (an SVG), or the raster path
     // switched off. No pixels are then written here.
@@ -162,6 +172,10 @@ private:
     std::optional<PixelImage> image_;
     Direct direct_;
     bool direct_known_ = false;
+    // Clips set so far, and how many there were at each push still open: a pop that undoes
+    // no clip leaves the pixels drawing may reach as they were.
+    std::uint64_t clips_ = 0;
+    std::vector<std::uint64_t> clips_at_push_;
     bool direct_usable_ = false;
     CoverageMask mask_;
     std::vector<Vec2> device_points_;

@@ -30,6 +30,11 @@ constexpr std::size_t kMaxDrawings = 32;
 // They go first when memory is short, with the canvas.
 constexpr std::size_t kMaxSharedBytes = 16u << 20;
 constexpr std::size_t kMaxShared = 160;
+// Kept edges of rounded boxes: a few bytes a row each, the boxes of a few screens.
+constexpr std::size_t kMaxEdgeBytes = 2u << 20;
+constexpr std::size_t kMaxEdges = 256;
+// A box's edges are told apart to this fraction of a pixel.
+constexpr double kEdgeFractionSteps = 1024.0;
 // Where a drawing falls within a pixel is told apart to this fraction of one: a picture
 // made a 512th of a pixel away moves no edge by a visible shade.
 constexpr double kSharedFractionSteps = 256.0;
@@ -37,6 +42,7 @@ constexpr double kSharedFractionSteps = 256.0;
 constexpr std::int64_t kBoxPicture = 1;
 constexpr std::int64_t kDrawingPicture = 2;
 constexpr std::int64_t kSharedPicture = 3;
+constexpr std::int64_t kRoundedEdges = 4;
 // Shapes worked out by coverage: beneath these sizes (device pixels) Cairo's exact area
 // coverage looks better, above them a shape is rare enough to leave to Cairo.
 constexpr double kMinCoverageRadius = 1.0;
@@ -115,6 +121,8 @@ void Canvas::push() {
 void Canvas::pop() {
     if (state_.size() <= 1) return;  // Unbalanced pops are ignored rather than corrupting the base state.
     state_.pop_back();
+    // A copied state keeps its parent's boxes, so the last state's are the last kept.
+    clip_parts_.resize(state_.back().parts_end);
     apply_pop();
 }
 
@@ -144,6 +152,26 @@ void Canvas::clip_rect(const Rect& rect) {
     apply_clip(rect);
 }
 
+void Canvas::clip_rects(std::span<const Rect> rects) {
+    if (rects.empty()) {
+        clip_rect({});
+        return;
+    }
+    Rect around = rects.front();
+    for (const Rect& r : rects) around = around.united(r);
+    State& s = state_.back();
+    const Rect bounds = s.transform.apply_bounds(around);
+    s.clip = s.clip ? s.clip->intersected(bounds) : bounds;
+    if (s.transform.xy != 0.0 || s.transform.yx != 0.0) s.clip_is_box = false;
+    if (rects.size() > 1) {
+        s.clip_is_box = false;
+        s.parts_begin = clip_parts_.size();
+        for (const Rect& r : rects) clip_parts_.push_back(s.transform.apply_bounds(r));
+        s.parts_end = clip_parts_.size();
+    }
+    apply_clip_rects(rects, around);
+}
+
 void Canvas::multiply_alpha(double alpha) { state_.back().alpha *= std::clamp(alpha, 0.0, 1.0); }
 
 void Canvas::set_covers(std::vector<Rect> covers) {
@@ -161,7 +189,13 @@ bool Canvas::is_clipped_out(const Rect& local) const {
     if (s.alpha <= 0.0) return true;
     if (!s.clip) return false;
     const Rect r = s.transform.apply_bounds(local);
-    return r.right() <= s.clip->x || r.x >= s.clip->right() || r.bottom() <= s.clip->y || r.y >= s.clip->bottom();
+    const auto apart = [&](const Rect& c) {
+        return r.right() <= c.x || r.x >= c.right() || r.bottom() <= c.y || r.y >= c.bottom();
+    };
+    if (apart(*s.clip)) return true;
+    for (std::size_t i = s.parts_begin; i < s.parts_end; ++i)
+        if (!apart(clip_parts_[i])) return false;
+    return s.parts_begin != s.parts_end;
 }
 
 CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
@@ -169,6 +203,7 @@ CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
       boxes_(kMaxBoxBytes, kMaxBoxes),
       drawings_(kMaxDrawingBytes, kMaxDrawings),
       shared_(kMaxSharedBytes, kMaxShared),
+      edges_(kMaxEdgeBytes, kMaxEdges),
       path_(path) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
@@ -223,10 +258,19 @@ void CairoCanvas::_set_color(Color c) {
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
 }
 
-void CairoCanvas::apply_push() { cairo_save(cr_); }
+void CairoCanvas::apply_push() {
+    cairo_save(cr_);
+    clips_at_push_.push_back(clips_);
+}
 void CairoCanvas::apply_pop() {
     cairo_restore(cr_);
-    direct_known_ = false;
+    // Most widgets push and pop without a clip of their own: the pixels drawing may reach
+    // are then what they were, and need not be asked of Cairo again.
+    if (clips_at_push_.empty() || clips_at_push_.back() != clips_) direct_known_ = false;
+    if (!clips_at_push_.empty()) {
+        clips_ = clips_at_push_.back();
+        clips_at_push_.pop_back();
+    }
 }
 
 void CairoCanvas::apply_transform(const Affine& m) {
@@ -237,6 +281,15 @@ void CairoCanvas::apply_transform(const Affine& m) {
 void CairoCanvas::apply_clip(const Rect& r) {
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
+    ++clips_;
+    direct_known_ = false;
+}
+
+void CairoCanvas::apply_clip_rects(std::span<const Rect> local, const Rect&) {
+    cairo_new_path(cr_);
+    for (const Rect& r : local) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    cairo_clip(cr_);
+    ++clips_;
     direct_known_ = false;
 }
 
@@ -271,6 +324,7 @@ bool CairoCanvas::draws_to_pixels() { return _direct() != nullptr; }
 void CairoCanvas::clip_to_path() {
     cairo_clip(cr_);
     forget_clip_bounds();
+    ++clips_;
     direct_known_ = false;
 }
 
@@ -485,6 +539,24 @@ void CairoCanvas::fill_circle(Vec2 c, double radius, Color color) {
     cairo_fill(cr_);
 }
 
+const RoundedEdges* CairoCanvas::_kept_edges(const RoundedBox& shape, const PixelRect& reach) {
+    const auto step = [](double v) { return static_cast<std::int64_t>(std::llround(v * kEdgeFractionSteps)); };
+    // The same box at another whole-pixel place has the same edges.
+    const PictureKey key{{kRoundedEdges, step(shape.core.x - reach.x), step(shape.core.y - reach.y), step(shape.core.w),
+                          step(shape.core.h), step(shape.radius)}};
+    if (const RoundedEdges* edges = edges_.find(key)) return edges;
+    // Seen once: worked out in place. Only a box that comes back (a card repainted in parts
+    // as a list moves, a button under a moving light) is worth keeping.
+    if (edges_seen_once_.insert(key).second) {
+        if (edges_seen_once_.size() > kMaxEdges) edges_seen_once_ = {key};
+        return nullptr;
+    }
+    edges_seen_once_.erase(key);
+    RoundedEdges edges = RoundedEdges::of(shape);
+    const std::size_t bytes = edges.bytes();
+    return edges_.insert(key, std::move(edges), bytes);
+}
+
 bool CairoCanvas::_fill_rounded_box(const RoundedBox& shape, Color color, long long max_mask_pixels) {
     if (faded(color).a <= 0.0) return true;
     const PixelRect reach = shape.reach();
@@ -492,6 +564,12 @@ bool CairoCanvas::_fill_rounded_box(const RoundedBox& shape, Color color, long l
     if (const Direct* d = _direct(); d != nullptr && d->takes(reach)) {
         // Straight onto the pixels, row by row: no mask needed.
         const std::uint32_t pixel = premultiplied_pixel(faded(color));
+        if (const RoundedEdges* edges = _kept_edges(shape, reach)) {
+            lay_on_pixels(cr_, d->image, d->clip, reach, [&](const PixelRect& part) {
+                blend_rounded_edges(d->image, part, *edges, reach.x, reach.y, pixel);
+            });
+            return true;
+        }
         lay_on_pixels(cr_, d->image, d->clip, reach,
                       [&](const PixelRect& part) { blend_rounded_box(d->image, part, shape, pixel); });
         return true;

@@ -99,6 +99,11 @@ public:
     void scale_about(Vec2 scale, Vec2 pivot);
     void rotate_about(double radians, Vec2 pivot);
     void clip_rect(const Rect& rect);
+    // Clips to the union of unturned rectangles (local units): many small repaints in one
+    // pass. A backend that cannot clip to many boxes clips to the box around them all.
+    void clip_rects(std::span<const Rect> rects);
+    // Whether clip_rects clips to the rectangles themselves rather than the box around them.
+    virtual bool clips_to_many_rects() const { return false; }
     void multiply_alpha(double alpha);
 
     const Affine& transform() const { return state_.back().transform; }
@@ -133,6 +138,10 @@ protected:
     virtual void apply_pop() {}
     virtual void apply_transform(const Affine& local) { (void)local; }
     virtual void apply_clip(const Rect& local) { (void)local; }
+    virtual void apply_clip_rects(std::span<const Rect> local, const Rect& around) {
+        (void)local;
+        apply_clip(around);
+    }
     // The covers were set anew (set_covers).
     virtual void covers_changed() {}
     const std::vector<Rect>& covers() const { return covers_; }
@@ -149,9 +158,14 @@ private:
         double alpha = 1.0;
         std::optional<Rect> clip;
         bool clip_is_box = true;
+        // The boxes of the last clip_rects, [parts_begin, parts_end) of clip_parts_ (starting
+        // units): within clip they are all that shows.
+        std::size_t parts_begin = 0;
+        std::size_t parts_end = 0;
     };
     void _add_transform(const Affine& local);
     std::vector<State> state_;
+    std::vector<Rect> clip_parts_;
     std::vector<Rect> covers_;
     std::size_t first_cover_ahead_ = 0;
 };

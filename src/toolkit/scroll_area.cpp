@@ -94,12 +94,14 @@ Rect ScrollArea::bar_rect() const {
     return {rect().w - bar_style_.min_width, 0.0, bar_style_.min_width, rect().h};
 }
 
-Rect ScrollArea::grabber_rect() const {
+Rect ScrollArea::grabber_rect() const { return grabber_rect_at(scroll_); }
+
+Rect ScrollArea::grabber_rect_at(double scroll) const {
     if (!bar_visible_ || content_height_ <= 0.0) return {};
     const Rect track = bar_style_.grabber_margin.shrink(bar_rect());
     const double len = std::clamp(track.h * rect().h / content_height_, std::min(bar_style_.min_grabber_length, track.h),
                                   track.h);
-    const double t = max_scroll_ > 0.0 ? scroll_ / max_scroll_ : 0.0;
+    const double t = max_scroll_ > 0.0 ? scroll / max_scroll_ : 0.0;
     return {track.x, track.y + (track.h - len) * t, track.w, len};
 }
 

@@ -50,6 +50,8 @@ public:
     // Bar and grabber rectangles in local coordinates (empty when the bar is hidden).
     Rect bar_rect() const;
     Rect grabber_rect() const;
+    // Where the grabber stands with the content scrolled by `scroll`.
+    Rect grabber_rect_at(double scroll) const;
 
     std::function<void(double offset)> on_scrolled;
 

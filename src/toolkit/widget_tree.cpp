@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "gfx/canvas.h"
@@ -267,7 +268,7 @@ bool WidgetTree::_move_scrolled(ScrollArea& area, double from, Canvas& canvas, c
         w->apply_draw_transform(probe);
         if (w != &area && w->is_clipping_children()) probe.clip_rect(w->local_rect());
     }
-    const Affine& m = probe.transform();
+    const Affine m = probe.transform();
     if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0) return false;
     Rect now = m.apply_bounds(area.paint_bounds());
     if (const auto& clip = probe.clip_bounds()) now = now.intersected(*clip);
@@ -319,7 +320,41 @@ bool WidgetTree::_move_scrolled(ScrollArea& area, double from, Canvas& canvas, c
         }
     }
     for (const Rect& r : joined) add_pixels(r);
-    if (!bar.is_empty()) damage_.add(bar.intersected(now));
+    if (!bar.is_empty()) {
+        // The track stays put: only the grabber's old and new places change, unless some of
+        // the content reaches under the bar and moved there.
+        bool under_bar = false;
+        const std::function<void(const Widget&)> reaches = [&](const Widget& w) {
+            for (const auto& c : w.children()) {
+                if (under_bar) return;
+                const Rect& painted = c->paint_.painted;
+                under_bar = !painted.is_empty() && (!painted.intersected(bar).is_empty() ||
+                                                    !painted.translated({0.0, shift}).intersected(bar).is_empty());
+                reaches(*c);
+            }
+        };
+        reaches(area);
+        if (under_bar) {
+            damage_.add(bar.intersected(now));
+        } else {
+            const Rect was = m.apply_bounds(area.grabber_rect_at(from));
+            const Rect is = m.apply_bounds(area.grabber_rect());
+            // Rows of the grabber further than its radius from either end look alike
+            // wherever it stands: only its ends, old and new, change.
+            const double end = area.bar_style().grabber_radius + 1.0 / scale;
+            const double top_to = std::max(was.y, is.y) + end;
+            const double bottom_from = std::min(was.bottom(), is.bottom()) - end;
+            if (was.x == is.x && was.w == is.w && std::abs(was.h - is.h) < 1e-9 && top_to < bottom_from) {
+                const double top = std::min(was.y, is.y);
+                const double bottom = std::max(was.bottom(), is.bottom());
+                damage_.add(Rect{is.x, top, is.w, top_to - top}.intersected(now));
+                damage_.add(Rect{is.x, bottom_from, is.w, bottom - bottom_from}.intersected(now));
+            } else {
+                damage_.add(was.intersected(now));
+                damage_.add(is.intersected(now));
+            }
+        }
+    }
 
     move_ = {&area, {0.0, shift}, view, moved};
     moved_pixels_ += moved.area();
@@ -401,19 +436,49 @@ std::vector<PixelRect> WidgetTree::paint_changes(Canvas& canvas, const PaintTarg
     if (rects.empty() || target.scale <= 0.0) return moved.empty() ? rects : std::vector<PixelRect>{moved};
     ++tint_index_;
     const std::vector<Rect> covers = opaque_covers();
-    for (const PixelRect& r : rects) {
-        // Whole pixels on the target, so every pixel is painted whole or not at all.
-        const Rect area{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
+    // Whole pixels on the target, so every pixel is painted whole or not at all.
+    const auto area_of = [&](const PixelRect& r) {
+        return Rect{r.x / target.scale, r.y / target.scale, r.w / target.scale, r.h / target.scale};
+    };
+    if (rects.size() > 1 && canvas.clips_to_many_rects()) {
+        // One walk of the tree for all of them: a list's moving edges leave many.
+        std::vector<Rect> areas;
+        areas.reserve(rects.size());
+        std::size_t cover = kNoCover;
+        bool every_covered = true;
+        for (const PixelRect& r : rects) {
+            areas.push_back(area_of(r));
+            // What lies beneath a cover is left out only where every rectangle is held by
+            // one drawn later.
+            const std::size_t holding = _last_cover_holding(covers, r, target.scale);
+            every_covered = every_covered && holding != kNoCover;
+            cover = std::min(cover, holding);
+            painted_pixels_ += r.area();
+        }
         CanvasScope scope(canvas);
-        canvas.clip_rect(area);
-        whole_cover_ = _last_cover_holding(covers, r, target.scale);
+        canvas.clip_rects(areas);
+        whole_cover_ = every_covered ? cover : kNoCover;
         if (whole_cover_ == kNoCover) canvas.clear(target.background);
         canvas.set_covers(covers);
         root_->draw_tree(canvas);
         canvas.set_covers({});
         whole_cover_ = kNoCover;
-        if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
-        painted_pixels_ += r.area();
+        if (paint_tint_)
+            for (const Rect& area : areas) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
+    } else {
+        for (const PixelRect& r : rects) {
+            const Rect area = area_of(r);
+            CanvasScope scope(canvas);
+            canvas.clip_rect(area);
+            whole_cover_ = _last_cover_holding(covers, r, target.scale);
+            if (whole_cover_ == kNoCover) canvas.clear(target.background);
+            canvas.set_covers(covers);
+            root_->draw_tree(canvas);
+            canvas.set_covers({});
+            whole_cover_ = kNoCover;
+            if (paint_tint_) canvas.fill_rect(area, kTints[tint_index_ % kTints.size()]);
+            painted_pixels_ += r.area();
+        }
     }
     if (!moved.empty()) {
         // The moved pixels are shown too; what was painted inside them goes with them.

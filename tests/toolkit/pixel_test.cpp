@@ -298,6 +298,10 @@ TEST(CairoCanvas, ShapesOnPixelsEqualTheSameShapesThroughCairo) {
         {"no clip", [](Canvas&) {}, true},
         {"a clip on whole pixels", [](Canvas& c) { c.clip_rect({20, 10, 140, 100}); }, true},
         {"a clip through pixels", [](Canvas& c) { c.clip_rect({15.3, 20.6, 150.2, 90.7}); }, true},
+        {"many boxes on whole pixels", [](Canvas& c) {
+             const Rect parts[] = {{20, 10, 40, 30}, {100, 6, 60, 40}, {10, 110, 180, 20}, {60, 60, 2, 2}};
+             c.clip_rects(parts);
+         }, true},
         {"a turned clip", [](Canvas& c) {
              c.rotate_about(0.2, {100, 75});
              c.clip_rect({30, 30, 120, 80});
@@ -334,6 +338,60 @@ TEST(CairoCanvas, ShapesOnPixelsEqualTheSameShapesThroughCairo) {
 
         // The part pixels along a clip or a rectangle's edge are Cairo's either way.
         EXPECT_EQ(direct.difference(through_cairo), 0) << c.what;
+    }
+}
+
+TEST(CairoCanvas, ABoxDrawnFromItsKeptEdgesLooksAsOneWorkedOutAnew) {
+    struct Case {
+        double scale;
+        Rect box;
+        double radius;
+    };
+    // Sizes, radii (down to a pixel, up to half the short side) and places within a pixel.
+    const Case cases[] = {
+        {1.0, {10.0, 12.0, 120.0, 60.0}, 22.0},   {2.0, {10.3, 12.7, 120.0, 60.0}, 22.0},
+        {1.5, {7.25, 30.5, 90.4, 33.3}, 8.0},     {2.0, {40.1, 5.9, 30.0, 30.0}, 15.0},
+        {0.75, {3.6, 8.2, 150.0, 90.0}, 1.5},     {1.25, {20.0, 20.0, 100.0, 41.0}, 40.0},
+        {2.0, {0.5, 0.25, 140.0, 100.0}, 18.0},   {1.5, {12.0, 9.0, 60.0, 110.0}, 29.9},
+    };
+    const Color fills[] = {Color::hex(0x241a4a), Color::hex(0x5ee6b0, 0.45)};
+    for (const Case& c : cases) {
+        for (const Color& fill : fills) {
+            // Painted in parts, as a moving list repaints a card: three boxes of pixels.
+            const auto parts = [&](Canvas& canvas) {
+                const Rect p[] = {{0, 0, 48 / c.scale, 400}, {0, 0, 400, 24 / c.scale}, {96 / c.scale, 60 / c.scale, 400, 400}};
+                canvas.clip_rects(p);
+            };
+            PatternImage fresh(320, 260);
+            PatternImage kept(320, 260);
+            {
+                cairo_t* cr = cairo_create(fresh.surface);
+                cairo_scale(cr, c.scale, c.scale);
+                CairoCanvas canvas(cr);
+                parts(canvas);
+                canvas.rounded_rect(c.box, c.radius, fill);
+                EXPECT_EQ(canvas.kept_edge_count(), 0u);
+                cairo_destroy(cr);
+            }
+            {
+                cairo_t* cr = cairo_create(kept.surface);
+                cairo_scale(cr, c.scale, c.scale);
+                CairoCanvas canvas(cr);
+                // Seen twice elsewhere, whole device pixels away and out of sight,
+                // then painted in parts where the fresh one was.
+                for (const double step : {7.0, 31.0}) {
+                    canvas.push();
+                    canvas.clip_rect({});
+                    canvas.rounded_rect(c.box.translated({0.0, step / c.scale}), c.radius, fill);
+                    canvas.pop();
+                }
+                EXPECT_EQ(canvas.kept_edge_count(), 1u);
+                parts(canvas);
+                canvas.rounded_rect(c.box, c.radius, fill);
+                cairo_destroy(cr);
+            }
+            EXPECT_LE(kept.difference(fresh), 1) << c.scale << " " << c.radius;
+        }
     }
 }
 

@@ -247,14 +247,21 @@ TEST(ScrollMove, AWidgetThatChangesInTheMovedContentIsPaintedToo) {
     const long long painted = scene.tree.painted_pixel_count() - painted_before;
     EXPECT_TRUE(kept.matches_whole(scene.tree));
     EXPECT_NEAR(scene.figure->global_rect().y, before.y - 4, 1e-9);
-    // The strip of 8 rows, the bar and the figure where it is now (its old pixels came
-    // along to the same place), and no more.
-    const Rect f = scene.figure->painted_bounds();
-    const long long figure = static_cast<long long>((std::ceil(f.right() * kScale) - std::floor(f.x * kScale)) *
-                                                    (std::ceil(f.bottom() * kScale) - std::floor(f.y * kScale)));
-    const long long strip_and_bar = 340 * 8 + 20 * 402;
+    // The strip of 8 rows, the ends of the grabber at its old and new places (the track
+    // stays put, and the grabber's middle rows look alike wherever it stands) and the figure
+    // where it is now (its old pixels came along to the same place), and no more.
+    const auto pixels = [&](const Rect& r) {
+        return static_cast<long long>((std::ceil(r.right() * kScale) - std::floor(r.x * kScale)) *
+                                      (std::ceil(r.bottom() * kScale) - std::floor(r.y * kScale)));
+    };
+    const long long figure = pixels(scene.figure->painted_bounds());
+    const Vec2 at = scene.area->global_rect().position();
+    const Rect grabbers = scene.area->grabber_rect_at(4).united(scene.area->grabber_rect()).translated(at);
     EXPECT_GT(figure, 0);
-    EXPECT_EQ(painted, strip_and_bar + figure);
+    EXPECT_GT(pixels(grabbers), 0);
+    EXPECT_LT(pixels(grabbers), 20 * 402);
+    EXPECT_GT(painted, 340 * 8 + figure);
+    EXPECT_LT(painted, 340 * 8 + figure + pixels(grabbers));
 }
 
 TEST(ScrollMove, AFigureInTheMovedContentKeepsItsOwnRateButNeverShowsASeam) {

@@ -87,6 +87,25 @@ std::uint8_t RoundedBox::cover(int x, int y) const {
     return edge_coverage(radius - std::sqrt(dx * dx + dy * dy));
 }
 
+RoundedEdges RoundedEdges::of(const RoundedBox& shape) {
+    RoundedEdges e;
+    e.reach = shape.reach();
+    e.rows.reserve(static_cast<std::size_t>(std::max(0, e.reach.h)));
+    e.first.reserve(e.rows.capacity());
+    for (int y = e.reach.y; y < e.reach.bottom(); ++y) {
+        DiscRow row = shape.row(y);
+        e.first.push_back(static_cast<std::uint32_t>(e.cover.size()));
+        for (int x = row.from; x < row.solid_from; ++x) e.cover.push_back(shape.cover(x, y));
+        for (int x = row.solid_to; x < row.to; ++x) e.cover.push_back(shape.cover(x, y));
+        row.from -= e.reach.x;
+        row.solid_from -= e.reach.x;
+        row.solid_to -= e.reach.x;
+        row.to -= e.reach.x;
+        e.rows.push_back(row);
+    }
+    return e;
+}
+
 void CoverageMask::add_disc(Vec2 c, double radius) { add_rounded_box({{c.x, c.y, 0.0, 0.0}, radius}); }
 
 void CoverageMask::add_rounded_box(const RoundedBox& shape) {

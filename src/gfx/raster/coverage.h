@@ -45,6 +45,20 @@ struct RoundedBox {
     PixelRect reach() const;
 };
 
+// A rounded box's rows worked out once, counted from the top left pixel of its reach: the
+// same box laid again at another whole-pixel place has the same coverage, so a box painted
+// part by part, frame after frame, needs no root per pixel.
+struct RoundedEdges {
+    PixelRect reach;                    // where the box was when worked out
+    std::vector<DiscRow> rows;          // per row of the reach, counted from reach.x
+    std::vector<std::uint32_t> first;   // per row, where its edge coverage starts in `cover`
+    std::vector<std::uint8_t> cover;    // the left edge's pixels, then the right edge's
+
+    static RoundedEdges of(const RoundedBox& shape);
+    // How much bigger it is than its shape's few numbers.
+    std::size_t bytes() const { return rows.size() * (sizeof(DiscRow) + sizeof(std::uint32_t)) + cover.size(); }
+};
+
 // One byte of coverage (0 to 255) per pixel of a box; shapes added to it combine as a union.
 class CoverageMask {
 public:

@@ -257,6 +257,37 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
     }
 }
 
+void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const RoundedEdges& edges, int left, int top,
+                         std::uint32_t pixel) {
+    if (box.empty()) return;
+    const std::uint8_t sa = alpha_of(pixel);
+    const RowPattern pattern = pattern_of(pixel);
+    const auto keep = static_cast<std::uint8_t>(255 - sa);
+    const int rows = static_cast<int>(edges.rows.size());
+    for (int y = std::max(box.y, top); y < std::min(box.bottom(), top + rows); ++y) {
+        const auto i = static_cast<std::size_t>(y - top);
+        const DiscRow& row = edges.rows[i];
+        const std::uint8_t* cover = edges.cover.data() + edges.first[i];
+        std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
+        const auto edge = [&](int from, int to, const std::uint8_t* first) {
+            for (int x = std::max(from + left, box.x); x < std::min(to + left, box.right()); ++x) {
+                if (const std::uint8_t m = first[x - left - from]; m != 0) over_one(line + 4 * x, m, pixel);
+            }
+        };
+        edge(row.from, row.solid_from, cover);
+        const int solid_from = std::max(row.solid_from + left, box.x);
+        const int solid_to = std::min(row.solid_to + left, box.right());
+        if (solid_to > solid_from) {
+            if (sa == 255) {
+                fill_row(reinterpret_cast<std::uint32_t*>(line) + solid_from, solid_to - solid_from, pixel);
+            } else {
+                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern.bytes, keep);
+            }
+        }
+        edge(row.solid_to, row.to, cover + (row.solid_from - row.from));
+    }
+}
+
 bool blend_mask_is_fast() { return has_wide_vectors() || raster_path_from_environment() == RasterPath::portable; }
 
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,

@@ -31,6 +31,9 @@ void blend_box(const PixelImage& image, const PixelRect& box, std::uint32_t pixe
 // the image), as much as the shape covers each: the coverage CoverageMask::add_rounded_box
 // gives.
 void blend_rounded_box(const PixelImage& image, const PixelRect& box, const RoundedBox& shape, std::uint32_t pixel);
+// The same from edges worked out before, with the box's reach now starting at (left, top).
+void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const RoundedEdges& edges, int left, int top,
+                         std::uint32_t pixel);
 // Lays `pixel` over the pixels of `box` (which must lie inside the image) as far as `mask`
 // covers each: one byte a pixel, `mask` itself for the box's top-left pixel, `mask_stride`
 // bytes from row to row.
