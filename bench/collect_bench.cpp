@@ -111,8 +111,8 @@ void drag_album(benchmark::State& state, bool whole_view) {
     pointer(tk::PointerAction::up, y);
     const double frames = static_cast<double>(state.iterations());
     const double picture = static_cast<double>(bench::kWidth) * bench::kHeight;
-    state.counters["painted_share"] =
-        static_cast<double>(scene.tree.painted_pixel_count() - painted_before) / (frames * picture);
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count() - painted_before) /
+                                      (frames * picture);
     state.counters["moved_share"] = static_cast<double>(scene.tree.moved_pixel_count()) / (frames * picture);
 }
 

@@ -93,7 +93,8 @@ void BM_HomeFrameWithCareFeedback(benchmark::State& state) {
         texts += numbers.text_count();
         scene.frame();
     }
-    state.counters["texts_per_frame"] = benchmark::Counter(static_cast<double>(texts), benchmark::Counter::kAvgIterations);
+    state.counters["texts_per_frame"] = benchmark::Counter(static_cast<double>(texts),
+                                                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HomeFrameWithCareFeedback)->Unit(benchmark::kMillisecond);
 
@@ -124,9 +125,8 @@ void BM_HomeIdleDamagedFrame(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.damaged_frame());
     }
-    state.counters["painted_share"] =
-        static_cast<double>(scene.tree.painted_pixel_count()) /
-        (static_cast<double>(state.iterations() + 1) * bench::kWidth * bench::kHeight);
+    state.counters["painted_share"] = static_cast<double>(scene.tree.painted_pixel_count()) /
+                                      (static_cast<double>(state.iterations() + 1) * bench::kWidth * bench::kHeight);
 }
 BENCHMARK(BM_HomeIdleDamagedFrame)->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,8 @@ struct PageScene : bench::ShellFrames {
         bool done = true;
         for (const Json& definition : game.services().game.achievement_defs()) {
             const std::int64_t goal = get_int(definition, "goal", 1);
-            doc["achievements"][get_text(definition, "id")] = Json{{"progress", done ? goal : goal / 2}, {"done", done}};
+            doc["achievements"][get_text(definition, "id")] = Json{{"progress", done ? goal : goal / 2},
+                                                                   {"done", done}};
             done = !done;
         }
         build_shell();

@@ -12,8 +12,8 @@ namespace {
 using velloran::Json;
 using velloran::testing::TestGame;
 
-const char* const kCreatureIds[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                    "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kCreatureIds[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                    "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 void fill_full_document(TestGame& game) {
     Json& doc = game.doc();
@@ -31,11 +31,15 @@ void fill_full_document(TestGame& game) {
         doc["tokens"][id] = 5;
     }
     for (int i = 0; i < 24; ++i) {
-        doc["gacha_history"].push_back(Json{{"id", kCreatureIds[i % 10]}, {"rarity", "rare"}, {"duplicate", i % 2 == 0},
-                                            {"forced", false}, {"at", game.clock.now + i}});
+        doc["gacha_history"].push_back(Json{{"id", kCreatureIds[i % 10]},
+                                            {"rarity", "rare"},
+                                            {"duplicate", i % 2 == 0},
+                                            {"forced", false},
+                                            {"at", game.clock.now + i}});
     }
     for (int i = 0; i < 30; ++i) {
-        doc["pending_evolutions"].push_back(Json{{"id", kCreatureIds[i % 10]}, {"stage", "Adult"}, {"variant", "cozy"}});
+        doc["pending_evolutions"].push_back(
+            Json{{"id", kCreatureIds[i % 10]}, {"stage", "Adult"}, {"variant", "cozy"}});
     }
     for (const char* item : {"kibble", "berry", "soda", "golden_chip", "medicine", "soap", "spark_dust"}) {
         doc["inventory"][item] = 9;

@@ -11,8 +11,8 @@ namespace {
 using velloran::Json;
 using velloran::testing::TestGame;
 
-const char* const kCreatureIds[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                    "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kCreatureIds[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                    "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 // Ten owned creatures, half of them asleep, in a furnished room (so decor lovers take their bonus).
 Json owned_ten(double now) {

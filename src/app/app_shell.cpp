@@ -25,8 +25,8 @@ std::array<Star, 48> make_stars() {
     std::array<Star, 48> stars{};
     for (std::size_t index = 0; index < stars.size(); ++index) {
         const double i = static_cast<double>(index);
-        stars[index] = Star{std::fabs(std::sin(i * 12.9898)), std::fabs(std::cos(i * 78.233)),
-                            1.1 + std::fmod(i, 2.5), 0.12 + std::fmod(i * 0.17, 0.35)};
+        stars[index] = Star{std::fabs(std::sin(i * 12.9898)), std::fabs(std::cos(i * 78.233)), 1.1 + std::fmod(i, 2.5),
+                            0.12 + std::fmod(i * 0.17, 0.35)};
     }
     return stars;
 }
@@ -141,7 +141,6 @@ void AppShell::_build_frame() {
     toast_label_ = &lines.add_child(UIKit::label("", 18.0, UIKit::TEXT));
     toast_label_->set_h_align(tk::TextAlign::center);
     toast_label_->set_pointer_filter(tk::PointerFilter::ignore);
-
 }
 
 tk::Rect AppShell::column_rect() const {
@@ -231,7 +230,8 @@ tk::Rect AppShell::_banner_rect(const tk::Rect& column) {
     const std::vector<tk::Rect> clear = screen->keep_clear_rects();
     const tk::Rect area = screen_area_->global_rect();
     const auto covers = [&clear](const tk::Rect& r) {
-        return std::any_of(clear.begin(), clear.end(), [&r](const tk::Rect& c) { return c.w > 0 && c.h > 0 && r.overlaps(c); });
+        return std::any_of(clear.begin(), clear.end(),
+                           [&r](const tk::Rect& c) { return c.w > 0 && c.h > 0 && r.overlaps(c); });
     };
     tk::Rect below = place;
     for (int tries = 0; tries < 4 && covers(below); ++tries) {
@@ -261,9 +261,7 @@ void AppShell::_show_toast(const std::string& message) {
     _queue_message(Message{message, "", false});
 }
 
-void AppShell::_show_moment(const Moment& moment) {
-    _queue_message(Message{moment.text(), moment.kicker, true});
-}
+void AppShell::_show_moment(const Moment& moment) { _queue_message(Message{moment.text(), moment.kicker, true}); }
 
 void AppShell::_queue_message(Message message) {
     if (toast_ == nullptr) {

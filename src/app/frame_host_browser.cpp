@@ -105,7 +105,8 @@ SDL_Point canvas_pixels() {
     double h = 0.0;
     emscripten_get_element_css_size("#canvas", &w, &h);
     const double ratio = device_pixel_ratio();
-    return {std::max(1, static_cast<int>(std::lround(w * ratio))), std::max(1, static_cast<int>(std::lround(h * ratio)))};
+    return {std::max(1, static_cast<int>(std::lround(w * ratio))),
+            std::max(1, static_cast<int>(std::lround(h * ratio)))};
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ namespace velloran {
 struct Options {
     bool headless = false;
     bool test = false;
-    std::string data_dir;      // replaces the per-user directory when set
-    long frames = 60;          // frames of a headless run
+    std::string data_dir;  // replaces the per-user directory when set
+    long frames = 60;      // frames of a headless run
     double frame_seconds = 1.0 / 60.0;
     std::string render_screen;  // --render: draw this screen to `out` without a window
     std::string out;
-    int width = 1080;           // --size of the rendered picture, in pixels
+    int width = 1080;  // --size of the rendered picture, in pixels
     int height = 1920;
-    std::string ui_map;         // where to keep the UI map (from VELLORAN_UI_MAP)
+    std::string ui_map;                  // where to keep the UI map (from VELLORAN_UI_MAP)
     std::vector<std::string> user_args;  // everything after the program name, as given
 };
 

@@ -29,8 +29,7 @@ void StarField::draw(tk::Canvas& canvas) {
         paint(canvas, size);
         return;
     }
-    if (canvas.draw_kept(picture_owner_, 0, {0, 0, size.w, size.h}, true,
-                         [&](tk::Canvas& c) { paint(c, size); }))
+    if (canvas.draw_kept(picture_owner_, 0, {0, 0, size.w, size.h}, true, [&](tk::Canvas& c) { paint(c, size); }))
         ++cache_builds_;
 }
 

@@ -40,15 +40,15 @@ public:
         const Uint32 format = target->format->format;
         bool attached = false;
         if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target)) {
-            const auto pixel_format = format == SDL_PIXELFORMAT_ARGB8888 ? tk::PixelFormat::argb32 : tk::PixelFormat::xrgb32;
+            const auto pixel_format = format == SDL_PIXELFORMAT_ARGB8888 ? tk::PixelFormat::argb32
+                                                                         : tk::PixelFormat::xrgb32;
             attached = painter.attach(static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch,
                                       pixel_format, scale);
         }
         if (!attached) {
             staging_ = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (staging_ == nullptr ||
-                !painter.attach(static_cast<unsigned char*>(staging_->pixels), staging_->w, staging_->h,
-                                staging_->pitch, tk::PixelFormat::argb32, scale)) {
+            if (staging_ == nullptr || !painter.attach(static_cast<unsigned char*>(staging_->pixels), staging_->w,
+                                                       staging_->h, staging_->pitch, tk::PixelFormat::argb32, scale)) {
                 release();
                 return false;
             }
@@ -177,7 +177,8 @@ public:
     bool present(const std::vector<tk::PixelRect>& painted) override {
         for (const tk::PixelRect& r : painted) {
             const SDL_Rect rect{r.x, r.y, r.w, r.h};
-            const unsigned char* from = pixels_.data() + static_cast<std::size_t>(r.y) * stride_ + static_cast<std::size_t>(r.x) * 4;
+            const unsigned char* from = pixels_.data() + static_cast<std::size_t>(r.y) * stride_ +
+                                        static_cast<std::size_t>(r.x) * 4;
             if (SDL_UpdateTexture(texture_, &rect, from, stride_) != 0) {
                 valid_ = false;
                 return false;
@@ -215,8 +216,8 @@ private:
 
 bool driver_has_framebuffer(std::string_view driver) {
     // The drivers of SDL 2 that implement a window framebuffer of their own.
-    static constexpr std::array<std::string_view, 6> kWithFramebuffer{"x11", "windows", "emscripten", "haiku",
-                                                                      "offscreen", "dummy"};
+    static constexpr std::array<std::string_view, 6> kWithFramebuffer{"x11",   "windows",   "emscripten",
+                                                                      "haiku", "offscreen", "dummy"};
     for (std::string_view known : kWithFramebuffer) {
         if (driver == known) {
             return true;

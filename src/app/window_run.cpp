@@ -53,7 +53,9 @@ constexpr tk::Color kBackground = tk::Color::hex(0x000000);
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_between(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // The SDL window as the shell sees it. SDL 2.26 reports no safe area, so on the desktop the
 // whole window is safe.
@@ -89,17 +91,26 @@ private:
 
 std::optional<tk::Key> translate_key(SDL_Keycode key) {
     switch (key) {
-        case SDLK_BACKSPACE: return tk::Key::backspace;
-        case SDLK_DELETE: return tk::Key::delete_forward;
-        case SDLK_LEFT: return tk::Key::left;
-        case SDLK_RIGHT: return tk::Key::right;
-        case SDLK_HOME: return tk::Key::home;
-        case SDLK_END: return tk::Key::end;
+        case SDLK_BACKSPACE:
+            return tk::Key::backspace;
+        case SDLK_DELETE:
+            return tk::Key::delete_forward;
+        case SDLK_LEFT:
+            return tk::Key::left;
+        case SDLK_RIGHT:
+            return tk::Key::right;
+        case SDLK_HOME:
+            return tk::Key::home;
+        case SDLK_END:
+            return tk::Key::end;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return tk::Key::enter;
+        case SDLK_KP_ENTER:
+            return tk::Key::enter;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return tk::Key::escape;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return tk::Key::escape;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -559,12 +570,12 @@ int run_window(const Options& options, const AppPaths& paths, std::chrono::stead
     // A renderer on a window made without OpenGL makes SDL build the window again.
     SDL_Window* window = nullptr;
     if (way == "renderer") {
-        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x,
-                                  opening.y, flags | SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x, opening.y,
+                                  flags | SDL_WINDOW_OPENGL);
     }
     if (window == nullptr) {
-        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x,
-                                  opening.y, flags);
+        window = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x, opening.y,
+                                  flags);
     }
     std::string why;
     std::unique_ptr<WindowPresenter> presenter;

@@ -217,10 +217,8 @@ void CreatureVisual::process(double dt) {
     still_ = services_.motion.reduced();
     if (react_time_ > 0.0) react_time_ = std::max(0.0, react_time_ - dt);
     // A squash is quick: it gets every frame, the bob alone does not.
-    if (react_time_ > 0.0)
-        set_animating(true);
-    else
-        set_animating(true, idle_fps_);
+    if (react_time_ > 0.0) set_animating(true);
+    else set_animating(true, idle_fps_);
     set_draw_scale(figure_scale());
     // Moving the box by hand spares the whole screen a layout pass every frame.
     if (follow_anchor_) move_child_rect(*this, _box_origin());
@@ -299,13 +297,19 @@ CreatureVisual::Look CreatureVisual::_look() {
 
 tk::SharedLook CreatureVisual::_shared_look(const Look& look) const {
     std::uint64_t colors = 1469598103934665603ull;
-    for (const Color& c : {look.palette.body, look.palette.belly, look.palette.accent, look.palette.detail,
-                           look.palette.outline}) {
+    for (const Color& c :
+         {look.palette.body, look.palette.belly, look.palette.accent, look.palette.detail, look.palette.outline}) {
         for (const double v : {c.r, c.g, c.b, c.a}) colors = (colors ^ double_bits(v)) * 1099511628211ull;
     }
     const std::int64_t flags = (silhouette_ ? 1 : 0) | (contrast_aids_ ? 2 : 0);
-    return {kFigureLook,          text_key(creature_id_), text_key(look.form), text_key(look.mood),
-            text_key(look.accessory), look.stage,          flags,              static_cast<std::int64_t>(colors),
+    return {kFigureLook,
+            text_key(creature_id_),
+            text_key(look.form),
+            text_key(look.mood),
+            text_key(look.accessory),
+            look.stage,
+            flags,
+            static_cast<std::int64_t>(colors),
             0};
 }
 

@@ -91,7 +91,7 @@ private:
     TextLayout& _cached_text(std::string_view text, double size, FontWeight weight);
     void _set_color(Color color);
     void _box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
-                            Color border) const;
+                             Color border) const;
     bool _draw_cached_box(const Rect& r, double radius, Color fill, double border_width, Color border);
 
     // The target's pixels and the clip as whole-pixel boxes, when both allow drawing

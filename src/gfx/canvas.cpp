@@ -216,15 +216,15 @@ CairoCanvas::CairoCanvas(cairo_t* cr, RasterPath path)
     cairo_surface_t* target = cairo_get_target(cr_);
     // A picture made of shapes (an SVG icon) keeps them as shapes: coverage is for pixels.
     switch (cairo_surface_get_type(target)) {
-    case CAIRO_SURFACE_TYPE_PDF:
-    case CAIRO_SURFACE_TYPE_PS:
-    case CAIRO_SURFACE_TYPE_SVG:
-    case CAIRO_SURFACE_TYPE_RECORDING:
-    case CAIRO_SURFACE_TYPE_SCRIPT:
-        by_cairo_ = true;
-        break;
-    default:
-        break;
+        case CAIRO_SURFACE_TYPE_PDF:
+        case CAIRO_SURFACE_TYPE_PS:
+        case CAIRO_SURFACE_TYPE_SVG:
+        case CAIRO_SURFACE_TYPE_RECORDING:
+        case CAIRO_SURFACE_TYPE_SCRIPT:
+            by_cairo_ = true;
+            break;
+        default:
+            break;
     }
     if (path == RasterPath::cairo) by_cairo_ = true;
     double offset_x = 0.0;
@@ -350,9 +350,9 @@ const CairoCanvas::Direct* CairoCanvas::_direct() {
                     break;
                 }
                 const PixelRect box = PixelRect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                                              static_cast<int>(std::lround(r.width)),
-                                              static_cast<int>(std::lround(r.height))}
-                                         .intersected(image_->bounds());
+                                                static_cast<int>(std::lround(r.width)),
+                                                static_cast<int>(std::lround(r.height))}
+                                          .intersected(image_->bounds());
                 if (box.empty()) continue;
                 direct_.clip.push_back(box);
                 direct_.clip_extent = direct_.clip_extent.empty() ? box : direct_.clip_extent.united(box);
@@ -423,8 +423,8 @@ void CairoCanvas::_paint_mask(Color color) {
     if (f.a <= 0.0 || box.empty()) return;
     if (_lay_mask_on_pixels(box, mask_.row(0), mask_.stride(), f)) return;
     // Only raster targets get here, and they are done with the mask when the call returns.
-    cairo_surface_t* mask =
-        cairo_image_surface_create_for_data(mask_.cells(), CAIRO_FORMAT_A8, box.w, box.h, mask_.stride());
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(mask_.cells(), CAIRO_FORMAT_A8, box.w, box.h,
+                                                                mask_.stride());
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_rgba(cr_, f.r, f.g, f.b, f.a);
@@ -443,13 +443,15 @@ bool CairoCanvas::move_pixels(const PixelRect& area, int dx, int dy) {
     unsigned char* data = cairo_image_surface_get_data(target);
     if (data == nullptr) return false;
     const int stride = cairo_image_surface_get_stride(target);
-    const PixelRect box = area.intersected({0, 0, cairo_image_surface_get_width(target),
-                                            cairo_image_surface_get_height(target)});
+    const PixelRect box = area.intersected(
+        {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
     // Where the pixels land, inside the box, and where they come from.
     const PixelRect to = box.intersected({box.x + dx, box.y + dy, box.w, box.h});
     if (to.empty() || (dx == 0 && dy == 0)) return true;
     const std::size_t row_bytes = static_cast<std::size_t>(to.w) * 4;
-    const auto row = [&](int y, int x) { return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4; };
+    const auto row = [&](int y, int x) {
+        return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+    };
     // Rows in the order that reads each before it is written over.
     if (dy > 0) {
         for (int y = to.bottom() - 1; y >= to.y; --y) std::memmove(row(y, to.x), row(y - dy, to.x - dx), row_bytes);
@@ -499,8 +501,7 @@ void CairoCanvas::fill_rect(const Rect& r, Color color) {
                 if (inner.is_empty()) continue;
                 const PixelRect part{static_cast<int>(std::lround(inner.x)), static_cast<int>(std::lround(inner.y)),
                                      static_cast<int>(std::lround(inner.w)), static_cast<int>(std::lround(inner.h))};
-                lay_on_pixels(cr_, d->image, d->clip, part,
-                              [&](const PixelRect& p) { blend_box(d->image, p, pixel); });
+                lay_on_pixels(cr_, d->image, d->clip, part, [&](const PixelRect& p) { blend_box(d->image, p, pixel); });
             }
             const auto strip = [&](double x, double y, double w, double h) {
                 if (w > 1e-6 && h > 1e-6) cairo_rectangle(cr_, x, y, w, h);
@@ -640,7 +641,7 @@ void CairoCanvas::do_polyline(std::span<const Vec2> points, double width, Color 
 }
 
 void CairoCanvas::_box_path_and_paint(cairo_t* cr, const Rect& r, double radius, Color fill, double border_width,
-                                     Color border) const {
+                                      Color border) const {
     if (fill.a > 0.0) {
         cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
         rounded_path(cr, r, radius);
@@ -684,10 +685,10 @@ bool CairoCanvas::_draw_cached_box(const Rect& r, double radius, Color fill, dou
     const Color f = faded(fill);
     const Color b = faded(border);
     // The same box at another whole-pixel place has the same pixels.
-    const PictureKey key{{kBoxPicture, fixed(x0 - left), fixed(y0 - top), fixed(m.xx * r.w), fixed(m.yy * r.h), fixed(m.xx * radius),
-                      fixed(m.yy * radius), fixed(m.xx * border_width), fixed(m.yy * border_width), shade(f.r),
-                      shade(f.g), shade(f.b), shade(f.a), shade(b.r) * 8192 + shade(b.g),
-                      shade(b.b) * 8192 + shade(b.a)}};
+    const PictureKey key{{kBoxPicture, fixed(x0 - left), fixed(y0 - top), fixed(m.xx * r.w), fixed(m.yy * r.h),
+                          fixed(m.xx * radius), fixed(m.yy * radius), fixed(m.xx * border_width),
+                          fixed(m.yy * border_width), shade(f.r), shade(f.g), shade(f.b), shade(f.a),
+                          shade(b.r) * 8192 + shade(b.g), shade(b.b) * 8192 + shade(b.a)}};
     const KeptPicture* box = boxes_.find(key);
     if (box == nullptr) {
         // Seen once: drawn as usual. Only a box that comes back is worth a picture. A box
@@ -698,8 +699,8 @@ bool CairoCanvas::_draw_cached_box(const Rect& r, double radius, Color fill, dou
             return false;
         }
         boxes_seen_once_.erase(key);
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w),
+                                                              static_cast<int>(h));
         cairo_t* cr = cairo_create(surface);
         cairo_set_antialias(cr, cairo_get_antialias(cr_));
         cairo_set_tolerance(cr, cairo_get_tolerance(cr_));
@@ -818,7 +819,8 @@ bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const
     double clip_x0 = 0, clip_y0 = 0, clip_x1 = 0, clip_y1 = 0;
     cairo_clip_extents(cr_, &clip_x0, &clip_y0, &clip_x1, &clip_y1);
     // The clip's extents come in user units; the strips are device pixels.
-    const Rect clip{m.xx * clip_x0 + m.x0, m.yy * clip_y0 + m.y0, m.xx * (clip_x1 - clip_x0), m.yy * (clip_y1 - clip_y0)};
+    const Rect clip{m.xx * clip_x0 + m.x0, m.yy * clip_y0 + m.y0, m.xx * (clip_x1 - clip_x0),
+                    m.yy * (clip_y1 - clip_y0)};
     bool edges = false;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -848,7 +850,8 @@ bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(C
     }
     const auto step = [](double v) {
         const double f = v - std::floor(v);
-        return static_cast<std::int64_t>(std::lround(f * kSharedFractionSteps)) % static_cast<std::int64_t>(kSharedFractionSteps);
+        return static_cast<std::int64_t>(std::lround(f * kSharedFractionSteps)) %
+               static_cast<std::int64_t>(kSharedFractionSteps);
     };
     const auto exact = [](double v) { return static_cast<std::int64_t>(double_bits(v)); };
     PictureKey key{};
@@ -923,7 +926,7 @@ void CairoCanvas::do_rounded_rect(const Rect& r, double radius, Color fill, doub
         const int left = static_cast<int>(std::floor(d.x));
         const int top = static_cast<int>(std::floor(d.y));
         if (_hidden({left, top, static_cast<int>(std::ceil(d.right())) - left,
-                    static_cast<int>(std::ceil(d.bottom())) - top}))
+                     static_cast<int>(std::ceil(d.bottom())) - top}))
             return;
     }
     const bool borderless = border_width <= 0.0 || border.a <= 0.0;

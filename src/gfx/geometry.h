@@ -91,7 +91,7 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {xx * p.x + xy * p.y + x0, yx * p.x + yy * p.y + y0}; }
     // Returns this * other: other is applied first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {xx * o.xx + xy * o.yx, yx * o.xx + yy * o.yx, xx * o.xy + xy * o.yy,
+        return {xx * o.xx + xy * o.yx, yx * o.xx + yy * o.yx,      xx * o.xy + xy * o.yy,
                 yx * o.xy + yy * o.yy, xx * o.x0 + xy * o.y0 + x0, yx * o.x0 + yy * o.y0 + y0};
     }
     static constexpr Affine translation(Vec2 d) { return {1, 0, 0, 1, d.x, d.y}; }

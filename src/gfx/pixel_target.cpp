@@ -93,7 +93,8 @@ std::optional<ArgbImage> read_png(const std::string& path) {
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < image.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) image.argb.push_back(opaque ? (row[x] | 0xff000000u) : unpremultiply(row[x]));
+        for (int x = 0; x < image.width; ++x)
+            image.argb.push_back(opaque ? (row[x] | 0xff000000u) : unpremultiply(row[x]));
     }
     cairo_surface_destroy(surface);
     return image;

@@ -39,8 +39,8 @@ void RecordingCanvas::do_polyline(std::span<const Vec2> points, double width, Co
     r.closure = closure;
 }
 
-void RecordingCanvas::arc(Vec2 center, double radius, double start_angle, double end_angle, int points,
-                          double width, Color color) {
+void RecordingCanvas::arc(Vec2 center, double radius, double start_angle, double end_angle, int points, double width,
+                          Color color) {
     DrawRecord& r = _add(DrawOp::arc, color);
     r.points = arc_points(center, radius, start_angle, end_angle, points);
     r.radius = radius;

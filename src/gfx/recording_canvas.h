@@ -23,22 +23,22 @@ enum class DrawOp : std::uint8_t {
 // One drawing call as it was made, with the state it was made in.
 struct DrawRecord {
     DrawOp op = DrawOp::clear;
-    Rect rect;                  // fill_rect, rounded_rect, text (box of the shaped text)
-    std::vector<Vec2> points;   // polygon/line/polyline points; arc: the stroked points; circle: centre
-    double radius = 0.0;        // circle, arc, rounded_rect corner
-    double width = 0.0;         // stroke or border width
-    double start_angle = 0.0;   // arc
-    double end_angle = 0.0;     // arc
-    int point_count = 0;        // arc
+    Rect rect;                 // fill_rect, rounded_rect, text (box of the shaped text)
+    std::vector<Vec2> points;  // polygon/line/polyline points; arc: the stroked points; circle: centre
+    double radius = 0.0;       // circle, arc, rounded_rect corner
+    double width = 0.0;        // stroke or border width
+    double start_angle = 0.0;  // arc
+    double end_angle = 0.0;    // arc
+    int point_count = 0;       // arc
     PathClosure closure = PathClosure::open;
-    Color color;                // fill, stroke or text colour, before alpha
-    Color border_color;         // rounded_rect
+    Color color;         // fill, stroke or text colour, before alpha
+    Color border_color;  // rounded_rect
     std::string text;
     double font_size = 0.0;
     TextAlign align = TextAlign::left;
-    Affine transform;           // transform at the time of the call
-    double alpha = 1.0;         // global alpha at the time of the call
-    std::optional<Rect> clip;   // clip bounds at the time of the call
+    Affine transform;          // transform at the time of the call
+    double alpha = 1.0;        // global alpha at the time of the call
+    std::optional<Rect> clip;  // clip bounds at the time of the call
 
     // A point of the record mapped through its transform.
     Vec2 mapped(Vec2 local) const { return transform.apply(local); }

@@ -157,8 +157,8 @@ FileRead PosixFiles::read_file(const fs::path& path, std::size_t max_bytes) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         result.error = errno;
-        result.status =
-            (result.error == ENOENT || result.error == ENOTDIR) ? FileRead::Status::missing : FileRead::Status::failed;
+        result.status = (result.error == ENOENT || result.error == ENOTDIR) ? FileRead::Status::missing
+                                                                            : FileRead::Status::failed;
         return result;
     }
     struct stat info {};

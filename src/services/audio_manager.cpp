@@ -43,8 +43,7 @@ const Voice* find_voice(std::string_view creature_id) {
 
 }  // namespace
 
-AudioManager::AudioManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {
+AudioManager::AudioManager(Services& services, PlatformContext& platform) : services_(services), platform_(platform) {
     AudioDevice& device = platform_.audio;
     music_ = device.create_player();
     for (auto& player : pool_) {

@@ -22,7 +22,9 @@ constexpr std::int64_t kExtraStageXp = 9999;
 constexpr const char* kExtraStageName = "Form";
 
 // The largest integer not above the stored growth xp.
-std::int64_t whole_xp(const Json& instance) { return truncate_to_int(std::floor(get_num(instance, keys::stage_xp, 0.0))); }
+std::int64_t whole_xp(const Json& instance) {
+    return truncate_to_int(std::floor(get_num(instance, keys::stage_xp, 0.0)));
+}
 
 const Json& extra_stages(const Json& definition) {
     const Json& extras = field(definition, "extra_stages");

@@ -91,8 +91,8 @@ void CreatureManager::_add_need(Json& instance, const char* need_key, double amo
 }
 
 void CreatureManager::_bump_care(Json& instance) {
-    const double average = (get_num(instance, keys::hunger) + get_num(instance, keys::happiness) + get_num(instance, keys::energy) +
-                            get_num(instance, keys::cleanliness)) /
+    const double average = (get_num(instance, keys::hunger) + get_num(instance, keys::happiness) +
+                            get_num(instance, keys::energy) + get_num(instance, keys::cleanliness)) /
                            4.0;
     std::int64_t care = get_int(instance, keys::care_score, 0);
     if (average >= 45.0) {
@@ -285,7 +285,8 @@ ActionResult CreatureManager::toggle_sleep() {
 
 bool CreatureManager::too_weak_to_wake() {
     const Json* active = active_instance();
-    return active != nullptr && get_bool(*active, keys::sleeping) && get_num(*active, keys::health, 100.0) < kCollapseHealth;
+    return active != nullptr && get_bool(*active, keys::sleeping) &&
+           get_num(*active, keys::health, 100.0) < kCollapseHealth;
 }
 
 bool CreatureManager::needs_medicine() {
@@ -340,8 +341,7 @@ ActionResult CreatureManager::infuse_dust() {
     }
     economy.consume("spark_dust", Balance::DUST_PACK);
     ActionResult result = ActionResult::success("Spark Dust sank in.");
-    result.evolved =
-        add_xp(instance, static_cast<double>(Balance::DUST_XP) * get_num(_rates(instance), "xp", 1.0));
+    result.evolved = add_xp(instance, static_cast<double>(Balance::DUST_XP) * get_num(_rates(instance), "xp", 1.0));
     services_.game.add_player_xp(6);
     services_.audio.play("reward");
     services_.game.state_changed.emit();

@@ -100,7 +100,8 @@ void EconomyManager::add_item(const std::string& item_id, std::int64_t quantity)
         return;
     }
     Json& inventory = record_at(services_.save.data(), keys::inventory);
-    const std::int64_t count = std::max<std::int64_t>(0, saturating_add(trunc_int(field(inventory, item_id), 0), quantity));
+    const std::int64_t count = std::max<std::int64_t>(
+        0, saturating_add(trunc_int(field(inventory, item_id), 0), quantity));
     if (count == 0) {
         inventory.erase(item_id);
     } else {
@@ -200,8 +201,9 @@ bool EconomyManager::owns_permanent(const std::string& kind, const std::string& 
         return false;
     }
     const Json& list = _list(key);
-    return std::any_of(list.begin(), list.end(),
-                       [&item_id](const Json& owned) { return owned.is_string() && owned.get<std::string>() == item_id; });
+    return std::any_of(list.begin(), list.end(), [&item_id](const Json& owned) {
+        return owned.is_string() && owned.get<std::string>() == item_id;
+    });
 }
 
 // ---- Tokens ----

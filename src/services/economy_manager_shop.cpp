@@ -16,8 +16,9 @@ bool is_permanent(const std::string& kind) {
 }
 
 bool list_has(const Json& list, const std::string& item_id) {
-    return std::any_of(list.begin(), list.end(),
-                       [&item_id](const Json& value) { return value.is_string() && value.get<std::string>() == item_id; });
+    return std::any_of(list.begin(), list.end(), [&item_id](const Json& value) {
+        return value.is_string() && value.get<std::string>() == item_id;
+    });
 }
 
 // A price from the data file times a quantity of at most 9 must not wrap around.

@@ -48,8 +48,7 @@ std::string creature_name(const Services& services, const std::string& creature_
 
 }  // namespace
 
-GachaManager::GachaManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {}
+GachaManager::GachaManager(Services& services, PlatformContext& platform) : services_(services), platform_(platform) {}
 
 ActionResult GachaManager::try_pulls(std::int64_t count) {
     const bool multi = count > 1;
@@ -256,8 +255,8 @@ std::string GachaManager::rates_text() const {
 
 GachaStanding GachaManager::standing() const {
     const Json& doc = services_.save.data();
-    return GachaStanding{get_int(doc, keys::gems, 0), get_int(doc, keys::pity_epic, 0), get_int(doc, keys::pity_legend, 0),
-                         get_int(doc, keys::dupe_streak, 0)};
+    return GachaStanding{get_int(doc, keys::gems, 0), get_int(doc, keys::pity_epic, 0),
+                         get_int(doc, keys::pity_legend, 0), get_int(doc, keys::dupe_streak, 0)};
 }
 
 std::vector<HistoryEntry> GachaManager::history() const {

@@ -8,8 +8,7 @@
 
 namespace velloran {
 
-GameManager::GameManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {}
+GameManager::GameManager(Services& services, PlatformContext& platform) : services_(services), platform_(platform) {}
 
 void GameManager::startup() {
     _load_progression();
@@ -126,6 +125,5 @@ void GameManager::advance_tutorial() {
     state_changed.emit();
     services_.save.mark_dirty();
 }
-
 
 }  // namespace velloran

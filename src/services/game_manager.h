@@ -31,8 +31,8 @@ struct TokenGifts {
 // The player level curve at the current xp.
 struct LevelState {
     std::int64_t level = 1;
-    std::int64_t into = 0;  // xp gathered into the current level
-    std::int64_t need = 50; // xp the current level takes
+    std::int64_t into = 0;   // xp gathered into the current level
+    std::int64_t need = 50;  // xp the current level takes
     std::int64_t xp = 0;
 };
 

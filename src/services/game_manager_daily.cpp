@@ -36,9 +36,7 @@ void GameManager::_roll_counters_for_today() const {
     }
 }
 
-bool GameManager::has_unclaimed_daily() const {
-    return daily_of(services_.save.data()).last_claim != today_string();
-}
+bool GameManager::has_unclaimed_daily() const { return daily_of(services_.save.data()).last_claim != today_string(); }
 
 std::int64_t GameManager::_next_streak() const {
     const DailyRecord daily = daily_of(services_.save.data());
@@ -70,7 +68,9 @@ Json GameManager::daily_gift_preview() const {
 
 std::int64_t GameManager::minigame_plays_today() const {
     const Json& minigames = field(services_.save.data(), keys::minigames);
-    return get_text(minigames, keys::date) == today_string() ? std::max<std::int64_t>(get_int(minigames, keys::count), 0) : 0;
+    return get_text(minigames, keys::date) == today_string()
+               ? std::max<std::int64_t>(get_int(minigames, keys::count), 0)
+               : 0;
 }
 
 ActionResult GameManager::claim_daily() {

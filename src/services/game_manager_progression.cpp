@@ -22,10 +22,11 @@ constexpr std::string_view kQuietWin = "A quiet win.";
 
 // The events that keep a counter in `stats`.
 constexpr std::pair<std::string_view, std::string_view> kStatCounters[] = {
-    {"feed", keys::feeds},         {"pet", keys::pets},         {"play", keys::plays},
-    {"bath", keys::baths},         {"sleep", keys::sleeps},     {"purchase", keys::purchases},
-    {"pull", keys::pulls},         {"minigame", keys::minigames}, {"explore", keys::explorations},
-    {"daily", keys::dailies_claimed},
+    {"feed", keys::feeds},           {"pet", keys::pets},
+    {"play", keys::plays},           {"bath", keys::baths},
+    {"sleep", keys::sleeps},         {"purchase", keys::purchases},
+    {"pull", keys::pulls},           {"minigame", keys::minigames},
+    {"explore", keys::explorations}, {"daily", keys::dailies_claimed},
 };
 
 // How likely each rarity is when a random token picks a Zeradod not owned yet.
@@ -87,10 +88,9 @@ std::string GameManager::_latest_day() const {
     // The daily records are stamped with the day they were last used on (the challenge and
     // the counters at every start), so together they remember the latest day seen.
     const Json& doc = services_.save.data();
-    const std::string candidates[] = {get_text(field(doc, keys::daily), keys::last_claim),
-                                      get_text(field(doc, keys::challenge), keys::date),
-                                      get_text(field(doc, keys::minigames), keys::date),
-                                      get_text(field(doc, keys::explore), keys::date)};
+    const std::string candidates[] = {
+        get_text(field(doc, keys::daily), keys::last_claim), get_text(field(doc, keys::challenge), keys::date),
+        get_text(field(doc, keys::minigames), keys::date), get_text(field(doc, keys::explore), keys::date)};
     const LocalDate date = platform_.clock.local_date();
     const std::int64_t clock_day = date_unix(date_key(date.year, date.month, date.day));
     std::string latest;
@@ -138,8 +138,8 @@ void GameManager::_apply_note(const std::string& event_name, std::int64_t amount
             continue;
         }
         const std::int64_t progress = get_int(state, keys::progress);
-        const std::int64_t grown =
-            get_text(achievement, "mode") == "max" ? std::max(progress, amount) : _sum(progress, amount);
+        const std::int64_t grown = get_text(achievement, "mode") == "max" ? std::max(progress, amount)
+                                                                          : _sum(progress, amount);
         const std::int64_t goal = get_int(achievement, "goal", 1);
         if (grown < goal) {
             state[keys::progress] = grown;
@@ -235,7 +235,8 @@ std::vector<std::string> GameManager::grant_reward_parts(const Json& reward) {
     }
     if (happiness > 0) {
         if (Json* active = services_.creatures.active_instance()) {
-            const double joy = std::clamp(get_num(*active, keys::happiness) + static_cast<double>(happiness), 0.0, 100.0);
+            const double joy = std::clamp(get_num(*active, keys::happiness) + static_cast<double>(happiness), 0.0,
+                                          100.0);
             (*active)[keys::happiness] = joy;
             std::string joy_text = "+";  // built in steps: GCC 12 misreads "literal" + string here
             joy_text += std::to_string(happiness);
@@ -283,7 +284,8 @@ TokenGifts GameManager::give_random_tokens(std::int64_t count) {
             gifts.dust = saturating_add(gifts.dust, kDustPerSpareToken);
             continue;
         }
-        auto found = std::find_if(gifts.to.begin(), gifts.to.end(), [&](const auto& gift) { return gift.first == last; });
+        auto found = std::find_if(gifts.to.begin(), gifts.to.end(),
+                                  [&](const auto& gift) { return gift.first == last; });
         if (found == gifts.to.end()) {
             gifts.to.emplace_back(last, 1);
         } else {
@@ -376,7 +378,8 @@ void GameManager::ensure_challenge() {
     if (!doc.is_object()) {
         doc = Json::object();
     }
-    doc[keys::challenge] = Json{{keys::date, today}, {keys::id, picked_id}, {keys::progress, 0}, {keys::claimed, false}};
+    doc[keys::challenge] = Json{
+        {keys::date, today}, {keys::id, picked_id}, {keys::progress, 0}, {keys::claimed, false}};
 }
 
 const Json& GameManager::get_challenge(const std::string& challenge_id) const {

@@ -37,8 +37,9 @@ bool SaveManager::_is_test() const { return is_test_run(platform_.args); }
 
 Json SaveManager::_fresh_stats() {
     Json stats = Json::object();
-    for (const char* counter : {keys::pulls, keys::duplicates, keys::minigames, keys::explorations, keys::feeds, keys::pets, keys::baths, keys::plays,
-                                keys::sleeps, keys::purchases, keys::coins_earned, keys::gems_earned, keys::dailies_claimed}) {
+    for (const char* counter :
+         {keys::pulls, keys::duplicates, keys::minigames, keys::explorations, keys::feeds, keys::pets, keys::baths,
+          keys::plays, keys::sleeps, keys::purchases, keys::coins_earned, keys::gems_earned, keys::dailies_claimed}) {
         stats[counter] = 0;
     }
     return stats;
@@ -103,9 +104,14 @@ FileRead SaveManager::_read_with_retries(const fs::path& path) {
         case FileRead::Status::failed:
             platform_.log.error("Could not read " + name + ": " + error_text(read.error));
             break;
-        case FileRead::Status::not_regular: platform_.log.error(name + " is not a regular file"); break;
-        case FileRead::Status::too_large: platform_.log.error(name + " is too large"); break;
-        default: break;
+        case FileRead::Status::not_regular:
+            platform_.log.error(name + " is not a regular file");
+            break;
+        case FileRead::Status::too_large:
+            platform_.log.error(name + " is too large");
+            break;
+        default:
+            break;
     }
     return read;
 }
@@ -132,7 +138,8 @@ bool SaveManager::load_game() {
         case FileRead::Status::too_large:
             _copy_aside(kCorruptCopy, nullptr);
             return _recover(Trouble::unreadable_text);
-        case FileRead::Status::ok: break;
+        case FileRead::Status::ok:
+            break;
     }
     auto parsed = parse_json(read.text);
     if (!parsed || !parsed->is_object()) {
@@ -184,8 +191,8 @@ bool SaveManager::_recover(Trouble trouble) {
     if (!backup) {
         data_ = fresh_data();
         if (trouble != Trouble::missing) {
-            load_warning_ =
-                unopenable ? first + " It was kept aside and a new desk was prepared." : std::string(kWarnUnreadable);
+            load_warning_ = unopenable ? first + " It was kept aside and a new desk was prepared."
+                                       : std::string(kWarnUnreadable);
         }
         return false;
     }
@@ -237,21 +244,23 @@ void SaveManager::_keep_unknown_creatures(Json& parsed) {
 void SaveManager::_bound_unknown_keys(Json& doc, std::size_t budget) const {
     static const Json report_fields{{keys::away_seconds, 0}, {keys::simulated_seconds, 0}, {keys::capped, false}};
     static const Json fresh_stats = _fresh_stats();
-    static const Json fresh_records{{keys::daily, {{keys::streak, 0}, {keys::last_claim, ""}, {keys::cycle_index, 0}}},
-                                    {keys::challenge, {{keys::date, ""}, {keys::id, ""}, {keys::progress, 0}, {keys::claimed, false}}},
-                                    {keys::explore, {{keys::date, ""}, {keys::count, 0}}},
-                                    {keys::minigames, {{keys::date, ""}, {keys::count, 0}}},
-                                    {keys::settings, {{keys::music, true}, {keys::sfx, true}}}};
+    static const Json fresh_records{
+        {keys::daily, {{keys::streak, 0}, {keys::last_claim, ""}, {keys::cycle_index, 0}}},
+        {keys::challenge, {{keys::date, ""}, {keys::id, ""}, {keys::progress, 0}, {keys::claimed, false}}},
+        {keys::explore, {{keys::date, ""}, {keys::count, 0}}},
+        {keys::minigames, {{keys::date, ""}, {keys::count, 0}}},
+        {keys::settings, {{keys::music, true}, {keys::sfx, true}}}};
     std::size_t bytes = 0;
     bool dropped = false;
     // The small records other parts of the game extend come first; statistics, where stray
     // keys pile up, last.
-    for (const char* name : {keys::settings, keys::daily, keys::challenge, keys::explore, keys::minigames, keys::offline_report, keys::stats}) {
+    for (const char* name : {keys::settings, keys::daily, keys::challenge, keys::explore, keys::minigames,
+                             keys::offline_report, keys::stats}) {
         Json& record = doc[name];
         const std::string_view key_name(name);
         const Json& defaults = key_name == keys::offline_report ? report_fields
                                : key_name == keys::stats        ? fresh_stats
-                                                            : fresh_records.at(name);
+                                                                : fresh_records.at(name);
         if (!record.is_object() || record.size() <= defaults.size()) {
             continue;
         }
@@ -288,7 +297,8 @@ Json SaveManager::_sanitize(Json parsed) const {
     doc[keys::last_timestamp] = timestamp_or_now(stored(keys::last_timestamp), now);
     doc[keys::onboarded] = bool_form(stored(keys::onboarded), false);
     doc[keys::active_creature_id] = text_form(stored(keys::active_creature_id));
-    for (const char* counter : {keys::coins, keys::gems, keys::player_xp, keys::pity_epic, keys::pity_legend, keys::dupe_streak}) {
+    for (const char* counter :
+         {keys::coins, keys::gems, keys::player_xp, keys::pity_epic, keys::pity_legend, keys::dupe_streak}) {
         doc[counter] = rule_n(stored(counter));
     }
     doc[keys::inventory] = int_dict(stored(keys::inventory));
@@ -296,7 +306,8 @@ Json SaveManager::_sanitize(Json parsed) const {
     for (const char* list : {keys::owned_toys, keys::owned_decor, keys::placed_decor, keys::owned_accessories}) {
         doc[list] = string_list(stored(list));
     }
-    Json themes = parsed.contains(keys::owned_themes) ? string_list(stored(keys::owned_themes)) : Json::array({"desk_night"});
+    Json themes = parsed.contains(keys::owned_themes) ? string_list(stored(keys::owned_themes))
+                                                      : Json::array({"desk_night"});
     if (std::find(themes.begin(), themes.end(), Json("desk_night")) == themes.end()) {
         themes.push_back("desk_night");
     }
@@ -340,7 +351,8 @@ Json SaveManager::_sanitize(Json parsed) const {
     }
     const std::string active = doc[keys::active_creature_id].get<std::string>();
     if (!active.empty() && !doc[keys::creatures].contains(active)) {
-        doc[keys::active_creature_id] = doc[keys::creatures].empty() ? std::string() : doc[keys::creatures].begin().key();
+        doc[keys::active_creature_id] = doc[keys::creatures].empty() ? std::string()
+                                                                     : doc[keys::creatures].begin().key();
     }
     doc[keys::version] = Balance::SAVE_VERSION;
     return doc;
@@ -506,11 +518,11 @@ void SaveManager::_keep_backup(const std::string& text) {
     // stops the backup, so no generation is ever written over.
     if (current.status != FileRead::Status::missing) {
         for (std::size_t i = std::size(kBackupGenerations) - 1; i >= 1; --i) {
-            const int error =
-                platform_.files.rename_file(_sibling(kBackupGenerations[i - 1]), _sibling(kBackupGenerations[i]));
+            const int error = platform_.files.rename_file(_sibling(kBackupGenerations[i - 1]),
+                                                          _sibling(kBackupGenerations[i]));
             if (error != 0 && error != ENOENT) {
-                platform_.log.error("Could not keep the older backup " + std::string(kBackupGenerations[i - 1]) +
-                                    ": " + error_text(error));
+                platform_.log.error("Could not keep the older backup " + std::string(kBackupGenerations[i - 1]) + ": " +
+                                    error_text(error));
                 return;
             }
         }
@@ -540,7 +552,7 @@ bool SaveManager::_move_aside_pending() {
     if (error == 0 || error == ENOENT) {
         if (error == 0) {
             if (const int sync_error = platform_.files.sync_directory(path_.has_parent_path() ? path_.parent_path()
-                                                                                               : fs::path("."))) {
+                                                                                              : fs::path("."))) {
                 platform_.log.error("Could not make the move aside durable: " + error_text(sync_error));
             }
         }

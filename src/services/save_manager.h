@@ -147,7 +147,7 @@ private:
     bool write_through_link_ = false;
     Json unknown_creatures_ = Json::object();
     std::size_t unknown_bytes_ = 0;  // what the unknown creatures took of the budget
-    int saves_waiting_ = 0;  // saves the storage has not answered for yet
+    int saves_waiting_ = 0;          // saves the storage has not answered for yet
     // An answer that arrives after this manager is gone finds the token expired.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

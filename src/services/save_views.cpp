@@ -11,9 +11,9 @@ Needs needs_of(const Json& instance, double fallback) {
 }
 
 CareCounters care_counters_of(const Json& instance) {
-    return CareCounters{get_int(instance, keys::feeds, 0),      get_int(instance, keys::plays, 0),
-                        get_int(instance, keys::baths, 0),      get_int(instance, keys::pets, 0),
-                        get_int(instance, keys::sleeps, 0),     get_int(instance, keys::care_score, 0),
+    return CareCounters{get_int(instance, keys::feeds, 0),  get_int(instance, keys::plays, 0),
+                        get_int(instance, keys::baths, 0),  get_int(instance, keys::pets, 0),
+                        get_int(instance, keys::sleeps, 0), get_int(instance, keys::care_score, 0),
                         get_int(instance, keys::bond, 0)};
 }
 
@@ -24,8 +24,8 @@ DailyRecord daily_of(const Json& doc) {
 }
 
 void store_daily(Json& doc, const DailyRecord& daily) {
-    doc[keys::daily] =
-        Json{{keys::streak, daily.streak}, {keys::last_claim, daily.last_claim}, {keys::cycle_index, daily.cycle_index}};
+    doc[keys::daily] = Json{
+        {keys::streak, daily.streak}, {keys::last_claim, daily.last_claim}, {keys::cycle_index, daily.cycle_index}};
 }
 
 SettingsRecord settings_of(const Json& doc, bool desktop_reduces_motion) {

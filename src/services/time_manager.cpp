@@ -22,8 +22,7 @@ constexpr double kWallClockSlack = 1.0;
 
 }  // namespace
 
-TimeManager::TimeManager(Services& services, PlatformContext& platform)
-    : services_(services), platform_(platform) {}
+TimeManager::TimeManager(Services& services, PlatformContext& platform) : services_(services), platform_(platform) {}
 
 void TimeManager::process(double frame_seconds) {
     if (!services_.game.is_sim_enabled()) {
@@ -138,14 +137,15 @@ void TimeManager::_settle_away(double delta, double now) {
     if (delta >= kLongAbsence && field(after, keys::creatures).is_object()) {
         for (auto& [id, instance] : after[keys::creatures].items()) {
             if (instance.is_object()) {
-                instance[keys::happiness] = std::clamp(get_num(instance, keys::happiness) + kReturnHappiness, 0.0, 100.0);
+                instance[keys::happiness] = std::clamp(get_num(instance, keys::happiness) + kReturnHappiness, 0.0,
+                                                       100.0);
             }
         }
     }
     applying_offline_ = false;
     after[keys::offline_report] = Json{{keys::away_seconds, delta},
-                                   {keys::simulated_seconds, simulated},
-                                   {keys::capped, delta > Balance::OFFLINE_CAP_SECONDS + 1.0}};
+                                       {keys::simulated_seconds, simulated},
+                                       {keys::capped, delta > Balance::OFFLINE_CAP_SECONDS + 1.0}};
     after[keys::last_timestamp] = now;
     services_.save.mark_dirty(false);
 }

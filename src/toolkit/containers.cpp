@@ -42,9 +42,12 @@ double spacing_total(std::size_t count, double spacing) {
 double align_offset(BoxAlign align, double free_space) {
     if (free_space <= 0.0) return 0.0;
     switch (align) {
-        case BoxAlign::start: return 0.0;
-        case BoxAlign::center: return std::round(free_space * 0.5);
-        case BoxAlign::end: return free_space;
+        case BoxAlign::start:
+            return 0.0;
+        case BoxAlign::center:
+            return std::round(free_space * 0.5);
+        case BoxAlign::end:
+            return free_space;
     }
     return 0.0;
 }
@@ -221,8 +224,8 @@ void Grid::layout_children() {
     const Plan p = _plan(rect().w);
     if (p.cells.empty()) return;
     const std::size_t rows = p.row_heights.size();
-    const std::vector<double> heights =
-        distribute_sizes(p.row_heights, p.row_expand, rect().h - spacing_total(rows, v_spacing_));
+    const std::vector<double> heights = distribute_sizes(p.row_heights, p.row_expand,
+                                                         rect().h - spacing_total(rows, v_spacing_));
     const auto cols = static_cast<std::size_t>(columns_);
     double y = 0.0;
     for (std::size_t r = 0; r < rows; ++r) {

@@ -64,8 +64,7 @@ void DrawingWidget::draw_self(Canvas& canvas) {
 }
 
 bool DrawingWidget::_draw_from_cache(Canvas& canvas) {
-    if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), false,
-                         [this](Canvas& c) { draw(c); }))
+    if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), false, [this](Canvas& c) { draw(c); }))
         ++cache_builds_;
     return true;
 }

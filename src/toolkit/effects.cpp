@@ -47,8 +47,7 @@ void EffectsLayer::burst(const Burst& burst) {
     }
 }
 
-void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, double size, double seconds,
-                              double rise) {
+void EffectsLayer::float_text(std::string_view text, Vec2 at, Color color, double size, double seconds, double rise) {
     if (!enabled_ || seconds <= 0.0 || text.empty()) {
         return;
     }
@@ -94,9 +93,8 @@ std::size_t EffectsLayer::particle_count() const {
 }
 
 std::size_t EffectsLayer::particle_count(ParticleShape shape) const {
-    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(), [shape](const Particle& p) {
-        return p.life > 0.0 && p.shape == shape;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        particles_.begin(), particles_.end(), [shape](const Particle& p) { return p.life > 0.0 && p.shape == shape; }));
 }
 
 std::vector<std::string> EffectsLayer::running_texts() const {
@@ -195,10 +193,8 @@ void EffectsLayer::_draw_particle(Canvas& canvas, const Particle& p, double fade
         }
         case ParticleShape::note:
             canvas.fill_circle({c.x - r * 0.3, c.y + r * 0.6}, r * 0.55, color);
-            canvas.line({c.x + r * 0.2, c.y + r * 0.6}, {c.x + r * 0.2, c.y - r * 1.1}, std::max(1.5, r * 0.22),
-                        color);
-            canvas.line({c.x + r * 0.2, c.y - r * 1.1}, {c.x + r * 0.9, c.y - r * 0.6}, std::max(1.5, r * 0.22),
-                        color);
+            canvas.line({c.x + r * 0.2, c.y + r * 0.6}, {c.x + r * 0.2, c.y - r * 1.1}, std::max(1.5, r * 0.22), color);
+            canvas.line({c.x + r * 0.2, c.y - r * 1.1}, {c.x + r * 0.9, c.y - r * 0.6}, std::max(1.5, r * 0.22), color);
             break;
     }
 }

@@ -99,8 +99,8 @@ Rect ScrollArea::grabber_rect() const { return grabber_rect_at(scroll_); }
 Rect ScrollArea::grabber_rect_at(double scroll) const {
     if (!bar_visible_ || content_height_ <= 0.0) return {};
     const Rect track = bar_style_.grabber_margin.shrink(bar_rect());
-    const double len = std::clamp(track.h * rect().h / content_height_, std::min(bar_style_.min_grabber_length, track.h),
-                                  track.h);
+    const double len = std::clamp(track.h * rect().h / content_height_,
+                                  std::min(bar_style_.min_grabber_length, track.h), track.h);
     const double t = max_scroll_ > 0.0 ? scroll / max_scroll_ : 0.0;
     return {track.x, track.y + (track.h - len) * t, track.w, len};
 }
@@ -108,7 +108,9 @@ Rect ScrollArea::grabber_rect_at(double scroll) const {
 void ScrollArea::draw_over_children(Canvas& canvas) {
     if (!bar_visible_) return;
     draw_style_box(canvas, bar_style_.track, bar_rect());
-    const Color c = bar_dragging_ ? bar_style_.grabber_pressed : bar_hover_ ? bar_style_.grabber_hover : bar_style_.grabber;
+    const Color c = bar_dragging_ ? bar_style_.grabber_pressed
+                    : bar_hover_  ? bar_style_.grabber_hover
+                                  : bar_style_.grabber;
     canvas.rounded_rect(grabber_rect(), bar_style_.grabber_radius, c);
 }
 

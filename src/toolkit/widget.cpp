@@ -224,15 +224,15 @@ void Widget::layout_children() {
                 break;
             case Anchor::center: {
                 const double w = c->h_sizing_ == Sizing::fill ? std::min(rect_.w, c->minimum_size().w)
-                                                             : c->minimum_size().w;
+                                                              : c->minimum_size().w;
                 const double h = c->minimum_size(w).h;
                 set_child_rect(*c, {std::round((rect_.w - w) * 0.5), std::round((rect_.h - h) * 0.5), w, h});
                 break;
             }
             case Anchor::manual: {
                 const Size m = c->minimum_size(c->size_.w > 0 ? c->size_.w : kUnbounded);
-                set_child_rect(*c, {c->position_.x, c->position_.y, std::max(c->size_.w, m.w),
-                                    std::max(c->size_.h, m.h)});
+                set_child_rect(*c,
+                               {c->position_.x, c->position_.y, std::max(c->size_.w, m.w), std::max(c->size_.h, m.h)});
                 break;
             }
         }
@@ -404,8 +404,8 @@ void Widget::draw_tree(Canvas& canvas) {
     if (out && clip_children_) return;
     const bool placed = tree_ != nullptr && paint_.covers_pass == tree_->covers_pass_;
     // Beneath a cover that holds the whole repaint nothing needs drawing.
-    const bool hidden_beneath =
-        placed && tree_->whole_cover_ != WidgetTree::kNoCover && tree_->whole_cover_ >= paint_.covers_after_self;
+    const bool hidden_beneath = placed && tree_->whole_cover_ != WidgetTree::kNoCover &&
+                                tree_->whole_cover_ >= paint_.covers_after_self;
     if (!out && !hidden_beneath) {
         canvas.set_covers_ahead(placed ? paint_.covers_after_self : kNoCovers);
         draw_self(canvas);

@@ -199,8 +199,8 @@ void WidgetTree::_track_damage(Widget& w, Canvas& probe) {
         // A drawing that animates at a rate of its own shows its last picture, moved along,
         // until its next frame is due (how it changed or moved itself meanwhile waits too),
         // unless something is painted over part of it (see paint_changes).
-        const bool waits = moving && w.animation_count() == 0 &&
-                           !before.is_empty() && clock_ - w.paint_.painted_at < 1.0 / w.animating_fps() - 1e-6;
+        const bool waits = moving && w.animation_count() == 0 && !before.is_empty() &&
+                           clock_ - w.paint_.painted_at < 1.0 / w.animating_fps() - 1e-6;
         if (waits) {
             waiting_.push_back({&w, now});
             now = before;
@@ -288,9 +288,7 @@ bool WidgetTree::_move_scrolled(ScrollArea& area, double from, Canvas& canvas, c
     const PixelRect moved = inner.intersected({inner.x, inner.y + static_cast<int>(dy), inner.w, inner.h});
     if (moved.empty() || !canvas.move_pixels(inner, 0, static_cast<int>(dy))) return false;
 
-    const auto add_pixels = [&](const Rect& p) {
-        damage_.add({p.x / scale, p.y / scale, p.w / scale, p.h / scale});
-    };
+    const auto add_pixels = [&](const Rect& p) { damage_.add({p.x / scale, p.y / scale, p.w / scale, p.h / scale}); };
     // What comes into view, and the part pixels at the edges.
     const Rect moved_rect = to_rect(moved);
     for (const Rect& r : rects_outside(to_rect(to_device(view, scale, target, true)), std::span(&moved_rect, 1)))
@@ -706,7 +704,8 @@ bool WidgetTree::handle_event(const InputEvent& event) {
                 return _handle_pointer(e);
             } else if constexpr (std::is_same_v<E, WheelEvent>) {
                 layout_if_needed();
-                return _bubble(hit_test(e.position), e, [](Widget& w, const WheelEvent& ev) { return w.wheel_event(ev); });
+                return _bubble(hit_test(e.position), e,
+                               [](Widget& w, const WheelEvent& ev) { return w.wheel_event(ev); });
             } else if constexpr (std::is_same_v<E, KeyEvent>) {
                 Widget* w = focus();
                 return w != nullptr && w->key_event(e) == EventResult::handled;

@@ -111,9 +111,10 @@ void ActivitiesScreen::_build_activity_cards(tk::Widget& column) {
 void ActivitiesScreen::refresh() {
     GameManager& game = services_.game;
     weekend_->set_visible(game.weekend_multiplier() > 1.0);
-    minigames_->set_text(filled("Mini-game gems are richest for the first %lld plays today (%lld done). Coins keep "
-                                "coming after that.",
-                                Balance::MINIGAME_FULL_GEM_PLAYS, game.minigame_plays_today()));
+    minigames_->set_text(
+        filled("Mini-game gems are richest for the first %lld plays today (%lld done). Coins keep "
+               "coming after that.",
+               Balance::MINIGAME_FULL_GEM_PLAYS, game.minigame_plays_today()));
     _refresh_gift_card();
     _refresh_challenge_card();
     const std::int64_t left = game.explores_left();
@@ -129,9 +130,10 @@ void ActivitiesScreen::_refresh_gift_card() {
     gift_claim_->set_visible(waiting);
     gift_claim_->set_disabled(!waiting);
     if (!waiting) {
-        gift_line_->set_text(filled("Claimed today. Streak %lld. Come back tomorrow \u2014 missing a day only resets "
-                                    "the streak.",
-                                    streak));
+        gift_line_->set_text(
+            filled("Claimed today. Streak %lld. Come back tomorrow \u2014 missing a day only resets "
+                   "the streak.",
+                   streak));
         gift_preview_->set_visible(false);
         _show_gift_items(Json());
         return;

@@ -24,33 +24,44 @@ tk::Burst care_burst(CareBurst kind, tk::Vec2 origin, double scale) {
             break;
         case CareBurst::hearts:
             // A few hearts rising from the head and drifting apart.
-            b = {origin, tk::Color::hex(0xff7ab2), 9, tk::ParticleShape::heart, 300 * scale, 0.9, 11 * scale,
-                 -60 * scale, kUp, 2.0};
+            b = {origin,      tk::Color::hex(0xff7ab2),
+                 9,           tk::ParticleShape::heart,
+                 300 * scale, 0.9,
+                 11 * scale,  -60 * scale,
+                 kUp,         2.0};
             break;
         case CareBurst::crumbs:
             // Crumbs spilling from the mouth, out to the sides and down onto the desk.
-            b = {origin, tk::Color::hex(0xe9b26a), 16, tk::ParticleShape::crumb, 320 * scale, 0.8, 6 * scale,
-                 480 * scale, kDown, 2.6};
+            b = {origin,      tk::Color::hex(0xe9b26a),
+                 16,          tk::ParticleShape::crumb,
+                 320 * scale, 0.8,
+                 6 * scale,   480 * scale,
+                 kDown,       2.6};
             break;
         case CareBurst::bubbles:
             // Bubbles that float up slowly all around.
-            b = {origin, tk::Color::hex(0xbfeaff), 12, tk::ParticleShape::bubble, 220 * scale, 1.0, 11 * scale,
-                 -120 * scale, kUp, 3.4};
+            b = {origin,      tk::Color::hex(0xbfeaff),
+                 12,          tk::ParticleShape::bubble,
+                 220 * scale, 1.0,
+                 11 * scale,  -120 * scale,
+                 kUp,         3.4};
             break;
         case CareBurst::notes:
-            b = {origin, tk::Color::hex(0x7ec8ff), 7, tk::ParticleShape::note, 260 * scale, 0.9, 12 * scale,
-                 -40 * scale, kUp, 2.2};
+            b = {origin,      tk::Color::hex(0x7ec8ff),
+                 7,           tk::ParticleShape::note,
+                 260 * scale, 0.9,
+                 12 * scale,  -40 * scale,
+                 kUp,         2.2};
             break;
         case CareBurst::sparkles:
             b = {origin, tk::Color::hex(0xfff1a8), 14, tk::ParticleShape::spark, 300 * scale, 0.75, 8 * scale, 0.0,
-                 kDown, 2.0 * std::numbers::pi};
+                 kDown,  2.0 * std::numbers::pi};
             break;
     }
     return b;
 }
 
-CooldownLine::CooldownLine(std::function<double()> share, tk::Color color)
-    : share_(std::move(share)), color_(color) {
+CooldownLine::CooldownLine(std::function<double()> share, tk::Color color) : share_(std::move(share)), color_(color) {
     set_pointer_filter(tk::PointerFilter::ignore);
     set_anchor(tk::Anchor::full_rect);
 }

@@ -30,8 +30,8 @@ std::string card_status(const AlbumCard& card) {
     if (card.owned) {
         return card.active ? "Active" : card.stage_label;
     }
-    return "Not found" + std::string(kRowSeparator) + std::to_string(card.tokens) + "/" + std::to_string(card.token_cost) +
-           " tokens";
+    return "Not found" + std::string(kRowSeparator) + std::to_string(card.tokens) + "/" +
+           std::to_string(card.token_cost) + " tokens";
 }
 
 }  // namespace
@@ -83,7 +83,8 @@ void CollectionScreen::_add_card(const AlbumCard& card) {
     content.add_child(UIKit::label(card.name, 22.0, card.owned ? UIKit::TEXT : UIKit::MUTED));
     content.add_child(UIKit::label(capitalized(card.rarity), 16.0, UIKit::rarity_color(card.rarity)));
     content.add_child(UIKit::label(card_status(card), 16.0, card.active ? UIKit::MINT : UIKit::MUTED));
-    auto& details = content.add_child(UIKit::button(services_.audio, "Details", card.owned ? UIKit::LILAC : UIKit::GOLD));
+    auto& details = content.add_child(
+        UIKit::button(services_.audio, "Details", card.owned ? UIKit::LILAC : UIKit::GOLD));
     details.on_action = [this, id = card.id] { _open_details(id); };
 }
 
@@ -165,8 +166,8 @@ void CollectionScreen::_build_owned_rows(tk::VBox& content, const CreatureDetail
     content.add_child(UIKit::label(details.personality, 20.0, UIKit::TEXT));
     content.add_child(UIKit::label(details.bio, 18.0, UIKit::TEXT));
     content.add_child(UIKit::label("Growth: " + details.growth_notes, 18.0, UIKit::MUTED));
-    content.add_child(UIKit::label(details.card.stage_label + kRowSeparator + "Bond " + std::to_string(details.bond) + kRowSeparator +
-                                       "Form " + capitalized(details.variant),
+    content.add_child(UIKit::label(details.card.stage_label + kRowSeparator + "Bond " + std::to_string(details.bond) +
+                                       kRowSeparator + "Form " + capitalized(details.variant),
                                    20.0, UIKit::TEXT));
     content.add_child(UIKit::label(details.growth.done ? "Fully grown. More forms can be added later."
                                                        : "Growth " + std::to_string(details.growth.current) + " / " +
@@ -218,7 +219,8 @@ void CollectionScreen::_build_owned_rows(tk::VBox& content, const CreatureDetail
 
     // Fully grown, dust could not do anything: the button says so and cannot be pressed.
     auto& infuse = content.add_child(UIKit::button(
-        audio, details.growth.done ? "Fully grown: no dust needed" : "Infuse " + std::to_string(Balance::DUST_PACK) + " dust",
+        audio,
+        details.growth.done ? "Fully grown: no dust needed" : "Infuse " + std::to_string(Balance::DUST_PACK) + " dust",
         UIKit::GOLD));
     infuse.set_disabled(details.growth.done);
     infuse.on_action = [this, id] {

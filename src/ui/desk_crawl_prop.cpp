@@ -158,9 +158,10 @@ struct Entry {
     Draw draw;
 };
 constexpr Entry kProps[] = {
-    {"sticky_note", sticky_note}, {"desk_lamp", desk_lamp}, {"cable", cable},     {"drawer", drawer},
-    {"mouse", mouse},             {"mug", mug},             {"crumbs", crumbs},   {"monitor", monitor},
-    {"duck", duck},               {"note_tower", note_tower}, {"key_cave", key_cave}, {"earbuds", earbuds},
+    {"sticky_note", sticky_note}, {"desk_lamp", desk_lamp}, {"cable", cable},
+    {"drawer", drawer},           {"mouse", mouse},         {"mug", mug},
+    {"crumbs", crumbs},           {"monitor", monitor},     {"duck", duck},
+    {"note_tower", note_tower},   {"key_cave", key_cave},   {"earbuds", earbuds},
     {"cactus", cactus},           {"usb_stick", usb_stick}, {"calendar", calendar},
 };
 

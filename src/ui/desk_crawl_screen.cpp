@@ -35,9 +35,9 @@ void DeskCrawlScreen::_show_stop() {
         return;
     }
     page_->add_child(UIKit::label("Night Desk Crawl", 30.0, UIKit::GOLD));
-    page_->add_child(UIKit::label("Stop " + std::to_string(crawl_.step() + 1) + " of " +
-                                      std::to_string(crawl_.stop_count()),
-                                  18.0, UIKit::MUTED));
+    page_->add_child(
+        UIKit::label("Stop " + std::to_string(crawl_.step() + 1) + " of " + std::to_string(crawl_.stop_count()), 18.0,
+                     UIKit::MUTED));
     auto& card = page_->add_child(UIKit::panel());
     auto& stop = card.add_child(UIKit::vbox(12.0));
     stop.add<DeskCrawlProp>(crawl_.stop_prop()).set_name("stop_prop");

@@ -25,7 +25,8 @@ constexpr Color kBackdrop = UIKit::BG.darkened(kDimAlpha);
 
 std::string header_text(const GachaStanding& standing) {
     char buffer[192];
-    std::snprintf(buffer, sizeof buffer, "Gems %lld\nEpic pity %lld/%lld    Legendary pity %lld/%lld\nDuplicate streak %lld/%lld",
+    std::snprintf(buffer, sizeof buffer,
+                  "Gems %lld\nEpic pity %lld/%lld    Legendary pity %lld/%lld\nDuplicate streak %lld/%lld",
                   static_cast<long long>(standing.gems), static_cast<long long>(standing.pity_epic),
                   static_cast<long long>(Balance::PITY_EPIC), static_cast<long long>(standing.pity_legend),
                   static_cast<long long>(Balance::PITY_LEGEND), static_cast<long long>(standing.dupe_streak),
@@ -34,7 +35,8 @@ std::string header_text(const GachaStanding& standing) {
 }
 
 std::string history_line(const HistoryEntry& entry) {
-    std::string line = entry.name + kHistorySeparator + capitalized(entry.rarity) + kHistorySeparator + (entry.duplicate ? "duplicate" : "new");
+    std::string line = entry.name + kHistorySeparator + capitalized(entry.rarity) + kHistorySeparator +
+                       (entry.duplicate ? "duplicate" : "new");
     if (!entry.forced.empty()) {
         line += kHistorySeparator + entry.forced;
     }
@@ -185,8 +187,8 @@ void GachaScreen::_build() {
         list.add_child(UIKit::label(kEmptyHistory, 18.0, UIKit::MUTED));
     }
     for (const HistoryEntry& entry : history) {
-        list.add_child(
-            UIKit::label(history_line(entry), 18.0, UIKit::rarity_color(entry.rarity.empty() ? "common" : entry.rarity)));
+        list.add_child(UIKit::label(history_line(entry), 18.0,
+                                    UIKit::rarity_color(entry.rarity.empty() ? "common" : entry.rarity)));
     }
     refresh();
 }

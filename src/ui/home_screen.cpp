@@ -183,16 +183,14 @@ void HomeScreen::_build() {
         cooldown_lines_.push_back(line);
     };
     action("Feed", UIKit::GOLD, "cd_feed", [this] { _feed(feed_choice()); });
-    action("Pet", UIKit::PINK, "cd_pet", [this, &creatures] { _care(CareBurst::hearts, [&] { return creatures.pet(); }); });
-    action("Play", UIKit::BLUE, "cd_play", [this, &creatures] {
-        _care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); });
-    });
-    action("Bath", UIKit::MINT, "cd_bath", [this, &creatures] {
-        _care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); });
-    });
-    action("Sleep", UIKit::LILAC, nullptr, [this, &creatures] {
-        _care(CareBurst::none, [&] { return creatures.toggle_sleep(); });
-    });
+    action("Pet", UIKit::PINK, "cd_pet",
+           [this, &creatures] { _care(CareBurst::hearts, [&] { return creatures.pet(); }); });
+    action("Play", UIKit::BLUE, "cd_play",
+           [this, &creatures] { _care(CareBurst::notes, [&] { return creatures.play_with(toy_choice()); }); });
+    action("Bath", UIKit::MINT, "cd_bath",
+           [this, &creatures] { _care(CareBurst::bubbles, [&] { return creatures.bathe(bath_uses_soap()); }); });
+    action("Sleep", UIKit::LILAC, nullptr,
+           [this, &creatures] { _care(CareBurst::none, [&] { return creatures.toggle_sleep(); }); });
     action("Potion", UIKit::DANGER, "cd_med", [this, &creatures] {
         const ActionResult result = _care(CareBurst::sparkles, [&] { return creatures.give_medicine(); });
         // Wanted but none in the bag: the shop opens on its snacks, where potions are.

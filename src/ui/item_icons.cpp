@@ -24,7 +24,7 @@ constexpr double kFill = 0.86;
 // Themes are shown as their room at this size, cut to the box's shape.
 constexpr tk::Size kThemeRoom{240.0, 200.0};
 
-constexpr std::string_view kOwnPictures[] = {"kibble", "berry", "soda", "golden_chip", "medicine",
+constexpr std::string_view kOwnPictures[] = {"kibble", "berry",   "soda",   "golden_chip", "medicine",
                                              "soap",   "clicker", "marble", "puzzle"};
 constexpr std::string_view kDecor[] = {"pixel_poster",  "desk_lamp",   "succulent", "snack_rug",
                                        "headset_stand", "star_mobile", "neon_sign", "arcade_mini"};
@@ -192,8 +192,9 @@ ItemIcon& give_picture(tk::Button& button, std::string id, double side, double h
     constexpr double kGap = 6.0;
     tk::ButtonStyles styles = button.styles();
     const double left = styles.normal.content_margin.left;
-    for (tk::StyleBox* box : {&styles.normal, styles.hover ? &*styles.hover : nullptr,
-                              styles.pressed ? &*styles.pressed : nullptr, styles.disabled ? &*styles.disabled : nullptr})
+    for (tk::StyleBox* box :
+         {&styles.normal, styles.hover ? &*styles.hover : nullptr, styles.pressed ? &*styles.pressed : nullptr,
+          styles.disabled ? &*styles.disabled : nullptr})
         if (box != nullptr) box->content_margin.left += side + kGap;
     button.set_styles(styles);
     auto& icon = button.add<ItemIcon>(std::move(id), side);

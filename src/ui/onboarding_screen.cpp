@@ -52,19 +52,27 @@ void OnboardingScreen::_build_page() {
     column->set_name("page:" + std::to_string(page_));
     column->add_child(UIKit::label("VELLORAN", 34.0, UIKit::GOLD));
     switch (page_) {
-        case 0: _build_intro(*column); break;
-        case 1: _build_care(*column); break;
-        default: _build_picker(*column); break;
+        case 0:
+            _build_intro(*column);
+            break;
+        case 1:
+            _build_care(*column);
+            break;
+        default:
+            _build_picker(*column);
+            break;
     }
     column_ = &add_child(std::move(column));
 }
 
 void OnboardingScreen::_build_intro(tk::Widget& column) {
     column.add_child(UIKit::label("Dazudovi live here.", 26.0, UIKit::GOLD));
-    column.add_child(UIKit::label("After the arcade lights dim, tiny creatures boot up on the night desk. They want "
-                                  "snacks, high scores, and someone who remembers to save."));
-    column.add_child(UIKit::label("Your first Zeradod is free. The other nine are earned by playing. There are no "
-                                  "ads and nothing to buy with real money."));
+    column.add_child(
+        UIKit::label("After the arcade lights dim, tiny creatures boot up on the night desk. They want "
+                     "snacks, high scores, and someone who remembers to save."));
+    column.add_child(
+        UIKit::label("Your first Zeradod is free. The other nine are earned by playing. There are no "
+                     "ads and nothing to buy with real money."));
     auto& previews = column.add<tk::HBox>();
     previews.set_v_expand(true);
     previews.set_alignment(tk::BoxAlign::center);
@@ -80,10 +88,12 @@ void OnboardingScreen::_build_intro(tk::Widget& column) {
 void OnboardingScreen::_build_care(tk::Widget& column) {
     column.add_child(UIKit::label("Care is the game.", 26.0, UIKit::GOLD));
     column.add_child(UIKit::label("Five meters keep a Zeradod comfy: Hunger, Joy, Energy, Clean, and Health."));
-    column.add_child(UIKit::label("Feed them, play, give them a bath, and tuck them in. If you miss a day they rest "
-                                  "and wait. Dazudovi never fade away."));
-    column.add_child(UIKit::label("They grow from Baby to Juvenile to Adult based on time, care, and how you raise "
-                                  "them."));
+    column.add_child(
+        UIKit::label("Feed them, play, give them a bath, and tuck them in. If you miss a day they rest "
+                     "and wait. Dazudovi never fade away."));
+    column.add_child(
+        UIKit::label("They grow from Baby to Juvenile to Adult based on time, care, and how you raise "
+                     "them."));
     auto& spacer = column.add<tk::Widget>();
     spacer.set_v_expand(true);
     auto& next = column.add_child(UIKit::button(services_.audio, "Choose your starter"));
@@ -128,14 +138,14 @@ void OnboardingScreen::_show_info(const std::string& creature_id) {
 
 void OnboardingScreen::_confirm(const std::string& creature_id) {
     const std::string name = def_text(services_.creatures.get_def(creature_id), "name");
-    PopupLayer& confirmation = UIKit::popup(
-        services_.audio, *this, "Take " + name + " home?", "This choice is free. The other Dazudovi can still be earned.",
-        "Yes", [this, creature_id] {
-            const ActionResult result = services_.game.choose_starter(creature_id);
-            if (!result.ok) {
-                show_result(result, ResultDisplay::popup, "Not yet");
-            }
-        });
+    PopupLayer& confirmation = UIKit::popup(services_.audio, *this, "Take " + name + " home?",
+                                            "This choice is free. The other Dazudovi can still be earned.", "Yes",
+                                            [this, creature_id] {
+                                                const ActionResult result = services_.game.choose_starter(creature_id);
+                                                if (!result.ok) {
+                                                    show_result(result, ResultDisplay::popup, "Not yet");
+                                                }
+                                            });
     // It offers no way back, so the back action leaves it open.
     confirmation.set_closes_on_back(false);
 }

@@ -31,9 +31,10 @@ ProfileScreen::ProfileScreen(Services& services) : Screen(services) {
     collection_ = &column.add_child(UIKit::label("", 18.0));
     activity_ = &column.add_child(UIKit::label("", 18.0));
     _build_switches(column);
-    column.add_child(UIKit::label("Velloran is an original virtual pet. No ads. No real-money shop. Every Zeradod can "
-                                  "be earned by playing.",
-                                  16.0, UIKit::MUTED));
+    column.add_child(
+        UIKit::label("Velloran is an original virtual pet. No ads. No real-money shop. Every Zeradod can "
+                     "be earned by playing.",
+                     16.0, UIKit::MUTED));
     _build_achievements(column);
     auto& erase = column.add_child(UIKit::button(services_.audio, "Start a new desk", UIKit::DANGER));
     erase.on_action = [this] { _confirm_erase(); };
@@ -45,8 +46,8 @@ std::vector<ProfileScreen::Switch> ProfileScreen::switches() {
     return {
         {"Music", [&audio] { return audio.settings().music; }, [&audio](bool on) { audio.set_music(on); }},
         {"Sounds", [&audio] { return audio.settings().sfx; }, [&audio](bool on) { audio.set_sounds(on); }},
-        {"Motion", [&motion] { return !motion.reduced(); }, [&motion](bool full) { motion.set_reduced(!full); },
-         "Full", "Reduced"},
+        {"Motion", [&motion] { return !motion.reduced(); }, [&motion](bool full) { motion.set_reduced(!full); }, "Full",
+         "Reduced"},
     };
 }
 
@@ -90,7 +91,8 @@ void ProfileScreen::refresh() {
                                game.stat("minigames"), game.stat("explorations"), game.stat("dailies_claimed")));
 
     for (const SwitchButton& entry : switch_buttons_) {
-        entry.button->set_text(entry.entry.caption + ": " + (entry.entry.read() ? entry.entry.on_text : entry.entry.off_text));
+        entry.button->set_text(entry.entry.caption + ": " +
+                               (entry.entry.read() ? entry.entry.on_text : entry.entry.off_text));
     }
 
     const std::vector<AchievementProgress> achievements = game.achievement_progress();
@@ -106,9 +108,9 @@ void ProfileScreen::refresh() {
 }
 
 void ProfileScreen::_confirm_erase() {
-    UIKit::danger_confirm(services_.audio, *this, "Start over?",
-                          "This clears your Dazudovi, coins, and collection on this device.", "Erase save",
-                          [&game = services_.game] { game.reset_game(); }, "Keep my desk");
+    UIKit::danger_confirm(
+        services_.audio, *this, "Start over?", "This clears your Dazudovi, coins, and collection on this device.",
+        "Erase save", [&game = services_.game] { game.reset_game(); }, "Keep my desk");
 }
 
 }  // namespace velloran::ui

@@ -88,8 +88,8 @@ std::string_view back_target(std::string_view screen_name) {
 
 std::unique_ptr<Screen> build_screen(std::string_view screen_name, Services& services) {
     const ScreenEntry& entry = shown_screen(screen_name);
-    std::unique_ptr<Screen> screen =
-        entry.factory != nullptr ? entry.factory(services) : std::make_unique<PlaceholderScreen>(services, entry);
+    std::unique_ptr<Screen> screen = entry.factory != nullptr ? entry.factory(services)
+                                                              : std::make_unique<PlaceholderScreen>(services, entry);
     screen->set_screen_name(entry.name);
     screen->refresh_if_stale();
     return screen;

@@ -54,7 +54,8 @@ ShopScreen::ShopScreen(Services& services) : Screen(services) {
     auto& column = add_child(UIKit::vbox(12.0));
     UIKit::fill(column);
     column.add_child(UIKit::label("Shop", 28.0, UIKit::GOLD));
-    column.add_child(UIKit::label("Coins buy snacks, toys, and the room. Gems stay for the gacha.", 18.0, UIKit::MUTED));
+    column.add_child(
+        UIKit::label("Coins buy snacks, toys, and the room. Gems stay for the gacha.", 18.0, UIKit::MUTED));
 
     auto& tab_row = column.add<tk::HBox>();
     tab_row.set_name("shop_tabs");

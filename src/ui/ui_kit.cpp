@@ -247,9 +247,9 @@ PopupLayer& UIKit::danger_confirm(AudioManager& audio, tk::Widget& host, const s
     return build_popup(audio, host, title, body, confirm_text, std::move(on_confirm), DANGER, cancel_text);
 }
 
-PopupLayer& UIKit::build_popup(AudioManager& audio, tk::Widget& host, const std::string& title,
-                               const std::string& body, const std::string& ok_text, std::function<void()> on_ok,
-                               Color ok_accent, const std::string& cancel_text) {
+PopupLayer& UIKit::build_popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
+                               const std::string& ok_text, std::function<void()> on_ok, Color ok_accent,
+                               const std::string& cancel_text) {
     auto dim = std::make_unique<PopupLayer>();
     dim->set_title(title);
     dim->set_style(tk::StyleBox{Color{0.0, 0.0, 0.0, 0.62}, 0.0, 0.0, TRANSPARENT, {}});

@@ -18,7 +18,7 @@ namespace velloran {
 class AudioManager;
 class CreatureVisual;
 class Services;
-}
+}  // namespace velloran
 
 namespace velloran::ui {
 
@@ -125,9 +125,8 @@ struct UIKit {
     static std::unique_ptr<tk::VBox> vbox(double spacing = 10.0);
     static void fill(tk::Widget& widget);
     // A modal card over `host`; returns its dim layer (the popup's root).
-    static PopupLayer& popup(AudioManager& audio, tk::Widget& host, const std::string& title,
-                             const std::string& body, const std::string& ok_text = "OK",
-                             std::function<void()> on_ok = nullptr);
+    static PopupLayer& popup(AudioManager& audio, tk::Widget& host, const std::string& title, const std::string& body,
+                             const std::string& ok_text = "OK", std::function<void()> on_ok = nullptr);
     // A popup asking before something that cannot be undone: its confirm button is drawn in
     // DANGER, and a second button (and the back action) close it with nothing done.
     static PopupLayer& danger_confirm(AudioManager& audio, tk::Widget& host, const std::string& title,

@@ -24,8 +24,7 @@ struct Balance {
     static constexpr std::int64_t PITY_EPIC = 12;
     static constexpr std::int64_t PITY_LEGEND = 30;
     static constexpr std::int64_t PITY_NEW = 7;
-    static constexpr std::array<std::string_view, 5> RARITY_ORDER = {"common", "uncommon", "rare", "epic",
-                                                                     "legendary"};
+    static constexpr std::array<std::string_view, 5> RARITY_ORDER = {"common", "uncommon", "rare", "epic", "legendary"};
     static constexpr std::array<double, 5> RARITY_CUMULATIVE = {0.46, 0.73, 0.89, 0.97, 1.0};
 
     // Growth and time away.
@@ -75,8 +74,7 @@ struct Balance {
     static double weekend_multiplier(std::optional<int> weekday);
 
     // Looks a rarity up in one of the per-rarity tables; nothing for an unknown rarity.
-    static std::optional<std::int64_t> per_rarity(const std::array<std::int64_t, 5>& table,
-                                                  std::string_view rarity);
+    static std::optional<std::int64_t> per_rarity(const std::array<std::int64_t, 5>& table, std::string_view rarity);
 };
 
 }  // namespace velloran

@@ -149,8 +149,8 @@ std::optional<Json> parse_whole(std::string_view text, std::size_t max_depth) {
     BoundedBuilder builder(max_depth);
     // nlohmann's event parser walks the text with a loop and an explicit stack, never by
     // recursion, so refusing to open a frame past the limit bounds everything after it.
-    const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &builder,
-                                        Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/false);
+    const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &builder, Json::input_format_t::json,
+                                        /*strict=*/true, /*ignore_comments=*/false);
     if (!parsed) {
         return std::nullopt;
     }
@@ -311,8 +311,8 @@ std::optional<std::string> mend_spoiled_values(std::string_view text) {
             }
             cleaned.push_back('"');
             std::size_t after = k;
-            while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' ||
-                                           text[after] == '\r')) {
+            while (after < text.size() &&
+                   (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r')) {
                 ++after;
             }
             const bool is_key = after < text.size() && text[after] == ':';

@@ -80,8 +80,8 @@ void append_unique(Json& record, const std::string& key, Json value) {
 bool RecordBuilder::set(const std::string& key, Json value) {
     auto& entries = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
     const std::size_t hash = KeyIndex::hash(key);
-    const std::size_t at =
-        index_.find(key, hash, [&entries](std::size_t i) -> const std::string& { return entries[i].first; });
+    const std::size_t at = index_.find(key, hash,
+                                       [&entries](std::size_t i) -> const std::string& { return entries[i].first; });
     if (at != KeyIndex::npos) {
         entries[at].second = std::move(value);
         return false;
@@ -149,8 +149,9 @@ Json achievements(const Json& value) {
         if (!state.is_object()) {
             continue;
         }
-        append_unique(result, key,
-                      Json{{"progress", rule_n(field(state, "progress"))}, {"done", bool_form(field(state, "done"), false)}});
+        append_unique(
+            result, key,
+            Json{{"progress", rule_n(field(state, "progress"))}, {"done", bool_form(field(state, "done"), false)}});
     }
     return result;
 }

@@ -66,20 +66,17 @@ Decoded decode(std::string_view text, std::size_t offset) {
     return {cp, length};
 }
 
-bool is_control(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-}
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
 
 bool is_blank(char32_t cp) {
-    return cp == 0x20 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000;
+    return cp == 0x20 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000;
 }
 
 bool is_name_character(char32_t cp) {
     // The joiners shape letters in some scripts (Persian, Indic); the right single quote is
     // the apostrophe phone keyboards type.
-    return cp == ' ' || cp == '-' || cp == '\'' || cp == 0x2019 || cp == 0x200C || cp == 0x200D ||
-           in_name_ranges(cp);
+    return cp == ' ' || cp == '-' || cp == '\'' || cp == 0x2019 || cp == 0x200C || cp == 0x200D || in_name_ranges(cp);
 }
 
 namespace {

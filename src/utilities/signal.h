@@ -81,8 +81,7 @@ private:
         Listener listener;
         bool connected;
     };
-    std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ =
-        std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+    std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
 };
 
 }  // namespace velloran

@@ -21,7 +21,9 @@ struct Shown {
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Shown& shown) { return out << "[" << shown.kicker << "] " << shown.text; }
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    return out << "[" << shown.kicker << "] " << shown.text;
+}
 
 // Steps until no message shows, keeping each message as it came up.
 std::vector<Shown> watch_messages(testing::ScreenHarness& h, std::vector<tk::Rect>* places = nullptr) {
@@ -77,8 +79,9 @@ TEST_F(MomentsFixture, TheSameToastTwiceIsShownOnceAndAToastWaitsBehindABanner) 
     game.toast("Bought Bit Kibble.");
     EXPECT_EQ(harness.shell().toast_label().text(), "Regular Customer \u00b7 +40 coins, +1 gem");
     EXPECT_EQ(harness.shell().toast_time(), AppShell::kBannerHurriedSeconds);
-    EXPECT_EQ(watch_messages(harness), (std::vector<Shown>{{"Achievement unlocked", "Regular Customer \u00b7 +40 coins, +1 gem"},
-                                                           {"", "Bought Bit Kibble."}}));
+    EXPECT_EQ(watch_messages(harness),
+              (std::vector<Shown>{{"Achievement unlocked", "Regular Customer \u00b7 +40 coins, +1 gem"},
+                                  {"", "Bought Bit Kibble."}}));
 }
 
 TEST_F(MomentsFixture, MessagesNeverCoverTheSpeechBubbleOrTheCreature) {
@@ -127,7 +130,8 @@ TEST_F(MomentsFixture, Pictures) {
         harness.step(1.0 / 60.0, 3);
     };
     for (const tk::Size pixels : {tk::Size{540, 960}, tk::Size{1080, 1920}, tk::Size{1280, 720}}) {
-        const std::string tag = std::to_string(static_cast<int>(pixels.w)) + "x" + std::to_string(static_cast<int>(pixels.h));
+        const std::string tag = std::to_string(static_cast<int>(pixels.w)) + "x" +
+                                std::to_string(static_cast<int>(pixels.h));
         Json& luma = harness.doc()["creatures"]["luma"];
         luma["health"] = 90.0;
         luma["sick"] = false;

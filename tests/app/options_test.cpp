@@ -6,7 +6,8 @@ namespace velloran {
 namespace {
 
 TEST(Options, HeadlessFlagsCombine) {
-    const auto parsed = parse_options({"--headless", "--test", "--data-dir", "/tmp/x", "--frames", "600", "--dt", "0.5"});
+    const auto parsed = parse_options(
+        {"--headless", "--test", "--data-dir", "/tmp/x", "--frames", "600", "--dt", "0.5"});
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->headless);
     EXPECT_TRUE(parsed.options->test);
@@ -26,8 +27,8 @@ TEST(Options, RenderTakesAScreenAFileAndASize) {
 
 TEST(Options, MistakesAreReported) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--frames"},          {"--frames", "-3"},     {"--frames", "ten"}, {"--dt", "0"},
-        {"--dt", "nan"},       {"--data-dir"},         {"--render", "home"}, {"--size", "12x12", "--render", "a"},
+        {"--frames"},    {"--frames", "-3"}, {"--frames", "ten"},  {"--dt", "0"},
+        {"--dt", "nan"}, {"--data-dir"},     {"--render", "home"}, {"--size", "12x12", "--render", "a"},
         {"--bogus"},
     };
     for (const auto& args : wrong) {

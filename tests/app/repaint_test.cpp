@@ -61,7 +61,8 @@ struct HomeWindow : ::testing::Test {
         const auto pixels = tree.paint_changes(
             canvas, {static_cast<int>(display.pixels.w), static_cast<int>(display.pixels.h), scale(), kBackground});
         std::vector<tk::Rect> units;
-        for (const tk::PixelRect& r : pixels) units.push_back({r.x / scale(), r.y / scale(), r.w / scale(), r.h / scale()});
+        for (const tk::PixelRect& r : pixels)
+            units.push_back({r.x / scale(), r.y / scale(), r.w / scale(), r.h / scale()});
         return units;
     }
     // Whole pixels around a rectangle given in layout units, back in layout units.
@@ -129,8 +130,8 @@ TEST_F(HomeWindow, AToastRepaintsOnlyItsBand) {
         // Where the banner shows, or showed until this frame hid it.
         const tk::Rect band = pixel_bounds(shell().toast_banner().global_rect());
         for (const tk::Rect& r : painted) {
-            EXPECT_TRUE(inside(r, figure) || inside(r, band)) << when << ": " << r.x << "," << r.y << " " << r.w
-                                                              << "x" << r.h;
+            EXPECT_TRUE(inside(r, figure) || inside(r, band))
+                << when << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
     };
     check("showing");
@@ -179,7 +180,8 @@ TEST_F(HomeWindow, TheLiveTickShowsEveryPixelOfDriftWithoutEasingOrExtraFrames) 
     int moved_pixels = 0;
     for (std::size_t m = 0; m < 5; ++m) {
         const tk::ProgressBar& bar = *home().meter(m).bar;
-        const double pixels = std::abs(bar.value() - start[m]) / (bar.max_value() - bar.min_value()) * bar.rect().w * scale();
+        const double pixels = std::abs(bar.value() - start[m]) / (bar.max_value() - bar.min_value()) * bar.rect().w *
+                              scale();
         // One repaint per pixel moved, give or take the pixel it started in.
         EXPECT_LE(repaints[m], static_cast<int>(pixels) + 1) << needs[m];
         moved_pixels += static_cast<int>(pixels);
@@ -219,8 +221,8 @@ constexpr int kEdgeShades = 6;
 
 Difference compare_with_whole(tk::WidgetTree& tree, const KeptPicture& kept, double scale) {
     std::vector<unsigned char> whole(kept.pixels.size(), 0);
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kept.width, kept.height, kept.width * 4);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kept.width, kept.height,
+                                                             kept.width * 4);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, scale, scale);
     {

@@ -47,16 +47,15 @@ struct Kept {
 std::vector<unsigned char> whole_picture(tk::WidgetTree& tree, bool covers,
                                          tk::RasterPath path = tk::raster_path_from_environment()) {
     std::vector<unsigned char> whole(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(whole.data(), CAIRO_FORMAT_RGB24, kWidth, kHeight,
+                                                             kWidth * 4);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, kScale, kScale);
     {
         tk::CairoCanvas canvas(cr, path);
         canvas.clear(kScreensBackground);
-        if (covers)
-            tree.draw(canvas);
-        else
-            tree.root().draw_tree(canvas);
+        if (covers) tree.draw(canvas);
+        else tree.root().draw_tree(canvas);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(s);
@@ -106,7 +105,8 @@ TEST_P(ScreenRepaint, PlayingTheScreenKeepsAPictureEqualToTheWholeOne) {
     const auto check = [&](const std::string& what) {
         kept.painter.paint(h.tree, kScreensBackground);
         const auto [largest, pixels] = difference(h.tree, kept);
-        EXPECT_LE(largest, kScreensEdgeShades) << GetParam() << ", after " << what << " (" << pixels << " pixels differ)";
+        EXPECT_LE(largest, kScreensEdgeShades)
+            << GetParam() << ", after " << what << " (" << pixels << " pixels differ)";
         EXPECT_LE(pixels, kWidth * kHeight / 2000) << GetParam() << ", after " << what;
     };
     h.show(GetParam());

@@ -83,9 +83,8 @@ TEST(ShellArithmetic, WideWindowsGrowToAColumnWhilePortraitKeepsTheBaseScale) {
         double column;
     };
     const Case cases[] = {
-        {{540, 960}, 0.75, 720},      {{1080, 1920}, 1.5, 720},  {{1080, 2400}, 1.5, 720},
-        {{720, 1024}, 0.8, 900},      {{1000, 560}, 560.0 / 720.0, 900},
-        {{2560, 1440}, 2.0, 900},     {{900, 1280}, 1.0, 900},   {{0, 0}, 1.0, 0},
+        {{540, 960}, 0.75, 720},           {{1080, 1920}, 1.5, 720}, {{1080, 2400}, 1.5, 720}, {{720, 1024}, 0.8, 900},
+        {{1000, 560}, 560.0 / 720.0, 900}, {{2560, 1440}, 2.0, 900}, {{900, 1280}, 1.0, 900},  {{0, 0}, 1.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pixels.w) + "x" + std::to_string(c.pixels.h));
@@ -107,7 +106,7 @@ TEST(ShellArithmetic, WideWindowsGrowToAColumnWhilePortraitKeepsTheBaseScale) {
 
 TEST(ShellArithmetic, NoWindowFromTheSmallestUpShowsTheSmallestTextUnderTenPixels) {
     // Portrait from the smallest window to tall phones, square, and landscape.
-    const tk::Size windows[] = {{480, 480}, {480, 720}, {480, 854},  {540, 960},  {600, 1400},
+    const tk::Size windows[] = {{480, 480}, {480, 720}, {480, 854},  {540, 960},   {600, 1400},
                                 {720, 720}, {800, 600}, {1280, 720}, {1920, 1080}, {3000, 480}};
     for (const tk::Size window : windows) {
         SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h));
@@ -201,7 +200,8 @@ TEST_F(ShellFixture, PressingTheCurrentScreenBuildsItAfresh) {
 TEST_F(ShellFixture, BackActionRules) {
     build_shell();
     const std::pair<const char*, const char*> cases[] = {
-        {"tap", "activities"}, {"sort", "activities"}, {"explore", "activities"}, {"gacha", "home"}, {"profile", "home"},
+        {"tap", "activities"}, {"sort", "activities"}, {"explore", "activities"},
+        {"gacha", "home"},     {"profile", "home"},
     };
     for (const auto& [from, to] : cases) {
         flow().go(from);

@@ -27,8 +27,10 @@ std::string stream(const std::vector<Step>& steps) {
     std::string out;
     for (const Step& step : steps) {
         for (const tk::PointerEvent& e : touches.finger(step.action, step.finger, {1.0 * step.finger, 0.0})) {
-            const char* name = e.action == PointerAction::down ? "down" : e.action == PointerAction::up ? "up"
-                               : e.action == PointerAction::move ? "move" : "cancel";
+            const char* name = e.action == PointerAction::down   ? "down"
+                               : e.action == PointerAction::up   ? "up"
+                               : e.action == PointerAction::move ? "move"
+                                                                 : "cancel";
             out += std::string(out.empty() ? "" : " ") + name + ":" + std::to_string(e.pointer_id) + "@" +
                    std::to_string(static_cast<int>(e.position.x));
         }
@@ -53,14 +55,18 @@ TEST(TouchPointers, EveryFingersTapIsOnePressAndRelease) {
          {{PointerAction::down, 1}, {PointerAction::down, 2}, {PointerAction::up, 2}, {PointerAction::up, 1}},
          "down:1@1 up:1@1 down:2@2 up:2@2"},
         {"the earlier finger's moves are dropped",
-         {{PointerAction::down, 1}, {PointerAction::down, 2}, {PointerAction::move, 1}, {PointerAction::move, 2},
+         {{PointerAction::down, 1},
+          {PointerAction::down, 2},
+          {PointerAction::move, 1},
+          {PointerAction::move, 2},
           {PointerAction::up, 2}},
          "down:1@1 up:1@1 down:2@2 move:2@2 up:2@2"},
         {"a lift with no press", {{PointerAction::up, 4}, {PointerAction::move, 4}}, ""},
         {"the same finger again gets a new press",
          {{PointerAction::down, 3}, {PointerAction::up, 3}, {PointerAction::down, 3}, {PointerAction::up, 3}},
          "down:1@3 up:1@3 down:2@3 up:2@3"},
-        {"a cancel ends the press", {{PointerAction::down, 5}, {PointerAction::cancel, 5}, {PointerAction::up, 5}},
+        {"a cancel ends the press",
+         {{PointerAction::down, 5}, {PointerAction::cancel, 5}, {PointerAction::up, 5}},
          "down:1@5 cancel:1@5"},
     };
     for (const Case& c : cases) {

@@ -108,8 +108,7 @@ TEST_F(LoopbackTest, PlayingOnABusyPlayerCutsOffTheEarlierSound) {
     const auto mixed = render(0.4);
     const std::span<const std::int16_t> all(mixed);
     // Only the blip is heard, and nothing is left once it ends.
-    EXPECT_NEAR(tone_frequency(all.first(static_cast<std::size_t>(frames(kBlipSeconds))), kRate),
-                660.0, 6.6);
+    EXPECT_NEAR(tone_frequency(all.first(static_cast<std::size_t>(frames(kBlipSeconds))), kRate), 660.0, 6.6);
     EXPECT_LE(peak(all.last(static_cast<std::size_t>(frames(0.15)))), 2);
     EXPECT_FALSE(device_->is_playing(player_));
 }

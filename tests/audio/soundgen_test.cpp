@@ -107,8 +107,7 @@ TEST(Soundgen, TwoRunsWriteIdenticalFilesToTheStagedOnes) {
                           ("velloran_soundgen_" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(root);
     for (const char* run : {"a", "b"}) {
-        const std::string command =
-            std::string("\"") + VELLORAN_SOUNDGEN + "\" \"" + (root / run).string() + "\"";
+        const std::string command = std::string("\"") + VELLORAN_SOUNDGEN + "\" \"" + (root / run).string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     for (const Expected& sound : kSounds) {

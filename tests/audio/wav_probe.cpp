@@ -64,8 +64,7 @@ std::optional<WavFile> read_wav(const std::filesystem::path& path) {
     return wav;
 }
 
-void write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
-               int channels, int rate) {
+void write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int channels, int rate) {
     const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto ch = static_cast<std::uint32_t>(channels);
     const auto hz = static_cast<std::uint32_t>(rate);

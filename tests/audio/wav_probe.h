@@ -23,8 +23,7 @@ struct WavFile {
 std::optional<WavFile> read_wav(const std::filesystem::path& path);
 
 // Writes interleaved 16-bit PCM.
-void write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
-               int channels, int rate);
+void write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int channels, int rate);
 
 // The pitch of a single clear tone, from upward zero crossings between the first and last
 // samples louder than a tenth of the peak; 0 when there are too few crossings.

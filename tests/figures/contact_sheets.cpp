@@ -33,8 +33,8 @@
 namespace velloran::testing {
 namespace {
 
-const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kSpecies[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 const char* const kForms[] = {"classic", "sporty", "cozy", "gleaming"};
 const char* const kMoods[] = {"idle", "sleep", "sick", "hungry", "dirty", "sad", "happy"};
 const char* const kAccessories[] = {"bow", "round_glasses", "scarf", "mini_headset", "pixel_crown"};
@@ -108,7 +108,8 @@ void forms_sheets(Output& out) {
                 f.set_silhouette(true);
             }
         }
-        render_sheet(out, stage, {15 * kCell, 5 * kCell}, 2.0, half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
+        render_sheet(out, stage, {15 * kCell, 5 * kCell}, 2.0,
+                     half == 0 ? "figures_forms_a.png" : "figures_forms_b.png");
     }
 }
 
@@ -186,7 +187,8 @@ void rooms_sheets(Output& out) {
                 figure.place(corner + tk::Vec2{0.5 * kRoom.w, 0.62 * kRoom.h});
             }
         }
-        render_sheet(out, stage, {4 * kRoom.w, 5 * kRoom.h}, 0.75, half == 0 ? "figures_rooms_a.png" : "figures_rooms_b.png");
+        render_sheet(out, stage, {4 * kRoom.w, 5 * kRoom.h}, 0.75,
+                     half == 0 ? "figures_rooms_a.png" : "figures_rooms_b.png");
     }
 }
 

@@ -113,8 +113,8 @@ std::vector<Case> cases() {
         for (int k = 0; k < 4; ++k) {
             const int n = i + k;
             const bool home = k % 2 == 0;
-            all.push_back({species[i], true, k, forms[(n + k) % 4], moods[n % 7], accessories[n % 6],
-                           home ? 1.45 : 0.6, home ? home_densities[n % 2] : card_densities[n % 2]});
+            all.push_back({species[i], true, k, forms[(n + k) % 4], moods[n % 7], accessories[n % 6], home ? 1.45 : 0.6,
+                           home ? home_densities[n % 2] : card_densities[n % 2]});
         }
         all.push_back({species[i], false, 1, "classic", "", "", 0.6, card_densities[i % 2]});
     }

@@ -16,8 +16,8 @@ using tk::DrawRecord;
 using tk::Rect;
 using tk::Vec2;
 
-const char* const kRepaintedSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kRepaintedSpecies[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                         "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 // Bounds of a record's geometry in tree coordinates, strokes included (antialiasing only
 // shades pixels the geometry touches, and repainted areas are whole pixels).

@@ -38,10 +38,14 @@ TEST(HabitatView, ThemeIdsChooseTheRoomAndAnythingElseIsTheNightDesk) {
     };
     // 360 wide: arcade_alley lays 13 floor tiles.
     const Case cases[] = {
-        {"desk_night", 0x1a1240, 6},   {"arcade_alley", 0x241038, 1 + 8 + 2 + 13},
-        {"code_garden", 0x102838, 16}, {"star_server", 0x070b18, 1 + 18 + 3 * 6 + 1},
-        {"", 0x1a1240, 6},             {"star_server ", 0x1a1240, 6},
-        {"garden", 0x1a1240, 6},       {42, 0x1a1240, 6},
+        {"desk_night", 0x1a1240, 6},
+        {"arcade_alley", 0x241038, 1 + 8 + 2 + 13},
+        {"code_garden", 0x102838, 16},
+        {"star_server", 0x070b18, 1 + 18 + 3 * 6 + 1},
+        {"", 0x1a1240, 6},
+        {"star_server ", 0x1a1240, 6},
+        {"garden", 0x1a1240, 6},
+        {42, 0x1a1240, 6},
         {nullptr, 0x1a1240, 6},
     };
     for (const Case& c : cases) {

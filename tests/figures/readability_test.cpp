@@ -19,8 +19,8 @@ using tk::DrawOp;
 using tk::DrawRecord;
 using tk::Vec2;
 
-const char* const kReadable[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kReadable[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                 "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 // The contrast ratio as the web's accessibility guidelines define it.
 double contrast(Color a, Color b) { return tk::contrast_ratio(a, b); }

@@ -20,8 +20,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr Color kInk = Color::hex(0x3e3466);
 constexpr Color kRing = Color::hex(0xb8aee0);
 constexpr Color kWhite = Color::hex(0xffffff);
-const char* const kSpecies[] = {"pipbit", "nibble",   "glitchkit", "bytebunny", "sprocket",
-                                "luma",   "volt",     "mossbyte",  "nyxloop",   "aetheron"};
+const char* const kSpecies[] = {"pipbit", "nibble", "glitchkit", "bytebunny", "sprocket",
+                                "luma",   "volt",   "mossbyte",  "nyxloop",   "aetheron"};
 
 bool near(Vec2 a, Vec2 b) { return (a - b).length() < 1e-9; }
 
@@ -76,8 +76,7 @@ TEST(Species, NibbleChewsWithWhiteTeethUnlessAsleep) {
     const Case cases[] = {
         {0.1, "happy", false, 4},  // sin(0.6) > 0
         {0.6, "happy", false, 1},  // sin(3.6) < 0
-        {0.1, "idle", true, 4},    {0.6, "hungry", true, 1},
-        {0.1, "sleep", false, 0},  {0.1, "sleep", true, 0},
+        {0.1, "idle", true, 4},   {0.6, "hungry", true, 1}, {0.1, "sleep", false, 0}, {0.1, "sleep", true, 0},
     };
     for (const Case& c : cases) {
         Preview p("nibble", 0, c.t, c.mood);
@@ -329,12 +328,24 @@ TEST(Species, CapsGearsAndWingsAreDrawnBehindTheBody) {
     const double t = 0.5;
     const double cap_y = -18 + std::sin(1.4 * t) * 2;
     const Case cases[] = {
-        {"mossbyte", [&](const DrawRecord& r) { return r.radius == 53 && near(r.points[0], {0, cap_y}); }},
+        {"mossbyte",
+         [&](const DrawRecord& r) {
+             return r.radius == 53 && near(r.points[0], {0, cap_y});
+         }},
         {"sprocket", [](const DrawRecord& r) { return r.op == DrawOp::fill_polygon && r.points.size() == 16; }},
         {"pipbit", [](const DrawRecord& r) { return r.op == DrawOp::line && r.width == 6; }},
-        {"nibble", [](const DrawRecord& r) { return r.radius == 19 && near(r.points[0], {-28, -36}); }},
-        {"volt", [](const DrawRecord& r) { return r.op == DrawOp::fill_polygon && near(r.points[1], {-34, -78}); }},
-        {"nyxloop", [](const DrawRecord& r) { return r.op == DrawOp::fill_polygon && near(r.points[1], {-8, -70}); }},
+        {"nibble",
+         [](const DrawRecord& r) {
+             return r.radius == 19 && near(r.points[0], {-28, -36});
+         }},
+        {"volt",
+         [](const DrawRecord& r) {
+             return r.op == DrawOp::fill_polygon && near(r.points[1], {-34, -78});
+         }},
+        {"nyxloop",
+         [](const DrawRecord& r) {
+             return r.op == DrawOp::fill_polygon && near(r.points[1], {-8, -70});
+         }},
     };
     for (const Case& c : cases) {
         Preview p(c.id, 2, t);

@@ -20,9 +20,9 @@ struct OutputLog {
     int closes = 0;
     bool refuse_open = false;
     std::set<std::string> unreadable;
-    std::vector<std::string> loads;      // file names, in order, over all outputs
-    std::vector<std::string> plays;      // "file@pitch" per play; looped copies as "loop:file"
-    std::set<PlayerId> playing;          // on the output open now
+    std::vector<std::string> loads;  // file names, in order, over all outputs
+    std::vector<std::string> plays;  // "file@pitch" per play; looped copies as "loop:file"
+    std::set<PlayerId> playing;      // on the output open now
 };
 
 class FakeOutput final : public AudioDevice {
@@ -65,11 +65,12 @@ public:
 
 struct OnDemand : ::testing::Test {
     OnDemand()
-        : device([this]() -> std::unique_ptr<AudioDevice> {
-              if (output.refuse_open) return nullptr;
-              return std::make_unique<FakeOutput>(output);
-          },
-                 log) {
+        : device(
+              [this]() -> std::unique_ptr<AudioDevice> {
+                  if (output.refuse_open) return nullptr;
+                  return std::make_unique<FakeOutput>(output);
+              },
+              log) {
         blip = device.load_wav("sounds/blip.wav");
         ui = device.load_wav("sounds/ui.wav");
         music = device.looped_copy(device.load_wav("sounds/bgm.wav"));

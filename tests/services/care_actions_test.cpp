@@ -175,8 +175,11 @@ TEST(CareCooldowns, TheShareLeftRunsFromOneToNothingOverEachActionsRest) {
         std::function<ActionResult(CreatureManager&)> act;
         double seconds;
     };
-    const Case cases[] = {{"cd_feed", feed_kibble, 2.0}, {"cd_pet", pet, 8.0},  {"cd_play", play, 8.0},
-                          {"cd_bath", bath, 6.0},        {"cd_med", medicine, 3.0}};
+    const Case cases[] = {{"cd_feed", feed_kibble, 2.0},
+                          {"cd_pet", pet, 8.0},
+                          {"cd_play", play, 8.0},
+                          {"cd_bath", bath, 6.0},
+                          {"cd_med", medicine, 3.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         CreatureWorld w;
@@ -445,12 +448,10 @@ TEST(CareScore, TheAverageOfFourNeedsDecidesTheBumpAndBondFollowsTheScore) {
     };
     // Bath: cleanliness 100 and happiness 54 + 6; energy 0, so the average is (hunger + 160) / 4.
     const Case cases[] = {
-        {20.0, 0, 1, 0},   // exactly 45
-        {19.0, 0, 0, 0},   // 44.75
-        {20.0, 5, 6, 1},
-        {20.0, 59, 60, 10},
-        {20.0, 80, 81, 10},
-        {19.0, 13, 13, 2},  // bond is set again even without a bump
+        {20.0, 0, 1, 0},  // exactly 45
+        {19.0, 0, 0, 0},  // 44.75
+        {20.0, 5, 6, 1},    {20.0, 59, 60, 10},
+        {20.0, 80, 81, 10}, {19.0, 13, 13, 2},  // bond is set again even without a bump
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score_before);

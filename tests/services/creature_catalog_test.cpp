@@ -30,11 +30,15 @@ TEST(CreatureCatalog, LoadingKeepsGoodEntriesAndLogsOnlyMissingOrInvalidFiles) {
         {"not json", "{creatures: oops", {}, "creatures.json invalid"},
         {"a list, not an object", R"([{"id": "a"}])", {}, "creatures.json invalid"},
         {"creatures not a list", R"({"creatures": {"id": "a"}})", {}, nullptr},
-        {"bad entries skipped", R"({"creatures": [{"id": "a"}, 3, {"name": "x"}, {"id": ""}, {"id": 7}, {"id": "b"}]})",
-         {"a", "7", "b"}, nullptr},
-        {"a repeated id keeps its place, the later wins", R"({"creatures": [{"id": "a", "name": "First"}, {"id": "b"},
+        {"bad entries skipped",
+         R"({"creatures": [{"id": "a"}, 3, {"name": "x"}, {"id": ""}, {"id": 7}, {"id": "b"}]})",
+         {"a", "7", "b"},
+         nullptr},
+        {"a repeated id keeps its place, the later wins",
+         R"({"creatures": [{"id": "a", "name": "First"}, {"id": "b"},
             {"id": "a", "name": "Second"}]})",
-         {"a", "b"}, nullptr},
+         {"a", "b"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

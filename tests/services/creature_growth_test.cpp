@@ -140,9 +140,9 @@ TEST(CreatureForms, PickVariantFollowsFeedsPlaysAndCare) {
         const char* form;
     };
     const Case cases[] = {
-        {6, 3, 0, "cozy"},     {6, 4, 0, "classic"}, {6, 4, 12, "gleaming"}, {4, 7, 0, "sporty"},
-        {0, 6, 0, "sporty"},   {3, 5, 0, "classic"}, {0, 0, 11, "classic"},  {20, 18, 12, "gleaming"},
-        {9, 20, 30, "sporty"},
+        {6, 3, 0, "cozy"},     {6, 4, 0, "classic"},     {6, 4, 12, "gleaming"},
+        {4, 7, 0, "sporty"},   {0, 6, 0, "sporty"},      {3, 5, 0, "classic"},
+        {0, 0, 11, "classic"}, {20, 18, 12, "gleaming"}, {9, 20, 30, "sporty"},
     };
     CreatureWorld w;
     for (const auto& c : cases) {
@@ -189,9 +189,9 @@ TEST(CreatureStages, ThresholdsDecideTheStage) {
         const char* label;
     };
     const Case cases[] = {
-        {"plain", 99.9, 0, "Baby"},   {"plain", 100.0, 1, "Juvenile"}, {"plain", 280.0, 2, "Adult"},
+        {"plain", 99.9, 0, "Baby"},    {"plain", 100.0, 1, "Juvenile"}, {"plain", 280.0, 2, "Adult"},
         {"plain", 5000.0, 2, "Adult"}, {"tall", 399.0, 2, "Adult"},     {"tall", 400.0, 3, "Grand"},
-        {"tall", 650.0, 4, "Elder"},  {"plain", -3.0, 0, "Baby"},
+        {"tall", 650.0, 4, "Elder"},   {"plain", -3.0, 0, "Baby"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.xp));
@@ -228,17 +228,17 @@ TEST(CreatureStages, GrowthProgressWithinAndAtTheLastStage) {
         GrowthProgress expected;
     };
     const Case cases[] = {
-        {"plain", 150.0, 1, {50, 180, false}},  {"plain", 0.0, 0, {0, 100, false}},
-        {"plain", 99.99, 0, {99, 100, false}},  {"plain", 321.7, 2, {321, 280, true}},
-        {"tall", 450.0, 3, {50, 200, false}},   {"tall", 700.0, 4, {700, 600, true}},
-        {"plain", 50.0, 1, {0, 180, false}},    // a stored stage ahead of its xp
-        {"plain", 10.0, 9, {10, 280, true}},    // clamped to the last stage
+        {"plain", 150.0, 1, {50, 180, false}}, {"plain", 0.0, 0, {0, 100, false}},
+        {"plain", 99.99, 0, {99, 100, false}}, {"plain", 321.7, 2, {321, 280, true}},
+        {"tall", 450.0, 3, {50, 200, false}},  {"tall", 700.0, 4, {700, 600, true}},
+        {"plain", 50.0, 1, {0, 180, false}},  // a stored stage ahead of its xp
+        {"plain", 10.0, 9, {10, 280, true}},  // clamped to the last stage
     };
     CreatureWorld w;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.xp));
-        const GrowthProgress p =
-            w.creatures().growth_progress(Json{{"id", c.id}, {"stage_xp", c.xp}, {"stage", c.stage}});
+        const GrowthProgress p = w.creatures().growth_progress(
+            Json{{"id", c.id}, {"stage_xp", c.xp}, {"stage", c.stage}});
         EXPECT_EQ(p.current, c.expected.current);
         EXPECT_EQ(p.need, c.expected.need);
         EXPECT_EQ(p.done, c.expected.done);
@@ -359,9 +359,9 @@ TEST(EvolutionNotices, AreHandedOutOnceAndTheSecondCallDoesNotDirtyTheSave) {
 
 TEST(EvolutionNotices, AreReadForTheScreensWithAFormOnlyWhereOneWasGiven) {
     CreatureWorld w;
-    w.doc()["pending_evolutions"] =
-        Json::array({notice("pipbit", "Juvenile", "cozy"), "junk", Json{{"id", "luma"}, {"stage", "Adult"}},
-                     Json{{"id", "volt"}, {"stage", "Adult"}, {"variant", nullptr}}, Json{{"id", "nibble"}, {"variant", 7}}});
+    w.doc()["pending_evolutions"] = Json::array(
+        {notice("pipbit", "Juvenile", "cozy"), "junk", Json{{"id", "luma"}, {"stage", "Adult"}},
+         Json{{"id", "volt"}, {"stage", "Adult"}, {"variant", nullptr}}, Json{{"id", "nibble"}, {"variant", 7}}});
     const std::vector<EvolutionNotice> notices = w.services().game.take_evolutions();
     ASSERT_EQ(notices.size(), 4u) << "what is not a record is skipped";
     EXPECT_EQ(notices[0].id, "pipbit");

@@ -22,9 +22,9 @@ TEST(Minigame, RewardTable) {
     const LocalDate friday{2027, 1, 15, 5};
     const LocalDate saturday{2027, 1, 16, 6};
     const Case cases[] = {
-        {"sort", 12, 12, 0, friday, 64, 24, 20, 24}, {"rush", 40, 40, 8, friday, 64, 10, 20, 10},
-        {"sort", 0, 12, 0, friday, 16, 8, 8, 8},     {"sort", 0, 12, 8, friday, 16, 3, 8, 3},
-        {"rush", 60, 40, 0, friday, 88, 32, 26, 32}, {"rush", 99, 40, 3, friday, 88, 32, 26, 32},
+        {"sort", 12, 12, 0, friday, 64, 24, 20, 24},   {"rush", 40, 40, 8, friday, 64, 10, 20, 10},
+        {"sort", 0, 12, 0, friday, 16, 8, 8, 8},       {"sort", 0, 12, 8, friday, 16, 3, 8, 3},
+        {"rush", 60, 40, 0, friday, 88, 32, 26, 32},   {"rush", 99, 40, 3, friday, 88, 32, 26, 32},
         {"sort", 12, 12, 0, saturday, 64, 24, 20, 29},
     };
     for (const auto& c : cases) {
@@ -65,7 +65,8 @@ TEST(Minigame, EventsInOrderAndOneSound) {
     for (const auto& c : cases) {
         ProgressionGame p(no_progression());
         p.record_events();
-        p.flow().register_minigame(c.kind, c.kind == std::string("rush") ? 20 : 6, c.kind == std::string("rush") ? 40 : 12);
+        p.flow().register_minigame(c.kind, c.kind == std::string("rush") ? 20 : 6,
+                                   c.kind == std::string("rush") ? 40 : 12);
         EXPECT_EQ(p.events, c.events) << c.kind;
         EXPECT_EQ(p.doc()["stats"]["minigames"], 1);
         EXPECT_EQ(p.sounds(), std::vector<std::string>{"reward"});

@@ -24,8 +24,8 @@ ProgressionGame day_game() {
 
 // Moves the fake clock by whole days, its calendar date with it (Friday 2027-01-15 is day 0).
 void move_days(ProgressionGame& p, int days) {
-    static const LocalDate kDates[] = {{2027, 1, 12, 2}, {2027, 1, 13, 3}, {2027, 1, 14, 4}, {2027, 1, 15, 5},
-                                       {2027, 1, 16, 6}, {2027, 1, 17, 0}};
+    static const LocalDate kDates[] = {{2027, 1, 12, 2}, {2027, 1, 13, 3}, {2027, 1, 14, 4},
+                                       {2027, 1, 15, 5}, {2027, 1, 16, 6}, {2027, 1, 17, 0}};
     int index = 3;
     for (const LocalDate& date : kDates) {
         if (date.day == p.game.clock.date.day) {

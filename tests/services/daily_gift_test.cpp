@@ -31,16 +31,13 @@ TEST(DailyGift, StreakCases) {
         std::int64_t day;
     };
     const Case cases[] = {
-        {"", 0, 1, 1},                // the first claim ever
-        {"2027-01-14", 3, 4, 4},      // yesterday
-        {"2027-01-13", 3, 1, 1},      // two days ago
-        {"2027-01-14", 7, 8, 1},      // the cycle starts over
-        {"2027-01-14", 8, 9, 2},
-        {"someday", 5, 1, 1},         // malformed texts count as long ago
-        {"2027-01", 5, 1, 1},
-        {"2027-01-xx", 5, 1, 1},
-        {"2026-13-14", 5, 1, 1},
-        {"2027-1-14", 2, 3, 3},       // unpadded, but still yesterday
+        {"", 0, 1, 1},                                  // the first claim ever
+        {"2027-01-14", 3, 4, 4},                        // yesterday
+        {"2027-01-13", 3, 1, 1},                        // two days ago
+        {"2027-01-14", 7, 8, 1},                        // the cycle starts over
+        {"2027-01-14", 8, 9, 2}, {"someday", 5, 1, 1},  // malformed texts count as long ago
+        {"2027-01", 5, 1, 1},    {"2027-01-xx", 5, 1, 1},
+        {"2026-13-14", 5, 1, 1}, {"2027-1-14", 2, 3, 3},  // unpadded, but still yesterday
     };
     for (const auto& c : cases) {
         ProgressionGame p = gift_game();
@@ -63,7 +60,8 @@ TEST(DailyGift, StreaksCrossMonthAndYearEnds) {
         LocalDate today;
         const char* yesterday;
     };
-    const Case cases[] = {{{2027, 2, 1, 1}, "2027-01-31"}, {{2027, 1, 1, 5}, "2026-12-31"}, {{2028, 3, 1, 3}, "2028-02-29"}};
+    const Case cases[] = {
+        {{2027, 2, 1, 1}, "2027-01-31"}, {{2027, 1, 1, 5}, "2026-12-31"}, {{2028, 3, 1, 3}, "2028-02-29"}};
     for (const auto& c : cases) {
         ProgressionGame p(progression_data(seven_days(), Json::array(), Json::array()), Json{{"events", Json::array()}},
                           false);

@@ -137,7 +137,8 @@ TEST(ItemCatalog, ShippedShopHasSomethingNewToUnlockEveryFewLevels) {
     EXPECT_EQ(levels.front(), 1);
     EXPECT_GE(levels.back(), 10);
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        EXPECT_LE(levels[i] - levels[i - 1], 2) << "no new item between levels " << levels[i - 1] << " and " << levels[i];
+        EXPECT_LE(levels[i] - levels[i - 1], 2)
+            << "no new item between levels " << levels[i - 1] << " and " << levels[i];
     }
 }
 

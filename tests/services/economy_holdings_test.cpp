@@ -31,7 +31,7 @@ TEST(Inventory, AddItemTable) {
     struct Case {
         std::int64_t before;  // -1: absent
         std::int64_t quantity;
-        std::int64_t after;   // 0: the id is no longer in the map
+        std::int64_t after;  // 0: the id is no longer in the map
     };
     const Case cases[] = {{-1, 3, 3}, {2, 3, 5}, {5, -2, 3}, {3, -3, 0}, {3, -10, 0}, {-1, -4, 0}, {4, 0, 4}};
     for (const Case& c : cases) {
@@ -120,8 +120,9 @@ TEST(Currencies, AGainIsCountedThenNotedAndMarksTheSaveDirtyNotUrgent) {
         g.doc()[c.key] = 10;
         g.doc()["stats"][c.counter] = 100;
         std::int64_t counted_when_noted = -1;
-        auto watch = g.game.services().game.note_applied.connect(
-            [&](const std::string&, const std::int64_t&) { counted_when_noted = get_int(g.doc()["stats"], c.counter); });
+        auto watch = g.game.services().game.note_applied.connect([&](const std::string&, const std::int64_t&) {
+            counted_when_noted = get_int(g.doc()["stats"], c.counter);
+        });
         EventLog log(g.game.services());
         (g.economy().*c.add)(25);
         EXPECT_EQ(g.doc()[c.key], 35) << c.key;
@@ -225,9 +226,9 @@ TEST(Ownership, EachPermanentKindHasItsOwnList) {
         bool owned;
     };
     const Case cases[] = {
-        {"toy", "clicker", true},       {"toy", "desk_lamp", false},  {"decor", "desk_lamp", true},
-        {"decor", "clicker", false},    {"theme", "desk_night", true}, {"accessory", "bow", true},
-        {"accessory", "scarf", false},  {"food", "clicker", false},    {"", "bow", false},
+        {"toy", "clicker", true},      {"toy", "desk_lamp", false},   {"decor", "desk_lamp", true},
+        {"decor", "clicker", false},   {"theme", "desk_night", true}, {"accessory", "bow", true},
+        {"accessory", "scarf", false}, {"food", "clicker", false},    {"", "bow", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g.economy().owns_permanent(c.kind, c.id), c.owned) << c.kind << " " << c.id;

@@ -90,9 +90,9 @@ TEST(Shelf, WhatIsInUse) {
         bool owned, in_use;
     };
     const Case cases[] = {
-        {"clicker", true, false},     {"pixel_poster", true, false}, {"desk_lamp", true, true},
-        {"desk_night", true, false},  {"code_garden", true, true},   {"star_server", false, false},
-        {"bow", true, false},         {"scarf", true, true},         {"plain_pin", false, false},
+        {"clicker", true, false},    {"pixel_poster", true, false}, {"desk_lamp", true, true},
+        {"desk_night", true, false}, {"code_garden", true, true},   {"star_server", false, false},
+        {"bow", true, false},        {"scarf", true, true},         {"plain_pin", false, false},
     };
     for (const auto& c : cases) {
         const ItemStanding& row = s.row(rows, c.id);

@@ -126,11 +126,10 @@ TEST(GachaPulls, EachPullNotesItsOwnEventsThenPullAndTheSoundComesOnceAtTheEnd) 
     EXPECT_EQ(result.results[1].id, "glitchkit");
     EXPECT_TRUE(result.results[1].duplicate);
     EXPECT_EQ(result.results[1].coins, 55);
-    const std::vector<std::string> expected = {
-        "collect:1", "pull:1",                                   // new
-        "coins:55",  "gems:6",  "pull:1",                        // uncommon duplicate
-        "coins:35",  "gems:4",  "pull:1", "coins:35", "gems:4",  // commons
-        "pull:1",    "coins:35", "gems:4", "pull:1"};
+    const std::vector<std::string> expected = {"collect:1", "pull:1",              // new
+                                               "coins:55",  "gems:6",   "pull:1",  // uncommon duplicate
+                                               "coins:35",  "gems:4",   "pull:1", "coins:35", "gems:4",  // commons
+                                               "pull:1",    "coins:35", "gems:4", "pull:1"};
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(sounds_at_last_event, 0u);
     EXPECT_EQ(testing::played_sounds(g.game), std::vector<std::string>{"gacha"});
@@ -148,12 +147,9 @@ TEST(GachaPity, EpicPityTable) {
     };
     // pity_legend starts at 3 in every case.
     const Case cases[] = {
-        {10, kCommon, "common", "", 11, 4},
-        {11, kCommon, "epic", "Epic pity", 0, 4},
-        {11, kRare, "epic", "Epic pity", 0, 4},
-        {11, kEpic, "epic", "", 0, 4},
-        {11, kLegendary, "legendary", "", 0, 0},
-        {40, kUncommon, "epic", "Epic pity", 0, 4},
+        {10, kCommon, "common", "", 11, 4},      {11, kCommon, "epic", "Epic pity", 0, 4},
+        {11, kRare, "epic", "Epic pity", 0, 4},  {11, kEpic, "epic", "", 0, 4},
+        {11, kLegendary, "legendary", "", 0, 0}, {40, kUncommon, "epic", "Epic pity", 0, 4},
     };
     for (const Case& c : cases) {
         GachaGame g;
@@ -299,8 +295,8 @@ TEST(GachaCompensation, ADuplicateGivesBackByRarityInOrder) {
         std::int64_t coins, gems, dust, tokens;
     };
     const Case cases[] = {
-        {kCommon, "pipbit", 35, 4, 10, 2},  {kUncommon, "glitchkit", 55, 6, 16, 2}, {kRare, "sprocket", 90, 8, 24, 3},
-        {kEpic, "volt", 140, 12, 36, 3},    {kLegendary, "aetheron", 220, 18, 55, 4},
+        {kCommon, "pipbit", 35, 4, 10, 2}, {kUncommon, "glitchkit", 55, 6, 16, 2},   {kRare, "sprocket", 90, 8, 24, 3},
+        {kEpic, "volt", 140, 12, 36, 3},   {kLegendary, "aetheron", 220, 18, 55, 4},
     };
     for (const Case& c : cases) {
         GachaGame g;
@@ -325,8 +321,8 @@ TEST(GachaCompensation, ADuplicateGivesBackByRarityInOrder) {
         EXPECT_EQ(result.token_text, std::to_string(8 * c.tokens) + " Spark Dust");
         EXPECT_EQ(g.game.services().economy.token_count(c.id), 1);
         EXPECT_EQ(g.doc()["stats"]["duplicates"], 3);
-        EXPECT_EQ(log.events, (std::vector<std::string>{"coins:" + std::to_string(c.coins),
-                                                        "gems:" + std::to_string(c.gems)}));
+        EXPECT_EQ(log.events,
+                  (std::vector<std::string>{"coins:" + std::to_string(c.coins), "gems:" + std::to_string(c.gems)}));
     }
 }
 
@@ -373,11 +369,10 @@ TEST(GachaHistory, KeepsTheLastTwentyFourOldestFirst) {
     ASSERT_EQ(history.size(), 24u);
     EXPECT_EQ(history.front()["at"], start + 20.0);
     const Json last = history.back();
-    EXPECT_EQ(last, (Json{{"id", "aetheron"},
-                          {"rarity", "legendary"},
-                          {"duplicate", true},
-                          {"forced", ""},
-                          {"at", start + 250.0}}));
+    EXPECT_EQ(
+        last,
+        (Json{
+            {"id", "aetheron"}, {"rarity", "legendary"}, {"duplicate", true}, {"forced", ""}, {"at", start + 250.0}}));
     EXPECT_EQ(history[0]["id"], results[1].id);
 }
 
@@ -401,7 +396,8 @@ TEST(GachaPicks, UnownedWeightsTable) {
         double cursor;
         const char* id;
     };
-    const Case cases[] = {{0.0, "pipbit"}, {0.5, "pipbit"}, {0.78, "volt"}, {0.9, "volt"}, {0.95, "aetheron"}, {0.999, "aetheron"}};
+    const Case cases[] = {{0.0, "pipbit"}, {0.5, "pipbit"},    {0.78, "volt"},
+                          {0.9, "volt"},   {0.95, "aetheron"}, {0.999, "aetheron"}};
     for (const Case& c : cases) {
         GachaGame g;
         g.game.random.reals = {c.cursor};

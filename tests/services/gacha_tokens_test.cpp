@@ -26,7 +26,8 @@ struct TokenGame {
         for (const std::string& id : owned) {
             creatures[id] = Json::object();
         }
-        Json save{{"onboarded", true}, {"active_creature_id", *owned.begin()}, {"creatures", creatures}, {"tokens", tokens}};
+        Json save{
+            {"onboarded", true}, {"active_creature_id", *owned.begin()}, {"creatures", creatures}, {"tokens", tokens}};
         std::ofstream(game.save_path()) << save.dump();
         game.start();
     }
@@ -86,7 +87,8 @@ TEST(SpareTokens, AnOlderSavesTokensForOwnedDazudoviGoToMissingOnesOnce) {
     EXPECT_EQ(t.tokens_of("nibble"), 0);
     EXPECT_GE(t.tokens_of("volt"), 4);
     ASSERT_EQ(t.game.services().game.toast_queue().size(), 1u);
-    EXPECT_EQ(t.game.services().game.toast_queue().front().rfind("Spare tokens went to Dazudovi still missing: +", 0), 0u);
+    EXPECT_EQ(t.game.services().game.toast_queue().front().rfind("Spare tokens went to Dazudovi still missing: +", 0),
+              0u);
 
     std::vector<std::int64_t> counts;
     for (const char* id : kCatalogIds) {

@@ -17,9 +17,9 @@ TEST(GameFlow, LevelCurveTable) {
         std::int64_t xp, level, into, need;
     };
     const Case cases[] = {
-        {0, 1, 0, 50},         {49, 1, 49, 50},     {50, 2, 0, 96},          {146, 3, 0, 124},
-        {270, 4, 0, 152},      {1000, 7, 190, 236}, {5000, 18, 54, 544},     {23381, 39, 1131, 1132},
-        {23382, 40, 0, 1160},  {30000, 40, 6618, 1160},
+        {0, 1, 0, 50},        {49, 1, 49, 50},         {50, 2, 0, 96},      {146, 3, 0, 124},
+        {270, 4, 0, 152},     {1000, 7, 190, 236},     {5000, 18, 54, 544}, {23381, 39, 1131, 1132},
+        {23382, 40, 0, 1160}, {30000, 40, 6618, 1160},
     };
     for (const auto& c : cases) {
         game.doc()["player_xp"] = c.xp;
@@ -142,7 +142,8 @@ TEST(GameFlow, ReadJsonGivesNothingForMissingOrBrokenFiles) {
 
 TEST(GameFlow, OnboardedSaveStartsOnHome) {
     TestGame game(TestGame::Options{{}, {}, false});
-    std::ofstream(game.save_path()) << R"({"onboarded": true, "active_creature_id": "pipbit", "creatures": {"pipbit": {}}})";
+    std::ofstream(game.save_path())
+        << R"({"onboarded": true, "active_creature_id": "pipbit", "creatures": {"pipbit": {}}})";
     game.start();
     EXPECT_EQ(game.services().game.screen(), "home");
     EXPECT_TRUE(game.services().game.is_sim_enabled());

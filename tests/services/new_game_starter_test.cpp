@@ -12,9 +12,7 @@ using testing::progression_data;
 using testing::ProgressionGame;
 using Event = std::pair<std::string, std::int64_t>;
 
-Json one_challenge() {
-    return Json::array({{{"id", "only"}, {"event", "pet"}, {"goal", 1}, {"coins", 5}}});
-}
+Json one_challenge() { return Json::array({{{"id", "only"}, {"event", "pet"}, {"goal", 1}, {"coins", 5}}}); }
 
 Json saved_file(const ProgressionGame& p) {
     std::ifstream in(p.game.save_path());
@@ -107,10 +105,9 @@ TEST(ChooseStarter, DecorAlreadyThereIsNotRepeated) {
 }
 
 TEST(ChooseStarter, AchievementsOnTheKitCompleteAtOnce) {
-    const Json achievements = Json::array({{{"id", "hello"}, {"event", "collect"}, {"goal", 1}, {"coins", 25},
-                                            {"name", "Hello There"}},
-                                           {{"id", "rich"}, {"event", "coins"}, {"goal", 150}, {"gems", 5},
-                                            {"name", "Seed Money"}}});
+    const Json achievements = Json::array(
+        {{{"id", "hello"}, {"event", "collect"}, {"goal", 1}, {"coins", 25}, {"name", "Hello There"}},
+         {{"id", "rich"}, {"event", "coins"}, {"goal", 150}, {"gems", 5}, {"name", "Seed Money"}}});
     ProgressionGame p(progression_data(Json::array(), Json::array(), achievements));
     ASSERT_TRUE(p.flow().choose_starter("pipbit").ok);
     EXPECT_EQ(p.doc()["coins"], 175);

@@ -43,7 +43,8 @@ TEST(DateKey, PaddedTextOfTheLocalDate) {
         LocalDate date;
         const char* key;
     };
-    const Case cases[] = {{{2027, 1, 15, 5}, "2027-01-15"}, {{2027, 12, 3, 5}, "2027-12-03"}, {{987, 7, 9, 1}, "0987-07-09"}};
+    const Case cases[] = {
+        {{2027, 1, 15, 5}, "2027-01-15"}, {{2027, 12, 3, 5}, "2027-12-03"}, {{987, 7, 9, 1}, "0987-07-09"}};
     for (const auto& c : cases) {
         p.game.clock.date = c.date;
         EXPECT_EQ(p.flow().today_string(), c.key);
@@ -63,8 +64,7 @@ TEST(DailyChallenge, AFixedDateAlwaysPicksTheSameChallenge) {
             p.game.clock.date = c.date;
             p.start();
             const std::string key = p.flow().today_string();
-            EXPECT_EQ(p.doc()["challenge"],
-                      (Json{{"date", key}, {"id", c.id}, {"progress", 0}, {"claimed", false}}))
+            EXPECT_EQ(p.doc()["challenge"], (Json{{"date", key}, {"id", c.id}, {"progress", 0}, {"claimed", false}}))
                 << key;
         }
     }
@@ -87,7 +87,8 @@ TEST(DailyChallenge, SameDayKeepsTheRecordAndANewDayReplacesIt) {
     // Past midnight the first event replaces the challenge, and counts for the new one.
     p.set_date(2027, 1, 16, 6);
     flow.note("play", 1);
-    EXPECT_EQ(p.doc()["challenge"], (Json{{"date", "2027-01-16"}, {"id", "c_play"}, {"progress", 1}, {"claimed", false}}));
+    EXPECT_EQ(p.doc()["challenge"],
+              (Json{{"date", "2027-01-16"}, {"id", "c_play"}, {"progress", 1}, {"claimed", false}}));
 }
 
 TEST(DailyChallenge, ProgressStopsAtTheGoalAndAfterTheClaim) {

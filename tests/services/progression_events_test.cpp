@@ -14,8 +14,13 @@ using testing::ProgressionGame;
 
 Json achievement(const char* id, const char* event, std::int64_t goal, std::int64_t coins, std::int64_t gems,
                  const char* mode = "add") {
-    return Json{{"id", id},       {"event", event}, {"mode", mode}, {"goal", goal},
-                {"coins", coins}, {"gems", gems},   {"name", std::string("Ach ") + id}};
+    return Json{{"id", id},
+                {"event", event},
+                {"mode", mode},
+                {"goal", goal},
+                {"coins", coins},
+                {"gems", gems},
+                {"name", std::string("Ach ") + id}};
 }
 
 TEST(ProgressionEvents, EachEventBumpsItsOwnCounterOnly) {
@@ -25,12 +30,15 @@ TEST(ProgressionEvents, EachEventBumpsItsOwnCounterOnly) {
         const char* counter;  // nullptr: the event keeps no counter
     };
     const Case cases[] = {
-        {"feed", "feeds"},        {"pet", "pets"},           {"play", "plays"},
-        {"bath", "baths"},        {"sleep", "sleeps"},       {"purchase", "purchases"},
-        {"pull", "pulls"},        {"minigame", "minigames"}, {"explore", "explorations"},
-        {"daily", "dailies_claimed"}, {"medicine", nullptr}, {"evolve", nullptr},
-        {"adult", nullptr},       {"collect", nullptr},      {"coins", nullptr},
-        {"gems", nullptr},        {"rush_score", nullptr},   {"no_such_event", nullptr},
+        {"feed", "feeds"},           {"pet", "pets"},
+        {"play", "plays"},           {"bath", "baths"},
+        {"sleep", "sleeps"},         {"purchase", "purchases"},
+        {"pull", "pulls"},           {"minigame", "minigames"},
+        {"explore", "explorations"}, {"daily", "dailies_claimed"},
+        {"medicine", nullptr},       {"evolve", nullptr},
+        {"adult", nullptr},          {"collect", nullptr},
+        {"coins", nullptr},          {"gems", nullptr},
+        {"rush_score", nullptr},     {"no_such_event", nullptr},
     };
     for (const auto& c : cases) {
         Json expected = p.doc()["stats"];
@@ -56,8 +64,8 @@ TEST(ProgressionEvents, StatsThatAreNotARecordStartOverFromTheEvent) {
 }
 
 TEST(ProgressionEvents, AddAchievementCompletesOnceWithRewardAndToast) {
-    ProgressionGame p(progression_data(Json::array(), Json::array(),
-                                       Json::array({achievement("snack_fan", "feed", 3, 20, 5)})));
+    ProgressionGame p(
+        progression_data(Json::array(), Json::array(), Json::array({achievement("snack_fan", "feed", 3, 20, 5)})));
     GameManager& flow = p.flow();
     flow.note("feed", 1);
     flow.note("feed", 1);
@@ -104,9 +112,9 @@ TEST(ProgressionEvents, UnknownModeCountsAsAdd) {
 }
 
 TEST(ProgressionEvents, ZeroRewardAndMissingNameToasts) {
-    ProgressionGame p(progression_data(Json::array(), Json::array(),
-                                       Json::array({achievement("quiet", "bath", 1, 0, 0),
-                                                    Json{{"id", "nameless"}, {"event", "bath"}}})));
+    ProgressionGame p(progression_data(
+        Json::array(), Json::array(),
+        Json::array({achievement("quiet", "bath", 1, 0, 0), Json{{"id", "nameless"}, {"event", "bath"}}})));
     p.flow().note("bath", 1);
     EXPECT_EQ(testing::moment_texts(p.flow()),
               (std::vector<std::string>{"Ach quiet \u00b7 A quiet win.", "Achievement \u00b7 A quiet win."}));
@@ -116,11 +124,10 @@ TEST(ProgressionEvents, ZeroRewardAndMissingNameToasts) {
 TEST(ProgressionEvents, RewardsFeedTheSameDrainInOrder) {
     // The feed achievement pays coins; the coins complete a coin achievement whose gems
     // complete a gem achievement: all in one outer note, one state_changed.
-    ProgressionGame p(progression_data(Json::array(), Json::array(),
-                                       Json::array({achievement("first_bite", "feed", 1, 100, 0),
-                                                    achievement("purse", "coins", 100, 0, 7),
-                                                    achievement("purse_big", "coins", 1000, 0, 0),
-                                                    achievement("shiny", "gems", 7, 3, 0)})));
+    ProgressionGame p(progression_data(
+        Json::array(), Json::array(),
+        Json::array({achievement("first_bite", "feed", 1, 100, 0), achievement("purse", "coins", 100, 0, 7),
+                     achievement("purse_big", "coins", 1000, 0, 0), achievement("shiny", "gems", 7, 3, 0)})));
     p.record_events();
     int state_changes = 0;
     auto on_state = p.flow().state_changed.connect([&] { ++state_changes; });
@@ -137,9 +144,9 @@ TEST(ProgressionEvents, RewardsFeedTheSameDrainInOrder) {
 }
 
 TEST(ProgressionEvents, SeveralAchievementsOnOneEventGoInListOrder) {
-    ProgressionGame p(progression_data(Json::array(), Json::array(),
-                                       Json::array({achievement("b_second", "play", 2, 5, 0),
-                                                    achievement("a_first", "play", 1, 6, 0)})));
+    ProgressionGame p(progression_data(
+        Json::array(), Json::array(),
+        Json::array({achievement("b_second", "play", 2, 5, 0), achievement("a_first", "play", 1, 6, 0)})));
     p.flow().note("play", 2);
     EXPECT_EQ(testing::moment_texts(p.flow()),
               (std::vector<std::string>{"Ach b_second \u00b7 +5 coins", "Ach a_first \u00b7 +6 coins"}));
@@ -153,8 +160,8 @@ TEST(ProgressionEvents, DistrustedDefinitionsAndStatesAreHandledCalmly) {
                      achievement("kept_done", "pet", 1, 50, 0), achievement("was_text", "pet", 3, 0, 0)})));
     p.doc()["achievements"] = Json{{"kept_done", {{"progress", 0}, {"done", true}}}, {"was_text", "junk"}};
     p.flow().note("pet", 1);
-    EXPECT_EQ(p.doc()["achievements"],
-              (Json{{"kept_done", {{"progress", 0}, {"done", true}}}, {"was_text", {{"progress", 1}, {"done", false}}}}));
+    EXPECT_EQ(p.doc()["achievements"], (Json{{"kept_done", {{"progress", 0}, {"done", true}}},
+                                             {"was_text", {{"progress", 1}, {"done", false}}}}));
     EXPECT_EQ(p.doc()["coins"], 0);
 
     p.doc()["achievements"] = Json::array();
@@ -181,17 +188,16 @@ TEST(ProgressionData, MissingOrMalformedFilesGiveEmptyLists) {
         EXPECT_EQ(p.flow().achievement_defs(), Json::array());
         EXPECT_EQ(p.flow().exploration_events(), Json::array());
         EXPECT_TRUE(std::none_of(p.game.log.lines.begin(), p.game.log.lines.end(), [](const std::string& line) {
-                        return line.find("progression") != std::string::npos ||
-                               line.find("exploration") != std::string::npos;
-                    }));
+            return line.find("progression") != std::string::npos || line.find("exploration") != std::string::npos;
+        }));
     }
 }
 
 TEST(ProgressionData, ListsAreReadFromTheirKeys) {
     const Json events = Json::array({{{"text", "A stop"}, {"choices", Json::array()}}});
-    ProgressionGame p(progression_data(Json::array({{{"coins", 5}}}), Json::array({{{"id", "c"}}}),
-                                       Json::array({{{"id", "a"}}})),
-                      Json{{"events", events}});
+    ProgressionGame p(
+        progression_data(Json::array({{{"coins", 5}}}), Json::array({{{"id", "c"}}}), Json::array({{{"id", "a"}}})),
+        Json{{"events", events}});
     EXPECT_EQ(p.flow().daily_rewards(), Json::array({{{"coins", 5}}}));
     EXPECT_EQ(p.flow().challenge_list(), Json::array({{{"id", "c"}}}));
     EXPECT_EQ(p.flow().achievement_defs(), Json::array({{{"id", "a"}}}));

@@ -107,8 +107,8 @@ inline Json seven_coin_days() {
 
 // A progression file holding only the given lists (missing ones are left out).
 inline Json progression_data(Json daily, Json challenges, Json achievements) {
-    return Json{{"daily", std::move(daily)}, {"challenges", std::move(challenges)},
-                {"achievements", std::move(achievements)}};
+    return Json{
+        {"daily", std::move(daily)}, {"challenges", std::move(challenges)}, {"achievements", std::move(achievements)}};
 }
 
 // The banner lines of the moments announced while nobody listened, oldest first.

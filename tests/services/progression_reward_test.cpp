@@ -19,9 +19,8 @@ TEST(GrantReward, WeekendBoostsGemsToTheNearestWhole) {
         std::int64_t granted;
     };
     const Case cases[] = {
-        {{2027, 1, 16, 6}, 5, 6}, {{2027, 1, 16, 6}, 3, 4}, {{2027, 1, 16, 6}, 2, 2},
-        {{2027, 1, 17, 0}, 5, 6}, {{2027, 1, 13, 3}, 5, 5}, {{2027, 1, 15, 5}, 24, 24},
-        {{2027, 1, 16, 6}, 24, 29},
+        {{2027, 1, 16, 6}, 5, 6}, {{2027, 1, 16, 6}, 3, 4},   {{2027, 1, 16, 6}, 2, 2},   {{2027, 1, 17, 0}, 5, 6},
+        {{2027, 1, 13, 3}, 5, 5}, {{2027, 1, 15, 5}, 24, 24}, {{2027, 1, 16, 6}, 24, 29},
     };
     for (const auto& c : cases) {
         ProgressionGame p(no_progression());
@@ -87,8 +86,8 @@ TEST(RandomToken, RarityWeightsPickAlongTheLockedList) {
         double roll;
         const char* picked;
     };
-    const Case cases[] = {{0.0, "pipbit"},   {0.5, "pipbit"}, {0.6, "luma"},
-                          {0.8, "luma"},     {0.85, "volt"},  {0.95, "aetheron"}, {0.999, "aetheron"}};
+    const Case cases[] = {{0.0, "pipbit"}, {0.5, "pipbit"},    {0.6, "luma"},      {0.8, "luma"},
+                          {0.85, "volt"},  {0.95, "aetheron"}, {0.999, "aetheron"}};
     for (const auto& c : cases) {
         ProgressionGame p(no_progression());
         p.game.random.reals.push_back(c.roll);

@@ -10,9 +10,9 @@
 namespace velloran {
 namespace {
 
-const std::set<std::string> kEvents = {"feed",     "pet",   "play", "bath",     "sleep",      "medicine",
-                                       "evolve",   "adult", "collect", "coins", "gems",       "purchase",
-                                       "pull",     "minigame", "rush_score", "explore", "daily"};
+const std::set<std::string> kEvents = {"feed",   "pet",      "play",       "bath",    "sleep", "medicine",
+                                       "evolve", "adult",    "collect",    "coins",   "gems",  "purchase",
+                                       "pull",   "minigame", "rush_score", "explore", "daily"};
 
 class ShippedData : public ::testing::Test {
 protected:

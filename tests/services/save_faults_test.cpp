@@ -22,8 +22,10 @@ namespace fs = std::filesystem;
 const int kErrors[] = {EIO, ENOSPC, EDQUOT, EACCES, EROFS, EMFILE};
 enum class Mode { once, from_then_on };
 
-const std::string kOldSave = R"({"coins": 7, "onboarded": true, "creatures": {"pipbit": {}}, "active_creature_id": "pipbit"})";
-const std::string kOldBackup = R"({"coins": 5, "onboarded": true, "creatures": {"luma": {}}, "active_creature_id": "luma"})";
+const std::string kOldSave =
+    R"({"coins": 7, "onboarded": true, "creatures": {"pipbit": {}}, "active_creature_id": "pipbit"})";
+const std::string kOldBackup =
+    R"({"coins": 5, "onboarded": true, "creatures": {"luma": {}}, "active_creature_id": "luma"})";
 
 void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 std::string read_file(const fs::path& path) { return read_text_file(path).value_or(""); }
@@ -81,9 +83,9 @@ TEST(SaveFaults, AFailingCallOfASaveNeverCostsTheSave) {
         for (const Mode mode : {Mode::once, Mode::from_then_on}) {
             for (int n = 1; n <= calls; ++n) {
                 for (const int error : kErrors) {
-                    SCOPED_TRACE(::testing::Message() << (later ? "later save" : "first save") << ", call " << n
-                                                      << (mode == Mode::once ? " once" : " on") << ", "
-                                                      << error_text(error));
+                    SCOPED_TRACE(::testing::Message()
+                                 << (later ? "later save" : "first save") << ", call " << n
+                                 << (mode == Mode::once ? " once" : " on") << ", " << error_text(error));
                     ++trials;
                     auto game = loaded_game(later);
                     const std::string old_text = read_file(game->save_path());
@@ -129,9 +131,9 @@ TEST(SaveFaults, AFailingCallOfALoadNeverCostsTheSave) {
         for (const Mode mode : {Mode::once, Mode::from_then_on}) {
             for (int n = 1; n <= 14; ++n) {
                 for (const int error : kErrors) {
-                    SCOPED_TRACE(::testing::Message() << (with_backup ? "with backup" : "no backup") << ", call " << n
-                                                      << (mode == Mode::once ? " once" : " on") << ", "
-                                                      << error_text(error));
+                    SCOPED_TRACE(::testing::Message()
+                                 << (with_backup ? "with backup" : "no backup") << ", call " << n
+                                 << (mode == Mode::once ? " once" : " on") << ", " << error_text(error));
                     ++trials;
                     TestGame game(no_data());
                     write_file(game.save_path(), kOldSave);

@@ -14,9 +14,7 @@ namespace {
 using testing::TestGame;
 namespace fs = std::filesystem;
 
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 Json read_json(const fs::path& path) { return Json::parse(*read_text_file(path)); }
 
@@ -188,7 +186,9 @@ TEST(CleanName, Table) {
         {"日本語の名前です", "日本語の名前です"},
         {"ნინო", "ნინო"},
         {"Ålborg-Éowyn-Ñandú", "Ålborg-Éowyn-Ñ"},  // 14 characters, not 14 bytes
-        {"a\x01" "b", "ab"},
+        {"a\x01"
+         "b",
+         "ab"},
         {"Zo\në", "Zoë"},
         {"ab            c", "ab"},
         {"\u00A0\u3000Pip\u2003Bit\u00A0", "Pip Bit"},

@@ -27,7 +27,8 @@ void write_file(const fs::path& path, const std::string& text) { std::ofstream(p
 
 std::string read_file(const fs::path& path) { return read_text_file(path).value_or("<missing>"); }
 
-const std::string kOldSave = R"({"coins": 7, "onboarded": true, "creatures": {"pipbit": {}}, "active_creature_id": "pipbit"})";
+const std::string kOldSave =
+    R"({"coins": 7, "onboarded": true, "creatures": {"pipbit": {}}, "active_creature_id": "pipbit"})";
 const std::string kBackup = R"({"coins": 5, "last_timestamp": 1799900000})";  // 2027-01-14 (UTC)
 
 // A game that starts on the given files in its user directory.
@@ -66,7 +67,8 @@ TEST(UnreadableSave, IsKeptAsideBeforeTheFirstSaveAndNeverReplaced) {
         s.game.files.fail_from(1, error);
         s.go();
         s.game.files.heal();
-        EXPECT_EQ(s.save().load_warning(), "The save could not be opened. It was kept aside and a new desk was prepared.");
+        EXPECT_EQ(s.save().load_warning(),
+                  "The save could not be opened. It was kept aside and a new desk was prepared.");
         EXPECT_EQ(s.toasts(), std::vector<std::string>{s.save().load_warning()});
         EXPECT_EQ(std::count(s.game.files.calls.begin(), s.game.files.calls.end(), "read_file save_game.json"),
                   SaveManager::kReadAttempts)
@@ -188,8 +190,7 @@ TEST(Backup, StartsFreshWhenTheBackupIsUnusableToo) {
     for (const std::string backup : {"[", "[1]", R"({"version": 3, "coins": 5})"}) {
         Start s({{"save_game.json", "nonsense"}, {"save_game.bak.json", backup}});
         s.go();
-        EXPECT_EQ(s.save().load_warning(),
-                  "The save file was unreadable. It was backed up and a new game was started.")
+        EXPECT_EQ(s.save().load_warning(), "The save file was unreadable. It was backed up and a new game was started.")
             << backup;
         EXPECT_EQ(get_int(s.game.doc(), "coins"), 0);
     }
@@ -346,7 +347,8 @@ TEST(SaveWrite, EveryFailureIsLoggedReportedToldOnceAndRetriedByTheAutosave) {
         s.game.files.fail_once(place, c.error);
         EXPECT_FALSE(save.save_now()) << c.step;
         EXPECT_TRUE(save.last_save_failed());
-        EXPECT_TRUE(any_line_has(s.game.log.lines, c.logged)) << c.step << ": " << ::testing::PrintToString(s.game.log.lines);
+        EXPECT_TRUE(any_line_has(s.game.log.lines, c.logged))
+            << c.step << ": " << ::testing::PrintToString(s.game.log.lines);
         EXPECT_EQ(s.game.services().game.toast_queue(), std::vector<std::string>{"Could not save. Is the disk full?"});
         s.game.files.fail_once(place, c.error);
         EXPECT_FALSE(save.save_now());
@@ -379,7 +381,8 @@ TEST(SaveWrite, ASaveThatBecameADirectoryFailsWithItsCause) {
 
 TEST(Counters, SaturateAtTheLargestStoredValue) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    Start s({{"save_game.json", std::string(R"({"onboarded": true, "active_creature_id": "pipbit", "player_xp": 9223372036854775807,
+    Start s({{"save_game.json",
+              std::string(R"({"onboarded": true, "active_creature_id": "pipbit", "player_xp": 9223372036854775807,
         "inventory": {"kibble": 3}, "creatures": {"pipbit": {"hunger": 10, "feeds": 9223372036854775807,
         "pets": 9223372036854775807, "care_score": 9223372036854775807}}})")}});
     s.go();

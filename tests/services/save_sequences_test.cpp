@@ -99,10 +99,10 @@ TEST(SaveSequences, NoFailingCallOfTheFirstSaveLosesTheGameOverThreeStarts) {
         for (const bool from_then_on : {false, true}) {
             for (int n = 1; n <= static_cast<int>(steps.size()); ++n) {
                 for (const int error : {ENOSPC, EIO}) {
-                    SCOPED_TRACE(::testing::Message() << name_of(first) << " save, call " << n << " ("
-                                                      << steps[static_cast<std::size_t>(n - 1)] << ")"
-                                                      << (from_then_on ? " and on" : " once") << ", "
-                                                      << error_text(error));
+                    SCOPED_TRACE(::testing::Message()
+                                 << name_of(first) << " save, call " << n << " ("
+                                 << steps[static_cast<std::size_t>(n - 1)] << ")"
+                                 << (from_then_on ? " and on" : " once") << ", " << error_text(error));
                     ++trials;
                     TestGame game(no_data());
                     lay_out(game, first);
@@ -415,7 +415,10 @@ TEST(SaveParsing, OneBadValueSpoilsOnlyItsOwnField) {
         {"lone surrogate in a key", R"({"inventory": {"kib\ud800ble": 2, "berry": 3}})",
          [](const Json& doc) {
              EXPECT_EQ(get_int(doc["inventory"], "berry"), 3);
-             EXPECT_EQ(get_int(doc["inventory"], "kib\xEF\xBF\xBD" "ble"), 2);
+             EXPECT_EQ(get_int(doc["inventory"],
+                               "kib\xEF\xBF\xBD"
+                               "ble"),
+                       2);
          }},
     };
     for (const auto& c : cases) {

@@ -276,8 +276,7 @@ TEST(OfflineReport, IsHandedOutOnceWithTheClockWarning) {
         {"a report", stored, false, stored_out, true},
         {"the clock", Json::object(), true, Json{{"clock_warning", true}}, true},
         {"junk", "junk", 1, Json{{"clock_warning", true}}, true},
-        {"away zero", Json{{"away_seconds", 0.0}}, false, Json{{"away_seconds", 0.0}, {"clock_warning", false}},
-         false},
+        {"away zero", Json{{"away_seconds", 0.0}}, false, Json{{"away_seconds", 0.0}, {"clock_warning", false}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

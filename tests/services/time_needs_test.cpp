@@ -160,8 +160,8 @@ TEST(NeedsStep, SicknessComesBelowThirtySixAndGoesWhenHealthyAndCaredFor) {
         bool sick_after;
     };
     const Case cases[] = {
-        {35.0, 40.0, false, true}, {50.0, 40.0, true, true},  {50.0, 40.0, false, false},
-        {80.0, 55.0, true, false}, {80.0, 50.0, true, true},  {70.0, 55.0, true, true},
+        {35.0, 40.0, false, true}, {50.0, 40.0, true, true}, {50.0, 40.0, false, false},
+        {80.0, 55.0, true, false}, {80.0, 50.0, true, true}, {70.0, 55.0, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.health) + " " + std::to_string(c.needs));

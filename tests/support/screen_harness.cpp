@@ -35,8 +35,8 @@ void ScreenHarness::listen() {
     for (const std::string& message : services().game.toast_queue()) {
         toasts_.push_back(message);
     }
-    toast_connection_ =
-        services().game.toast_requested.connect([this](const std::string& message) { toasts_.push_back(message); });
+    toast_connection_ = services().game.toast_requested.connect(
+        [this](const std::string& message) { toasts_.push_back(message); });
 }
 
 void ScreenHarness::build_shell() {

@@ -8,8 +8,8 @@ TestGame::TestGame() : TestGame(Options{}) {}
 
 TestGame::TestGame(Options options) {
     AppPaths paths{options.resource_dir.empty() ? source_resource_dir() : options.resource_dir, user_dir_.path()};
-    platform_ = std::make_unique<PlatformContext>(
-        PlatformContext{clock, random, log, audio, haptics, deferred, std::move(paths), std::move(options.args), files});
+    platform_ = std::make_unique<PlatformContext>(PlatformContext{clock, random, log, audio, haptics, deferred,
+                                                                  std::move(paths), std::move(options.args), files});
     if (options.start) {
         start();
     }

@@ -76,7 +76,7 @@ TEST(RectsOutside, CoverTheAreaLeftByTheHolesOnceEach) {
         {{0, 0, 100, 80}, {}},
         {{0, 0, 100, 80}, {{10, 10, 30, 20}}},
         {{0, 0, 100, 80}, {{10, 10, 30, 20}, {20, 20, 40, 40}, {90, -5, 30, 100}}},  // overlapping, sticking out
-        {{0, 0, 100, 80}, {{-10, -10, 200, 200}}},                                  // all of it
+        {{0, 0, 100, 80}, {{-10, -10, 200, 200}}},                                   // all of it
         {{0, 0, 100, 80}, {{30, 10, 20, 60}, {60, 10, 20, 60}, {0, 75, 100, 5}}},
     };
     for (const Case& c : cases) {
@@ -221,9 +221,9 @@ TEST_F(DamageTest, ABarRepaintsOnlyWhenItsFillMovesByAPixel) {
         double shown;
     };
     // A 100-unit bar at one pixel per unit, then at two: a pixel is 1 %, then 0.5 %.
-    const Step at_one[] = {{0.505, false, 0.5}, {0.509, false, 0.5}, {0.511, true, 0.511}, {0.505, false, 0.511},
-                           {0.4995, true, 0.4995}, {1.0, true, 1.0}, {0.9995, true, 0.9995}, {0.0, true, 0.0},
-                           {0.004, true, 0.004}, {0.012, false, 0.004}};
+    const Step at_one[] = {{0.505, false, 0.5},    {0.509, false, 0.5},  {0.511, true, 0.511},   {0.505, false, 0.511},
+                           {0.4995, true, 0.4995}, {1.0, true, 1.0},     {0.9995, true, 0.9995}, {0.0, true, 0.0},
+                           {0.004, true, 0.004},   {0.012, false, 0.004}};
     const Step at_two[] = {{0.503, false, 0.5}, {0.506, true, 0.506}};
     for (const double scale : {1.0, 2.0}) {
         WidgetTree bar_tree;

@@ -86,9 +86,13 @@ TEST_F(EffectsTest, PaintBoundsHoldEverythingDrawnAndAreEmptyWhenIdle) {
                                       ParticleShape::bubble, ParticleShape::crumb, ParticleShape::note}) {
         layer.burst(Burst{{200, 200}, Color::hex(0xffffff), 6, shape, 180.0, 1.0, 10.0, 200.0});
     }
-    layer.float_text("\u2212" "12", {80, 300}, Color::hex(0xffffff), 22.0);
+    layer.float_text(
+        "\u2212"
+        "12",
+        {80, 300}, Color::hex(0xffffff), 22.0);
     EXPECT_EQ(layer.particle_count(ParticleShape::heart), 6u);
-    EXPECT_EQ(layer.running_texts(), std::vector<std::string>{"\u2212" "12"});
+    EXPECT_EQ(layer.running_texts(), std::vector<std::string>{"\u2212"
+                                                              "12"});
     for (const double dt : {0.0, 0.2, 0.3}) {
         tree.process_frame(dt);
         const Rect box = layer.paint_bounds();

@@ -44,12 +44,28 @@ TEST_P(PointerFilters, DecideWhoSeesThePress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerFilters,
-    ::testing::Values(FilterCase{"stop_blocks_parent", PointerFilter::stop, PointerFilter::stop, {"child"}, true, "child"},
-                      FilterCase{"pass_reaches_parent", PointerFilter::pass, PointerFilter::stop, {"child", "parent"}, true, "child"},
-                      FilterCase{"pass_all_the_way_is_not_consumed", PointerFilter::pass, PointerFilter::pass, {"child", "parent"}, false, "child"},
-                      FilterCase{"ignored_child_is_not_hit", PointerFilter::ignore, PointerFilter::stop, {"parent"}, true, "parent"},
-                      FilterCase{"ignored_parent_still_lets_child_be_hit", PointerFilter::stop, PointerFilter::ignore, {"child"}, true, "child"},
-                      FilterCase{"ignored_parent_is_skipped_while_bubbling", PointerFilter::pass, PointerFilter::ignore, {"child"}, false, "child"}),
+    ::testing::Values(
+        FilterCase{"stop_blocks_parent", PointerFilter::stop, PointerFilter::stop, {"child"}, true, "child"},
+        FilterCase{"pass_reaches_parent", PointerFilter::pass, PointerFilter::stop, {"child", "parent"}, true, "child"},
+        FilterCase{"pass_all_the_way_is_not_consumed",
+                   PointerFilter::pass,
+                   PointerFilter::pass,
+                   {"child", "parent"},
+                   false,
+                   "child"},
+        FilterCase{"ignored_child_is_not_hit", PointerFilter::ignore, PointerFilter::stop, {"parent"}, true, "parent"},
+        FilterCase{"ignored_parent_still_lets_child_be_hit",
+                   PointerFilter::stop,
+                   PointerFilter::ignore,
+                   {"child"},
+                   true,
+                   "child"},
+        FilterCase{"ignored_parent_is_skipped_while_bubbling",
+                   PointerFilter::pass,
+                   PointerFilter::ignore,
+                   {"child"},
+                   false,
+                   "child"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class InputTest : public ::testing::Test {
@@ -123,8 +139,11 @@ TEST_F(InputTest, ButtonStyleFallsBackToNormal) {
         State state;
         std::uint32_t fill;
     };
-    const Case cases[] = {{State::none, 1}, {State::hover, 1}, {State::pressed, 2},
-                          {State::pressed | State::hover, 2}, {State::disabled | State::pressed, 1}};
+    const Case cases[] = {{State::none, 1},
+                          {State::hover, 1},
+                          {State::pressed, 2},
+                          {State::pressed | State::hover, 2},
+                          {State::disabled | State::pressed, 1}};
     for (const Case& c : cases) EXPECT_EQ(Button::style_for(styles, c.state).fill, Color::hex(c.fill));
     styles.disabled = StyleBox::filled(Color::hex(0x000003));
     EXPECT_EQ(Button::style_for(styles, State::disabled | State::hover).fill, Color::hex(0x000003));
@@ -195,7 +214,8 @@ TEST_F(ScrollTest, ScrollTakesOverTheCaptureAndCancelsTheOriginalTarget) {
     tree.handle_event(pointer(PointerAction::move, 50, 60));
     EXPECT_EQ(tree.pointer_capture(), scroll);
     tree.handle_event(pointer(PointerAction::up, 50, 60));
-    EXPECT_EQ(probe.seen, (std::vector<PointerAction>{PointerAction::down, PointerAction::move, PointerAction::cancel}));
+    EXPECT_EQ(probe.seen,
+              (std::vector<PointerAction>{PointerAction::down, PointerAction::move, PointerAction::cancel}));
 }
 
 TEST_F(ScrollTest, ScrollPositionIsClampedAndWheelScrolls) {
@@ -394,8 +414,8 @@ TEST_F(TextFieldTest, RefusedCharactersStayOutAndTheFirstReasonIsTold) {
 TEST(FontCoverage, TheGamesFontsShowLatinAndGeorgianButNotEveryScript) {
     FontCoverage fonts;
     EXPECT_TRUE(fonts.can_show(U'Z'));
-    EXPECT_TRUE(fonts.can_show(U'\u00EB'));  // e with diaeresis
-    EXPECT_TRUE(fonts.can_show(U'\u10D0'));  // Georgian, from the second family
+    EXPECT_TRUE(fonts.can_show(U'\u00EB'));   // e with diaeresis
+    EXPECT_TRUE(fonts.can_show(U'\u10D0'));   // Georgian, from the second family
     EXPECT_FALSE(fonts.can_show(U'\u0F40'));  // Tibetan
     FontCoverage only_first("Comfortaa");
     EXPECT_FALSE(only_first.can_show(U'\u10D0'));

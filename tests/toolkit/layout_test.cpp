@@ -24,13 +24,13 @@ TEST_P(DistributeSizes, SharesLeftoverAmongExpanders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DistributeSizes,
-    ::testing::Values(
-        DistributeCase{"no_expanders_keep_minimums", {10, 20}, {false, false}, 100, {10, 20}},
-        DistributeCase{"even_share", {10, 20}, {true, true}, 100, {45, 55}},
-        DistributeCase{"remainder_one_unit_each_from_first", {0, 0, 0}, {true, true, true}, 11, {4, 4, 3}},
-        DistributeCase{"only_expanders_grow", {5, 5, 5}, {false, true, false}, 30, {5, 20, 5}},
-        DistributeCase{"fraction_goes_to_last_expander", {0, 0}, {true, true}, 10.5, {5, 5.5}},
-        DistributeCase{"too_small_keeps_minimums", {30, 30}, {true, true}, 40, {30, 30}}),
+    ::testing::Values(DistributeCase{"no_expanders_keep_minimums", {10, 20}, {false, false}, 100, {10, 20}},
+                      DistributeCase{"even_share", {10, 20}, {true, true}, 100, {45, 55}},
+                      DistributeCase{
+                          "remainder_one_unit_each_from_first", {0, 0, 0}, {true, true, true}, 11, {4, 4, 3}},
+                      DistributeCase{"only_expanders_grow", {5, 5, 5}, {false, true, false}, 30, {5, 20, 5}},
+                      DistributeCase{"fraction_goes_to_last_expander", {0, 0}, {true, true}, 10.5, {5, 5.5}},
+                      DistributeCase{"too_small_keeps_minimums", {30, 30}, {true, true}, 40, {30, 30}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class LayoutTest : public ::testing::Test {

@@ -34,8 +34,8 @@ TEST(CoverageMask, DiscsCoverTheirAreaWholeInsideAndNothingOutside) {
         Vec2 centre;
         double radius;
     };
-    for (const Case& c : {Case{{20.0, 20.0}, 1.2}, Case{{20.3, 19.7}, 4.5}, Case{{31.5, 30.25}, 17.0},
-                          Case{{50.1, 49.9}, 40.0}}) {
+    for (const Case& c :
+         {Case{{20.0, 20.0}, 1.2}, Case{{20.3, 19.7}, 4.5}, Case{{31.5, 30.25}, 17.0}, Case{{50.1, 49.9}, 40.0}}) {
         CoverageMask mask;
         mask.reset({0, 0, 100, 100});
         mask.add_disc(c.centre, c.radius);
@@ -61,7 +61,7 @@ TEST(CoverageMask, RoundedBoxesCoverTheirAreaWholeInsideAndNothingOutside) {
         double radius;
     };
     for (const Case& c : {Case{{10.0, 10.0, 60.0, 40.0}, 8.0}, Case{{10.3, 12.6, 55.5, 30.2}, 1.0},
-                          Case{{5.25, 20.75, 80.0, 20.0}, 10.0},  // the ends are half discs
+                          Case{{5.25, 20.75, 80.0, 20.0}, 10.0},   // the ends are half discs
                           Case{{20.0, 5.0, 30.0, 30.0}, 50.0}}) {  // no more than a disc
         CoverageMask mask;
         mask.reset({0, 0, 100, 100});
@@ -211,8 +211,8 @@ struct PatternImage {
 
 // The colour laid on through the mask by Cairo itself.
 void mask_through_cairo(PatternImage& image, CoverageMask& mask, const Color& c) {
-    cairo_surface_t* a8 =
-        cairo_image_surface_create_for_data(mask.cells(), CAIRO_FORMAT_A8, mask.box().w, mask.box().h, mask.stride());
+    cairo_surface_t* a8 = cairo_image_surface_create_for_data(mask.cells(), CAIRO_FORMAT_A8, mask.box().w, mask.box().h,
+                                                              mask.stride());
     cairo_t* cr = cairo_create(image.surface);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     cairo_mask_surface(cr, a8, mask.box().x, mask.box().y);
@@ -243,7 +243,8 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             mask.add_disc({30.5, 20.25}, 17.3);
             PatternImage masked_ours(64, 48, format);
             PatternImage masked_cairos(64, 48, format);
-            blend_rounded_box(masked_ours.pixels(), mask.box(), {{30.5, 20.25, 0.0, 0.0}, 17.3}, premultiplied_pixel(c));
+            blend_rounded_box(masked_ours.pixels(), mask.box(), {{30.5, 20.25, 0.0, 0.0}, 17.3},
+                              premultiplied_pixel(c));
             cairo_surface_mark_dirty(masked_ours.surface);
             mask_through_cairo(masked_cairos, mask, c);
             EXPECT_EQ(masked_ours.difference(masked_cairos), 0) << c.a;
@@ -296,17 +297,29 @@ TEST(CairoCanvas, ShapesOnPixelsEqualTheSameShapesThroughCairo) {
     };
     const Case cases[] = {
         {"no clip", [](Canvas&) {}, true},
-        {"a clip on whole pixels", [](Canvas& c) { c.clip_rect({20, 10, 140, 100}); }, true},
-        {"a clip through pixels", [](Canvas& c) { c.clip_rect({15.3, 20.6, 150.2, 90.7}); }, true},
-        {"many boxes on whole pixels", [](Canvas& c) {
+        {"a clip on whole pixels",
+         [](Canvas& c) {
+             c.clip_rect({20, 10, 140, 100});
+         },
+         true},
+        {"a clip through pixels",
+         [](Canvas& c) {
+             c.clip_rect({15.3, 20.6, 150.2, 90.7});
+         },
+         true},
+        {"many boxes on whole pixels",
+         [](Canvas& c) {
              const Rect parts[] = {{20, 10, 40, 30}, {100, 6, 60, 40}, {10, 110, 180, 20}, {60, 60, 2, 2}};
              c.clip_rects(parts);
-         }, true},
-        {"a turned clip", [](Canvas& c) {
+         },
+         true},
+        {"a turned clip",
+         [](Canvas& c) {
              c.rotate_about(0.2, {100, 75});
              c.clip_rect({30, 30, 120, 80});
              c.rotate_about(-0.2, {100, 75});
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         // The same drawing onto an image, once with the short way open and once without.
@@ -349,17 +362,18 @@ TEST(CairoCanvas, ABoxDrawnFromItsKeptEdgesLooksAsOneWorkedOutAnew) {
     };
     // Sizes, radii (down to a pixel, up to half the short side) and places within a pixel.
     const Case cases[] = {
-        {1.0, {10.0, 12.0, 120.0, 60.0}, 22.0},   {2.0, {10.3, 12.7, 120.0, 60.0}, 22.0},
-        {1.5, {7.25, 30.5, 90.4, 33.3}, 8.0},     {2.0, {40.1, 5.9, 30.0, 30.0}, 15.0},
-        {0.75, {3.6, 8.2, 150.0, 90.0}, 1.5},     {1.25, {20.0, 20.0, 100.0, 41.0}, 40.0},
-        {2.0, {0.5, 0.25, 140.0, 100.0}, 18.0},   {1.5, {12.0, 9.0, 60.0, 110.0}, 29.9},
+        {1.0, {10.0, 12.0, 120.0, 60.0}, 22.0}, {2.0, {10.3, 12.7, 120.0, 60.0}, 22.0},
+        {1.5, {7.25, 30.5, 90.4, 33.3}, 8.0},   {2.0, {40.1, 5.9, 30.0, 30.0}, 15.0},
+        {0.75, {3.6, 8.2, 150.0, 90.0}, 1.5},   {1.25, {20.0, 20.0, 100.0, 41.0}, 40.0},
+        {2.0, {0.5, 0.25, 140.0, 100.0}, 18.0}, {1.5, {12.0, 9.0, 60.0, 110.0}, 29.9},
     };
     const Color fills[] = {Color::hex(0x241a4a), Color::hex(0x5ee6b0, 0.45)};
     for (const Case& c : cases) {
         for (const Color& fill : fills) {
             // Painted in parts, as a moving list repaints a card: three boxes of pixels.
             const auto parts = [&](Canvas& canvas) {
-                const Rect p[] = {{0, 0, 48 / c.scale, 400}, {0, 0, 400, 24 / c.scale}, {96 / c.scale, 60 / c.scale, 400, 400}};
+                const Rect p[] = {
+                    {0, 0, 48 / c.scale, 400}, {0, 0, 400, 24 / c.scale}, {96 / c.scale, 60 / c.scale, 400, 400}};
                 canvas.clip_rects(p);
             };
             PatternImage fresh(320, 260);

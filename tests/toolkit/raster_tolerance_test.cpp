@@ -59,7 +59,8 @@ std::vector<std::uint8_t> picture(RasterPath path, const std::function<void(Canv
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(kH) * kW * 4);
-    for (int y = 0; y < kH; ++y) std::memcpy(out.data() + static_cast<std::size_t>(y) * kW * 4, data + y * stride, kW * 4);
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * kW * 4, data + y * stride, kW * 4);
     cairo_surface_destroy(surface);
     return out;
 }
@@ -87,16 +88,35 @@ std::vector<Primitive> primitives(double shift) {
     const double s = shift;
     return {
         {"an opaque rectangle at part pixels",
-         [=](Canvas& c) { c.fill_rect({10.3 + s, 12.6, 90.2, 60.7}, Color::hex(0x241a4a)); }, 20},
+         [=](Canvas& c) {
+             c.fill_rect({10.3 + s, 12.6, 90.2, 60.7}, Color::hex(0x241a4a));
+         },
+         20},
         {"a see-through rectangle",
-         [=](Canvas& c) { c.fill_rect({5.25 + s, 7.5, 140.0, 90.33}, Color::hex(0x000000, 0.62)); }, 20},
-        {"a disc", [=](Canvas& c) { c.fill_circle({60.3 + s, 50.2}, 30.0, Color::hex(0x5ee6b0)); }, 350},
+         [=](Canvas& c) {
+             c.fill_rect({5.25 + s, 7.5, 140.0, 90.33}, Color::hex(0x000000, 0.62));
+         },
+         20},
+        {"a disc",
+         [=](Canvas& c) {
+             c.fill_circle({60.3 + s, 50.2}, 30.0, Color::hex(0x5ee6b0));
+         },
+         350},
         {"a small faded disc",
-         [=](Canvas& c) { c.fill_circle({30.7 + s, 20.1}, 2.2, Color::hex(0xffffff, 0.7)); }, 30},
+         [=](Canvas& c) {
+             c.fill_circle({30.7 + s, 20.1}, 2.2, Color::hex(0xffffff, 0.7));
+         },
+         30},
         {"a rounded box",
-         [=](Canvas& c) { c.rounded_rect({20.3 + s, 18.6, 100.5, 54.2}, 12.0, Color::hex(0x241a4a)); }, 250},
+         [=](Canvas& c) {
+             c.rounded_rect({20.3 + s, 18.6, 100.5, 54.2}, 12.0, Color::hex(0x241a4a));
+         },
+         250},
         {"a see-through rounded box",
-         [=](Canvas& c) { c.rounded_rect({30.0 + s, 40.0, 80.0, 30.0}, 6.5, Color::hex(0x5ee6b0, 0.45)); }, 60},
+         [=](Canvas& c) {
+             c.rounded_rect({30.0 + s, 40.0, 80.0, 30.0}, 6.5, Color::hex(0x5ee6b0, 0.45));
+         },
+         60},
         {"a bordered box",
          [=](Canvas& c) {
              c.rounded_rect({14.2 + s, 10.4, 110.0, 60.0}, 14.0, Color::hex(0x3a2d6e), 2.0, Color::hex(0xd59bff));
@@ -104,20 +124,28 @@ std::vector<Primitive> primitives(double shift) {
          340},
         {"a polygon",
          [=](Canvas& c) {
-             const Vec2 spark[] = {{70 + s, 20}, {76 + s, 48}, {120 + s, 50}, {76 + s, 56},
-                                   {70 + s, 106}, {64 + s, 56}, {20 + s, 50}, {64 + s, 48}};
+             const Vec2 spark[] = {{70 + s, 20},  {76 + s, 48}, {120 + s, 50}, {76 + s, 56},
+                                   {70 + s, 106}, {64 + s, 56}, {20 + s, 50},  {64 + s, 48}};
              c.fill_polygon(spark, Color::hex(0xffd166, 0.9));
          },
          300},
-        {"a stroke", [=](Canvas& c) {
+        {"a stroke",
+         [=](Canvas& c) {
              const Vec2 zigzag[] = {{10 + s, 100}, {50 + s, 30}, {90 + s, 110}, {150 + s, 20}};
              c.polyline(zigzag, 6.0, Color::hex(0xffd166, 0.8));
-         }, 760},
-        {"a closed thin stroke", [=](Canvas& c) {
+         },
+         760},
+        {"a closed thin stroke",
+         [=](Canvas& c) {
              const Vec2 square[] = {{20 + s, 20}, {90 + s, 20}, {90 + s, 100}, {20 + s, 100}};
              c.polyline(square, 1.5, Color::hex(0xc5d0e0), PathClosure::closed);
-         }, 30},
-        {"text", [=](Canvas& c) { c.text("Velloran 42", {18.4 + s, 30.7}, 18.0, Color::hex(0xf2ecff, 0.9)); }, 20},
+         },
+         30},
+        {"text",
+         [=](Canvas& c) {
+             c.text("Velloran 42", {18.4 + s, 30.7}, 18.0, Color::hex(0xf2ecff, 0.9));
+         },
+         20},
         {"a faded, scaled and clipped group",
          [=](Canvas& c) {
              c.clip_rect({15.3, 20.6, 110.2, 70.7});
@@ -134,8 +162,8 @@ std::vector<Primitive> primitives(double shift) {
 TEST(RasterTolerance, EveryPrimitiveMatchesCairosOwnDrawing) {
     for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
         for (const Primitive& p : primitives(0.0)) {
-            const Difference d =
-                compare(picture(RasterPath::fast, p.draw, format), picture(RasterPath::cairo, p.draw, format));
+            const Difference d = compare(picture(RasterPath::fast, p.draw, format),
+                                         picture(RasterPath::cairo, p.draw, format));
             EXPECT_LE(d.largest, kEdgeShades) << p.what;
             EXPECT_LE(d.edge_pixels, p.rim_pixels) << p.what;
         }
@@ -146,7 +174,8 @@ TEST(RasterTolerance, AShapeMovedByAThirdOfAPixelIsCaught) {
     const std::vector<Primitive> moved = primitives(0.3 / 1.5);
     const std::vector<Primitive> placed = primitives(0.0);
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const Difference d = compare(picture(RasterPath::fast, moved[i].draw), picture(RasterPath::cairo, placed[i].draw));
+        const Difference d = compare(picture(RasterPath::fast, moved[i].draw),
+                                     picture(RasterPath::cairo, placed[i].draw));
         EXPECT_TRUE(d.largest > kEdgeShades || d.edge_pixels > placed[i].rim_pixels)
             << placed[i].what << ": largest " << d.largest << ", " << d.edge_pixels << " pixels apart";
     }

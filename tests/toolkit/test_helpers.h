@@ -11,8 +11,7 @@ namespace velloran::tk::testing {
 // A widget with a fixed minimum size that logs the pointer events it is given.
 class Probe : public Widget {
 public:
-    explicit Probe(std::string label, std::vector<std::string>* log = nullptr, Size min = {})
-        : log_(log) {
+    explicit Probe(std::string label, std::vector<std::string>* log = nullptr, Size min = {}) : log_(log) {
         set_name(std::move(label));
         set_min_size(min);
     }

@@ -69,7 +69,8 @@ TEST_F(TextEngineTest, WrappedLinesFitAndEachTakesAsManyWordsAsFit) {
                 // The next word would not have fitted.
                 const std::string rest = shown(kParagraph, layout.lines()[i + 1]);
                 const std::size_t cut = rest.find_first_of(" -");
-                const std::string next_word = rest.substr(0, cut == std::string::npos || rest[cut] == ' ' ? cut : cut + 1);
+                const std::string next_word = rest.substr(0,
+                                                          cut == std::string::npos || rest[cut] == ' ' ? cut : cut + 1);
                 EXPECT_GT(width_of(text + next_word), width) << text << "|" << next_word;
             }
             joined += text;

@@ -195,8 +195,14 @@ struct Utf8Case {
 };
 
 TEST(Utf8, CountsCodePointsNotBytes) {
-    const Utf8Case cases[] = {{"", 0}, {"abc", 3}, {"h\xC3\xA9llo", 5}, {"\xE6\x97\xA5\xE6\x9C\xAC", 2},
-                              {"\xF0\x9F\x90\xBE!", 2}, {"a\xFF" "b", 3}};
+    const Utf8Case cases[] = {{"", 0},
+                              {"abc", 3},
+                              {"h\xC3\xA9llo", 5},
+                              {"\xE6\x97\xA5\xE6\x9C\xAC", 2},
+                              {"\xF0\x9F\x90\xBE!", 2},
+                              {"a\xFF"
+                               "b",
+                               3}};
     for (const auto& c : cases) EXPECT_EQ(utf8::length(c.text), c.length) << c.text;
     EXPECT_EQ(utf8::sanitize_single_line("a\nb\xFF\tc\xC3\xA9"), "abc\xC3\xA9");
     EXPECT_EQ(utf8::prefix("\xE6\x97\xA5\xE6\x9C\xAC", 1), "\xE6\x97\xA5");

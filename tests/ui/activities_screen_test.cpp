@@ -45,10 +45,10 @@ TEST(ActivitiesScreen, GiftCardBeforeAndAfterTheClaim) {
     ASSERT_TRUE(p.press("Claim", "card:daily_gift"));
     EXPECT_EQ(p.toasts(), (std::vector<std::string>{"Day 1 \u2014 " + coins}));
     EXPECT_EQ(p.count_sound("reward"), 1);
-    EXPECT_EQ(p.texts("card:daily_gift"),
-              (std::vector<std::string>{
-                  "Daily gift",
-                  "Claimed today. Streak 1. Come back tomorrow \u2014 missing a day only resets the streak."}));
+    EXPECT_EQ(
+        p.texts("card:daily_gift"),
+        (std::vector<std::string>{
+            "Daily gift", "Claimed today. Streak 1. Come back tomorrow \u2014 missing a day only resets the streak."}));
     EXPECT_EQ(p.button("Claim", "card:daily_gift"), nullptr);
     EXPECT_EQ(p.shell().nav_button("activities").text(), "Play");
 }
@@ -121,7 +121,8 @@ TEST(ActivitiesScreen, PreviewFollowsTheStreakAndAMissedDayStartsOver) {
 TEST(ActivitiesScreen, PreviewLineParts) {
     const std::pair<Json, std::string> cases[] = {
         {Json{{"items", Json{{"kibble", 2}}}}, "Includes "},
-        {Json{{"dust", 5}, {"tokens", 1}, {"gems", 10}, {"coins", 250}}, "Includes 250 coins, 10 gems, 1 token, 5 dust"},
+        {Json{{"dust", 5}, {"tokens", 1}, {"gems", 10}, {"coins", 250}},
+         "Includes 250 coins, 10 gems, 1 token, 5 dust"},
         {Json{{"dust", 1}, {"tokens", 2}, {"gems", 1}, {"coins", 1}}, "Includes 1 coin, 1 gem, 2 tokens, 1 dust"},
         {Json{{"coins", 0}, {"gems", -3}, {"happiness", 9}}, "Includes "},
     };

@@ -20,9 +20,7 @@ using testing::PageGame;
 
 CollectionScreen& album(PageGame& p) { return p.harness.screen_as<CollectionScreen>(); }
 
-void own(PageGame& p, const std::string& id) {
-    p.doc()["creatures"][id] = p.services().creatures.blank_instance(id);
-}
+void own(PageGame& p, const std::string& id) { p.doc()["creatures"][id] = p.services().creatures.blank_instance(id); }
 
 // Opens the details from the card of that creature.
 void open(PageGame& p, const std::string& id) {
@@ -67,9 +65,10 @@ TEST(CollectionScreen, EveryCardHoldsTheLargestFigureWholeAboveItsName) {
         EXPECT_LE(a.x + e.right() * s, box.right() + 1e-9) << id;
         // The name comes below the figure's area.
         bool name_below = false;
-        tk::for_each_visible(*p.tree.root().find(std::string("card:") + id), [&](tk::Widget& widget, const tk::Rect& r) {
-            if (widget.kind() == "Label" && r.y >= box.bottom() - 1e-9) name_below = true;
-        });
+        tk::for_each_visible(*p.tree.root().find(std::string("card:") + id),
+                             [&](tk::Widget& widget, const tk::Rect& r) {
+                                 if (widget.kind() == "Label" && r.y >= box.bottom() - 1e-9) name_below = true;
+                             });
         EXPECT_TRUE(name_below) << id;
     }
 }
@@ -106,9 +105,10 @@ TEST(CollectionScreen, TheActiveOnesDetailsHaveNoSetActiveAndOneFormNoFormRow) {
     p.show("collection");
     open(p, "luma");
     const Json& luma = p.services().creatures.get_def("luma");
-    for (const std::string& row : {get_text(luma, "personality"), get_text(luma, "bio"),
-                                   "Growth: " + get_text(luma, "growth_notes"), std::string("Baby  ·  Bond 0  ·  Form Classic"),
-                                   std::string("Growth 0 / 100"), std::string("Spark Dust: 0")}) {
+    for (const std::string& row :
+         {get_text(luma, "personality"), get_text(luma, "bio"), "Growth: " + get_text(luma, "growth_notes"),
+          std::string("Baby  ·  Bond 0  ·  Form Classic"), std::string("Growth 0 / 100"),
+          std::string("Spark Dust: 0")}) {
         EXPECT_TRUE(p.shows(row, "details")) << row;
     }
     EXPECT_NE(p.button("Save nickname", "details"), nullptr);
@@ -200,8 +200,8 @@ TEST(CollectionScreen, AnInfusionThatGrowsOpensEveryQueuedNoticeOverTheDetails) 
     own(p, "pipbit");
     p.doc()["creatures"]["pipbit"]["stage_xp"] = 90.0;
     p.doc()["inventory"]["spark_dust"] = 45;
-    p.doc()["pending_evolutions"] =
-        Json::array({Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}}, "not a notice"});
+    p.doc()["pending_evolutions"] = Json::array(
+        {Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}}, "not a notice"});
     p.show("collection");
     open(p, "pipbit");
     ASSERT_TRUE(p.press("Infuse 20 dust", "details"));
@@ -260,7 +260,7 @@ TEST(CollectionScreen, ANicknameKeepsItsLettersAndRefusesWhatItCannotHold) {
     const Case refused[] = {
         {"!", "Names take letters, digits, spaces, - and '."},
         {"\xF0\x9F\x98\x80", "Names take letters, digits, spaces, - and '."},  // an emoji
-        {"\xE0\xBD\x80", "The game's fonts can't show that letter."},           // Tibetan
+        {"\xE0\xBD\x80", "The game's fonts can't show that letter."},          // Tibetan
     };
     for (const Case& c : refused) {
         field = dynamic_cast<tk::TextField*>(p.tree.root().find("nickname_field"));
@@ -294,8 +294,9 @@ TEST(CollectionScreen, ARareUnlocksWith18TokensNotWith17) {
     p.doc()["tokens"] = Json{{"sprocket", 17}};
     p.show("collection");
     open(p, "sprocket");
-    for (const std::string row : {"This Zeradod is still out in the code.",
-                                  "Token unlock: 17 / 18. Duplicates, dailies, exploration, and challenges grant tokens."}) {
+    for (const std::string row :
+         {"This Zeradod is still out in the code.",
+          "Token unlock: 17 / 18. Duplicates, dailies, exploration, and challenges grant tokens."}) {
         EXPECT_TRUE(p.shows(row, "details")) << row;
     }
     EXPECT_TRUE(p.shows(get_text(p.services().creatures.get_def("sprocket"), "summary"), "details"));

@@ -217,8 +217,9 @@ TEST_F(CrawlTest, TheLimitReachedMeanwhileGrantsNothing) {
 struct SmallDeskTest : CrawlTest {
     SmallDeskTest()
         : CrawlTest(with_events(Json::array({
-              stop("A mug.", Json::array({Json{{"label", "Sip"}, {"coins", 10}, {"items", {{"berry", 1}}},
-                                               {"note", "Cold, but nice."}}})),
+              stop("A mug.",
+                   Json::array({Json{
+                       {"label", "Sip"}, {"coins", 10}, {"items", {{"berry", 1}}}, {"note", "Cold, but nice."}}})),
               stop("A pen.", Json::array({Json{{"coins", -4}, {"items", {{"berry", 2}}}}})),
           }))) {}
 };

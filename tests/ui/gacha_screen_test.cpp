@@ -149,9 +149,9 @@ TEST(GachaScreen, ALegendaryPityRevealSoundsEvolveAndTurnsSavedTokensIntoDust) {
     see_card(p);
     EXPECT_TRUE(p.shows("Duplicate", "reveal"));
     EXPECT_TRUE(p.shows("Epic pity", "reveal"));
-    EXPECT_TRUE(p.shows("+140 coins, +12 gems, +36 dust\n+3 " + p.services().creatures.display_name(missing.front()) +
-                            " tokens",
-                        "reveal"));
+    EXPECT_TRUE(p.shows(
+        "+140 coins, +12 gems, +36 dust\n+3 " + p.services().creatures.display_name(missing.front()) + " tokens",
+        "reveal"));
     EXPECT_EQ(p.services().economy.token_count(missing.front()), 3);
     EXPECT_EQ(p.sounds(), (std::vector<std::string>{"ui", "gacha"}));
 }
@@ -163,8 +163,8 @@ TEST(GachaScreen, AHistoryLineOfAForcedDrawEndsWithItsReason) {
         Json{{"id", "ghost"}, {"duplicate", true}, {"forced", ""}},
     });
     p.show("gacha");
-    EXPECT_EQ(history_lines(p), (std::vector<std::string>{"  ·    ·  duplicate",
-                                                          "Nibble  ·  Common  ·  new  ·  New friend guarantee"}));
+    EXPECT_EQ(history_lines(p),
+              (std::vector<std::string>{"  ·    ·  duplicate", "Nibble  ·  Common  ·  new  ·  New friend guarantee"}));
 }
 
 TEST(GachaScreen, ATapWhileTheCardComesInFinishesItAndNextWorksAtOnce) {

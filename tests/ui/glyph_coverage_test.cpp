@@ -84,8 +84,8 @@ TEST(GlyphCoverage, EveryTextTheGameShowsHasItsGlyphs) {
     for (char c = ' '; c <= '~'; ++c) texts.insert(std::string(1, c));
     // Characters the code writes into texts in states the screens above do not reach.
     std::set<std::string> characters;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(std::filesystem::path(VELLORAN_SOURCE_DIR) /
-                                                                          "src")) {
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(VELLORAN_SOURCE_DIR) / "src")) {
         if (file.path().extension() != ".cpp" && file.path().extension() != ".h") continue;
         if (file.path().parent_path().filename() == "text") continue;  // the engine's own notes
         std::ifstream in(file.path());

@@ -110,8 +110,7 @@ TEST_F(FeedbackFixture, EachCareHasItsOwnBurst) {
     const auto before = numbers();
     ASSERT_TRUE(harness.press("Play"));
     const auto texts = screen.numbers().running_texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "\u2212" + std::to_string(before[2] - numbers()[2])),
-              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "\u2212" + std::to_string(before[2] - numbers()[2])), texts.end());
 }
 
 TEST_F(FeedbackFixture, ARefusalOrSleepShowsNothing) {

@@ -178,11 +178,16 @@ TEST_F(HomeFixture, WelcomeBackThresholdsAndText) {
         {59.0, false, false, {}, ""},
         {5400.0, false, false, {"The desk kept watch"}, "about 1.5 hours and stayed safe."},
         {60.0, false, true, {"The desk kept watch"}, "The clock jumped backward, so that time was ignored."},
-        {43200.0, true, false, {"The desk kept watch"}, "A long break only changes them a little, so nobody is in trouble."},
+        {43200.0,
+         true,
+         false,
+         {"The desk kept watch"},
+         "A long break only changes them a little, so nobody is in trouble."},
         {0.0, false, true, {"Confused clock"}, "Time moved backward, so the desk ignored it."},
     };
     for (const auto& c : cases) {
-        game.doc()["offline_report"] = Json{{"away_seconds", c.away}, {"simulated_seconds", c.away}, {"capped", c.capped}};
+        game.doc()["offline_report"] = Json{
+            {"away_seconds", c.away}, {"simulated_seconds", c.away}, {"capped", c.capped}};
         game.doc()["clock_warning"] = c.clock_warning;
         HomeScreen& screen = build();
         const auto labels = popup_titles(screen);
@@ -243,8 +248,7 @@ TEST_F(HomeFixture, WelcomeBackNamesWhoWantsCareAndReassuresOnlyWhenAllIsWell) {
 TEST_F(HomeFixture, PopupsStackWithTheLastNoticeOnTop) {
     game.doc()["offline_report"] = Json{{"away_seconds", 7200.0}, {"capped", false}};
     game.doc()["pending_evolutions"] = Json::array({Json{{"id", "luma"}, {"stage", "Juvenile"}, {"variant", "cozy"}},
-                                                    Json("not a notice"),
-                                                    Json{{"id", "luma"}, {"stage", "Adult"}}});
+                                                    Json("not a notice"), Json{{"id", "luma"}, {"stage", "Adult"}}});
     HomeScreen& screen = build();
     const auto labels = popup_titles(screen);
     ASSERT_EQ(labels.size(), 6u);
@@ -324,8 +328,8 @@ TEST_F(HomeFixture, ALandscapeRoomStandsBesideTheMetersAndTheCareButtons) {
                                          << "x" << panel.h;
         EXPECT_GT(room.h, 0.6 * panel.h) << what;
         const auto inside = [&](const tk::Rect& r) {
-            return r.x >= visible.x && r.y >= visible.y && r.right() <= visible.right() && r.bottom() <= visible.bottom() &&
-                   r.bottom() <= panel.bottom() + 1e-9;
+            return r.x >= visible.x && r.y >= visible.y && r.right() <= visible.right() &&
+                   r.bottom() <= visible.bottom() && r.bottom() <= panel.bottom() + 1e-9;
         };
         EXPECT_TRUE(inside(screen.action_button(0).global_rect())) << what << ": Feed";
         EXPECT_TRUE(inside(screen.meter(0).caption->global_rect())) << what << ": Hunger";
@@ -354,8 +358,6 @@ TEST_F(HomeFixture, NameAndStageLine) {
     EXPECT_TRUE(screen.stage_label().text().starts_with("Baby  ·  Bond 2  ·  0/")) << screen.stage_label().text();
     EXPECT_EQ(screen.figure().creature_id(), "luma");
 }
-
-
 
 // Each of the five meters under its warning line: the look must differ from its normal one
 // by an outline that stands out 3:1 from the bar's own colours and by a mark that is not

@@ -177,7 +177,8 @@ TEST(SnackMatchRules, TimeRunningOutKeepsThePicksMade) {
     SnackMatch match(random);
     for (int turn = 0; turn < 5; ++turn) {
         const auto& options = match.options();
-        match.pick(static_cast<std::size_t>(std::find(options.begin(), options.end(), match.target()) - options.begin()));
+        match.pick(
+            static_cast<std::size_t>(std::find(options.begin(), options.end(), match.target()) - options.begin()));
     }
     EXPECT_FALSE(match.advance(31.9));
     EXPECT_EQ(match.seconds_shown(), 1);
@@ -229,7 +230,8 @@ TEST(DeskCrawlRules, ShuffledDecksVary) {
 
 TEST(DeskCrawlRules, ChoicesAddLootAndNotes) {
     const Json events = Json::array({
-        stop("a", Json::array({Json{{"label", "Take"}, {"coins", 10}, {"items", {{"berry", 1}}}, {"note", "Took it."}}})),
+        stop("a",
+             Json::array({Json{{"label", "Take"}, {"coins", 10}, {"items", {{"berry", 1}}}, {"note", "Took it."}}})),
         stop("b", Json::array({Json{{"coins", -4}, {"gems", 2.9}, {"items", {{"berry", 2}, {"soap", 1}}}}})),
     });
     SeededRandom random(1);
@@ -259,8 +261,9 @@ TEST(DeskCrawlRules, HugeNumbersSaturateInsteadOfOverflowing) {
 }
 
 TEST(DeskCrawlRules, ReadsChoicesWithTheirDefaults) {
-    const Json event = stop("x", Json::array({Json::object(), 7, Json{{"label", "Hop"}, {"note", "Hopped."},
-                                                                        {"items", "berry"}, {"dust", 3}}}));
+    const Json event = stop(
+        "x",
+        Json::array({Json::object(), 7, Json{{"label", "Hop"}, {"note", "Hopped."}, {"items", "berry"}, {"dust", 3}}}));
     const std::vector<CrawlChoice> choices = DeskCrawl::choices_of(event);
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].label, "Continue");

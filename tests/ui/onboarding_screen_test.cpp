@@ -38,7 +38,8 @@ TEST_F(OnboardingFixture, FromTheFirstPageToAChosenStarter) {
     EXPECT_NE(driver.find_text("VELLORAN"), nullptr);
     EXPECT_NE(driver.find_text("Dazudovi live here."), nullptr);
     int previews = 0;
-    tk::for_each_visible(tree.root(), [&](tk::Widget& w, const tk::Rect&) { previews += w.kind() == "CreatureVisual"; });
+    tk::for_each_visible(tree.root(),
+                         [&](tk::Widget& w, const tk::Rect&) { previews += w.kind() == "CreatureVisual"; });
     EXPECT_EQ(previews, 3);
 
     ASSERT_TRUE(driver.press("Meet them"));

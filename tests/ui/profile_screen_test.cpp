@@ -14,8 +14,8 @@ using testing::PageGame;
 TEST(ProfileScreen, LevelCountersAndDefaultSwitches) {
     PageGame p;
     p.doc()["player_xp"] = 0;
-    p.doc()["stats"] = Json{{"pulls", 7}, {"duplicates", 2}, {"minigames", 5}, {"explorations", 3},
-                            {"dailies_claimed", 4}};
+    p.doc()["stats"] = Json{
+        {"pulls", 7}, {"duplicates", 2}, {"minigames", 5}, {"explorations", 3}, {"dailies_claimed", 4}};
     p.show("profile");
     EXPECT_TRUE(p.shows("Level 1"));
     EXPECT_TRUE(p.shows("0 / 50 xp to next level"));

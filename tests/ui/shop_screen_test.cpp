@@ -41,8 +41,11 @@ TEST(ShopScreen, EveryTabListsItsKindsInOrder) {
     })"));
     p.show("shop");
     const std::pair<const char*, std::vector<std::string>> tabs[] = {
-        {"Snacks", {"kibble", "berry", "medicine", "soap"}}, {"Toys", {"clicker"}}, {"Decor", {"desk_lamp"}},
-        {"Themes", {"desk_night"}},                          {"Wear", {"bow"}},
+        {"Snacks", {"kibble", "berry", "medicine", "soap"}},
+        {"Toys", {"clicker"}},
+        {"Decor", {"desk_lamp"}},
+        {"Themes", {"desk_night"}},
+        {"Wear", {"bow"}},
     };
     EXPECT_EQ(row_names(p), tabs[0].second);
     for (const auto& [caption, ids] : tabs) {
@@ -111,8 +114,9 @@ TEST(ShopScreen, LockedRowsShowTheirLevelAndCannotBePressed) {
     ASSERT_TRUE(p.press("Themes", "shop_tabs"));
     const Json& garden = p.services().economy.get_entry("code_garden");
     ASSERT_GT(get_int(garden, "level"), 1);
-    EXPECT_TRUE(p.shows(std::to_string(get_int(garden, "cost")) + " coins   Level " + std::to_string(get_int(garden, "level")),
-                        "item:code_garden"));
+    EXPECT_TRUE(
+        p.shows(std::to_string(get_int(garden, "cost")) + " coins   Level " + std::to_string(get_int(garden, "level")),
+                "item:code_garden"));
     ASSERT_NE(p.button("Locked", "item:code_garden"), nullptr);
     EXPECT_TRUE(p.button("Locked", "item:code_garden")->is_disabled());
 }

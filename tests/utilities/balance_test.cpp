@@ -7,9 +7,9 @@ namespace {
 
 TEST(Balance, RarityFromRollUsesStrictBoundsAndClamps) {
     const std::pair<double, const char*> cases[] = {
-        {-3.0, "common"}, {0.0, "common"},   {0.4599, "common"},   {0.46, "uncommon"}, {0.7299, "uncommon"},
-        {0.73, "rare"},   {0.89, "epic"},    {0.9699, "epic"},     {0.97, "legendary"}, {1.0, "legendary"},
-        {7.0, "legendary"},
+        {-3.0, "common"},     {0.0, "common"},    {0.4599, "common"}, {0.46, "uncommon"},
+        {0.7299, "uncommon"}, {0.73, "rare"},     {0.89, "epic"},     {0.9699, "epic"},
+        {0.97, "legendary"},  {1.0, "legendary"}, {7.0, "legendary"},
     };
     for (const auto& [roll, rarity] : cases) {
         EXPECT_EQ(Balance::rarity_from_roll(roll), rarity) << "roll " << roll;
@@ -54,9 +54,9 @@ TEST(Balance, MinigameRewardTable) {
         std::int64_t score, max_score, plays_today, coins, gems, xp;
     };
     const Case cases[] = {
-        {0, 10, 0, 16, 8, 8},    {1, 8, 0, 22, 10, 10},   {5, 10, 0, 40, 16, 14},  {10, 10, 7, 64, 24, 20},
-        {10, 10, 8, 64, 10, 20}, {0, 10, 8, 16, 3, 8},    {15, 10, 0, 88, 32, 26}, {40, 10, 0, 88, 32, 26},
-        {3, 0, 0, 88, 32, 26},   {3, -5, 0, 88, 32, 26},  {-4, 10, 0, 16, 8, 8},
+        {0, 10, 0, 16, 8, 8},    {1, 8, 0, 22, 10, 10},  {5, 10, 0, 40, 16, 14},  {10, 10, 7, 64, 24, 20},
+        {10, 10, 8, 64, 10, 20}, {0, 10, 8, 16, 3, 8},   {15, 10, 0, 88, 32, 26}, {40, 10, 0, 88, 32, 26},
+        {3, 0, 0, 88, 32, 26},   {3, -5, 0, 88, 32, 26}, {-4, 10, 0, 16, 8, 8},
     };
     for (const auto& c : cases) {
         const auto reward = Balance::minigame_reward(c.score, c.max_score, c.plays_today);

@@ -56,9 +56,9 @@ TEST(ParseJson, AValueTheLibraryCannotHoldReadsAsNullAndSpoilsNothingElse) {
     // Mending never makes a broken text whole.
     // Nor a broken text inside a spoiled one: a bad escape or a bare control character still
     // refuses it, before or after the bad byte.
-    for (const char* text : {R"({"a": 1e400,})", R"({"a": "\ud800)", R"([1e400 1])", "[1e400e5]", "[01e400]",
-                             "[1.e400]", "[-1e400.5]", "[\"\xff\\x\"]", "[\"\xff\t\"]", "[\"\t\xff\"]",
-                             "[\"\xff\\u12\"]", "[\"\xff\n\"]", "[\"\\ud800\\q\"]"}) {
+    for (const char* text :
+         {R"({"a": 1e400,})", R"({"a": "\ud800)", R"([1e400 1])", "[1e400e5]", "[01e400]", "[1.e400]", "[-1e400.5]",
+          "[\"\xff\\x\"]", "[\"\xff\t\"]", "[\"\t\xff\"]", "[\"\xff\\u12\"]", "[\"\xff\n\"]", "[\"\\ud800\\q\"]"}) {
         EXPECT_FALSE(parse_json(text)) << text;
     }
 }

@@ -16,8 +16,12 @@ TEST(JsonWriter, SortsKeysAndIndentsWithTabs) {
 }
 
 TEST(JsonWriter, RoundTripsNumbersAndStrings) {
-    const Json doc{{"real", 68.0}, {"third", 1.0 / 3.0}, {"big", 1.8e9 + 0.25}, {"int", -42},
-                   {"text", "quote\" slash\\ tab\t bell\x07 é ★"}, {"null", nullptr}};
+    const Json doc{{"real", 68.0},
+                   {"third", 1.0 / 3.0},
+                   {"big", 1.8e9 + 0.25},
+                   {"int", -42},
+                   {"text", "quote\" slash\\ tab\t bell\x07 é ★"},
+                   {"null", nullptr}};
     const std::string text = write_sorted_json(doc);
     EXPECT_NE(text.find("\"real\": 68.0"), std::string::npos) << "reals keep a decimal point";
     const Json back = Json::parse(text);

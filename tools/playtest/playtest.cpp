@@ -122,7 +122,9 @@ public:
             record.opened = opened_today_;
             if (const Json* instance = services_->creatures.get_instance(starter)) {
                 record.starter_stage = get_int(*instance, "stage");
-                for (std::int64_t stage = 1; stage <= record.starter_stage && stage < static_cast<std::int64_t>(report.stage_days.size()); ++stage) {
+                for (std::int64_t stage = 1;
+                     stage <= record.starter_stage && stage < static_cast<std::int64_t>(report.stage_days.size());
+                     ++stage) {
                     if (report.stage_days[static_cast<std::size_t>(stage)] == 0) {
                         report.stage_days[static_cast<std::size_t>(stage)] = day;
                     }
@@ -237,7 +239,8 @@ private:
             if (!choices.is_array() || choices.empty()) {
                 continue;
             }
-            const Json& choice = choices[static_cast<std::size_t>(choices_.randi_mod(static_cast<std::int64_t>(choices.size())))];
+            const Json& choice =
+                choices[static_cast<std::size_t>(choices_.randi_mod(static_cast<std::int64_t>(choices.size())))];
             for (const char* key : {"coins", "gems", "dust", "tokens", "happiness"}) {
                 loot[key] = get_int(loot, key) + get_int(choice, key);
             }
@@ -260,8 +263,8 @@ private:
             for (const Json& entry : economy.entries(kind)) {
                 const std::string id = get_text(entry, "id");
                 const std::int64_t cost = get_int(entry, "cost");
-                if (cost > 0 && cost <= coins && get_int(entry, "level", 1) <= level && !economy.owns_permanent(kind, id) &&
-                    ever_in_reach_.insert(id).second) {
+                if (cost > 0 && cost <= coins && get_int(entry, "level", 1) <= level &&
+                    !economy.owns_permanent(kind, id) && ever_in_reach_.insert(id).second) {
                     ++opened_today_;
                 }
             }
@@ -315,7 +318,8 @@ private:
         for (int play = 0; play < 3; ++play) {
             const bool rush = play % 2 == 0;
             const std::int64_t max_score = rush ? 40 : 12;
-            const auto score = static_cast<std::int64_t>(std::lround(static_cast<double>(max_score) * choices_.randf_range(0.35, 0.65)));
+            const auto score = static_cast<std::int64_t>(
+                std::lround(static_cast<double>(max_score) * choices_.randf_range(0.35, 0.65)));
             game.register_minigame(rush ? "rush" : "sort", score, max_score);
             live(45.0);
         }
@@ -414,13 +418,12 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(seed),
                     report.complete_day ? std::to_string(report.complete_day).c_str() : "never",
                     static_cast<long long>(report.pulls), static_cast<long long>(report.unlocks));
-        std::printf("  coins/day: %.0f (days 1-7), %.0f (8-30), %.0f (31-%d); gems/day: %.0f, %.0f, %.0f\n",
-                    average(report.days, 0, 7, &DayRecord::coins_earned),
-                    average(report.days, 7, 30, &DayRecord::coins_earned),
-                    average(report.days, 30, report.days.size(), &DayRecord::coins_earned), days,
-                    average(report.days, 0, 7, &DayRecord::gems_earned),
-                    average(report.days, 7, 30, &DayRecord::gems_earned),
-                    average(report.days, 30, report.days.size(), &DayRecord::gems_earned));
+        std::printf(
+            "  coins/day: %.0f (days 1-7), %.0f (8-30), %.0f (31-%d); gems/day: %.0f, %.0f, %.0f\n",
+            average(report.days, 0, 7, &DayRecord::coins_earned), average(report.days, 7, 30, &DayRecord::coins_earned),
+            average(report.days, 30, report.days.size(), &DayRecord::coins_earned), days,
+            average(report.days, 0, 7, &DayRecord::gems_earned), average(report.days, 7, 30, &DayRecord::gems_earned),
+            average(report.days, 30, report.days.size(), &DayRecord::gems_earned));
         std::printf("  level on day 7: %lld, day 30: %lld, day 60: %lld\n",
                     static_cast<long long>(level_on(report.days, 7)), static_cast<long long>(level_on(report.days, 30)),
                     static_cast<long long>(level_on(report.days, 60)));
@@ -448,7 +451,8 @@ int main(int argc, char** argv) {
         std::string stages;
         for (std::size_t stage = 0; stage < report.stage_names.size(); ++stage) {
             stages += report.stage_names[stage] + " " +
-                      (report.stage_days[stage] ? "day " + std::to_string(report.stage_days[stage]) : std::string("never")) +
+                      (report.stage_days[stage] ? "day " + std::to_string(report.stage_days[stage])
+                                                : std::string("never")) +
                       (stage + 1 < report.stage_names.size() ? ", " : "");
         }
         std::printf("  starter growth: %s\n", stages.c_str());
@@ -472,8 +476,9 @@ int main(int argc, char** argv) {
         }
         with_unlock += report.unlocks > 0 ? 1 : 0;
     }
-    std::printf("all seeds: complete between day %d and day %d, %d never; a token unlock in %d of %zu; "
-                "%d of the first 14 days opened nothing in the shop\n",
-                best, worst, never, with_unlock, seeds.size(), quiet_shop_days);
+    std::printf(
+        "all seeds: complete between day %d and day %d, %d never; a token unlock in %d of %zu; "
+        "%d of the first 14 days opened nothing in the shop\n",
+        best, worst, never, with_unlock, seeds.size(), quiet_shop_days);
     return 0;
 }

@@ -12,9 +12,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Partials above this would alias against the 22 kHz limit; they are left out.
 constexpr double kHighestPartialHz = 18000.0;
 
-double one_pole_coefficient(double cutoff_hz) {
-    return 1.0 - std::exp(-kTwoPi * cutoff_hz / kSampleRate);
-}
+double one_pole_coefficient(double cutoff_hz) { return 1.0 - std::exp(-kTwoPi * cutoff_hz / kSampleRate); }
 
 double pitch_at(const Tone& tone, double t) {
     double f = tone.freq;
@@ -124,8 +122,7 @@ void fade_edges(Samples& samples, double fade_in, double fade_out) {
     const auto out_frames = static_cast<std::size_t>(frames_for(fade_out));
     const std::size_t n = samples.size();
     for (std::size_t i = 0; i < in_frames && i < n; ++i) {
-        samples[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) /
-                                           static_cast<double>(in_frames));
+        samples[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(in_frames));
     }
     for (std::size_t i = 0; i < out_frames && i < n; ++i) {
         // i counts back from the last sample, which ends at exactly zero.

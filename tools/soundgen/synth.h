@@ -39,11 +39,11 @@ struct Partial {
 // A pitched note. The envelope rises over `attack`, decays exponentially with time
 // constant `decay` (0 holds), and always falls to exactly zero over the last `release`.
 struct Tone {
-    double start = 0.0;      // seconds into the sound
-    double length = 0.2;     // seconds until silent
-    double freq = 440.0;     // Hz at the start
-    double end_freq = 0.0;   // Hz the pitch moves to; 0 keeps `freq`
-    double glide = 0.0;      // time constant of the pitch move; 0 moves evenly over the length
+    double start = 0.0;     // seconds into the sound
+    double length = 0.2;    // seconds until silent
+    double freq = 440.0;    // Hz at the start
+    double end_freq = 0.0;  // Hz the pitch moves to; 0 keeps `freq`
+    double glide = 0.0;     // time constant of the pitch move; 0 moves evenly over the length
     double attack = 0.005;
     double decay = 0.0;
     double release = 0.02;

@@ -20,8 +20,7 @@ void put_u32(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-bool write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
-               int sample_rate) {
+bool write_wav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int sample_rate) {
     constexpr std::uint32_t kChannels = 1;
     constexpr std::uint32_t kBytesPerSample = 2;
     const auto data_bytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);

@@ -49,10 +49,10 @@ struct RoundedBox {
 // same box laid again at another whole-pixel place has the same coverage, so a box painted
 // part by part, frame after frame, needs no root per pixel.
 struct RoundedEdges {
-    PixelRect reach;                    // where the box was when worked out
-    std::vector<DiscRow> rows;          // per row of the reach, counted from reach.x
-    std::vector<std::uint32_t> first;   // per row, where its edge coverage starts in `cover`
-    std::vector<std::uint8_t> cover;    // the left edge's pixels, then the right edge's
+    PixelRect reach;                   // where the box was when worked out
+    std::vector<DiscRow> rows;         // per row of the reach, counted from reach.x
+    std::vector<std::uint32_t> first;  // per row, where its edge coverage starts in `cover`
+    std::vector<std::uint8_t> cover;   // the left edge's pixels, then the right edge's
 
     static RoundedEdges of(const RoundedBox& shape);
     // How much bigger it is than its shape's few numbers.
@@ -91,7 +91,7 @@ private:
     PixelRect box_;
     int stride_ = 0;
     std::vector<std::uint8_t> cells_;
-    std::vector<float> area_;  // a polygon's signed area per pixel, summed along each row
+    std::vector<float> area_;                   // a polygon's signed area per pixel, summed along each row
     std::vector<std::pair<int, int>> reached_;  // per row, the first and last cell of area_ an edge reached
 };
 

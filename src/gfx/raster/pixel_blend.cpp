@@ -46,8 +46,7 @@ RowPattern pattern_of(std::uint32_t pixel) {
 // Whether the machine has AVX2, for the loops written for it, and they are not switched off.
 bool has_wide_vectors() {
 #ifdef VELLORAN_AVX2
-    static const bool avx2 =
-        __builtin_cpu_supports("avx2") && raster_path_from_environment() != RasterPath::portable;
+    static const bool avx2 = __builtin_cpu_supports("avx2") && raster_path_from_environment() != RasterPath::portable;
     return avx2;
 #else
     return false;
@@ -107,8 +106,7 @@ void over_row(std::uint8_t* __restrict row, int bytes, const std::uint8_t* __res
     if (has_wide_vectors()) i = over_row_avx2(row, bytes, pattern, keep);
 #endif
     for (; i + 16 <= bytes; i += 16)
-        for (int j = 0; j < 16; ++j)
-            row[i + j] = static_cast<std::uint8_t>(pattern[j] + times(row[i + j], keep));
+        for (int j = 0; j < 16; ++j) row[i + j] = static_cast<std::uint8_t>(pattern[j] + times(row[i + j], keep));
     for (; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(pattern[i % 4] + times(row[i], keep));
 }
 
@@ -135,10 +133,8 @@ inline void over_one(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel) {
 // One pixel laid on with any coverage m.
 inline void over_covered(std::uint8_t* p, std::uint8_t m, std::uint32_t pixel, std::uint8_t sa) {
     if (m == 0) return;
-    if (m == 255 && sa == 255)
-        std::memcpy(p, &pixel, 4);
-    else
-        over_one(p, m, pixel);
+    if (m == 255 && sa == 255) std::memcpy(p, &pixel, 4);
+    else over_one(p, m, pixel);
 }
 
 #ifdef VELLORAN_AVX2
@@ -151,8 +147,8 @@ __attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
 // Eight pixels laid on with the arithmetic of Pixman's own masked blend (which does four
 // at a time): each channel widened to sixteen bits, multiplied and rounded as times() does.
 // A pixel the mask leaves out comes back as it was.
-__attribute__((target("avx2"))) inline void mask_eight_avx2(std::uint8_t* row, const std::uint8_t* mask,
-                                                            __m256i colour, __m256i alpha) {
+__attribute__((target("avx2"))) inline void mask_eight_avx2(std::uint8_t* row, const std::uint8_t* mask, __m256i colour,
+                                                            __m256i alpha) {
     const __m256i full = _mm256_set1_epi16(255);
     const __m128i m = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask));
     const __m128i pairs = _mm_unpacklo_epi8(m, m);
@@ -238,8 +234,8 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
         std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
         const auto edge = [&](int from, int to, std::size_t first_edge) {
             for (int x = std::max(from, box.x); x < std::min(to, box.right()); ++x) {
-                const std::uint8_t m =
-                    level_row ? level_edges[first_edge + static_cast<std::size_t>(x - from)] : shape.cover(x, y);
+                const std::uint8_t m = level_row ? level_edges[first_edge + static_cast<std::size_t>(x - from)]
+                                                 : shape.cover(x, y);
                 if (m != 0) over_one(line + 4 * x, m, pixel);
             }
         };

@@ -112,8 +112,8 @@ const TextPicture* TextPictures::picture_for(TextLayout& layout, double sx, doub
     const double fx = x - std::floor(x);
     const double fy = y - std::floor(y);
     const bool current = held->version == layout.rebuild_count();
-    const bool same =
-        current && held->scale_x == sx && held->scale_y == sy && held->fraction_x == fx && held->fraction_y == fy;
+    const bool same = current && held->scale_x == sx && held->scale_y == sy && held->fraction_x == fx &&
+                      held->fraction_y == fy;
     if (same && held->picture != nullptr) return held->picture.get();
     // Text that moves every frame would need a new picture each time: it is drawn directly until
     // it has kept still for a frame.
@@ -129,7 +129,7 @@ const TextPicture* TextPictures::picture_for(TextLayout& layout, double sx, doub
 }
 
 std::shared_ptr<TextPicture> TextPictures::_shared_picture(TextLayout& layout, double sx, double sy, double fx,
-                                                          double fy) {
+                                                           double fy) {
     std::string key = picture_key(layout, sx, sy, fx, fy);
     if (const auto* kept = shared_.find(key)) return *kept;
     std::shared_ptr<TextPicture> made = make_picture(layout, sx, sy, fx, fy);

@@ -49,7 +49,8 @@ public:
     std::size_t shared_count() const { return shared_.size(); }
 
 private:
-    std::shared_ptr<TextPicture> _shared_picture(TextLayout& layout, double scale_x, double scale_y, double x, double y);
+    std::shared_ptr<TextPicture> _shared_picture(TextLayout& layout, double scale_x, double scale_y, double x,
+                                                 double y);
 
     // Bounds on the pictures kept for sharing: past them, the least recently used go.
     PictureCache<std::string, std::shared_ptr<TextPicture>> shared_{32u << 20, 1024};

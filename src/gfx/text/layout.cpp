@@ -48,8 +48,7 @@ char32_t decode(std::string_view s, std::size_t at, std::size_t& length) {
 // skin tones. (A grapheme is a character and these.)
 bool joins_previous(char32_t c) {
     if (c < 0x300) return false;
-    if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-        (c >= 0xE0100 && c <= 0xE01EF))
+    if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF))
         return true;
     const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
     return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
@@ -165,8 +164,7 @@ std::vector<Unit> units_of(std::string_view text, std::size_t from, std::size_t 
         const char32_t c = decode(text, at, length);
         if (units.empty() || !(after_joiner || joins_previous(c)))
             units.push_back({at, at + length, 0.0, is_white(c), false});
-        else
-            units.back().end = at + length;
+        else units.back().end = at + length;
         after_joiner = c == 0x200D;
         at += length;
     }
@@ -297,8 +295,8 @@ Layout::Layout(const FontSet& fonts, const LayoutRequest& request) : size_(reque
             std::size_t cut = paragraph;
             while (true) {
                 cut = kept > 0 ? units[kept - 1].end : paragraph;
-                const auto end_glyph = std::partition_point(
-                    shaped.begin(), shaped.end(), [cut](const ShapedGlyph& g) { return g.cluster < cut; });
+                const auto end_glyph = std::partition_point(shaped.begin(), shaped.end(),
+                                                            [cut](const ShapedGlyph& g) { return g.cluster < cut; });
                 if (end_glyph == shaped.end() || end_glyph->cluster == cut) {
                     line.assign(shaped.begin(), end_glyph);
                     break;
@@ -379,7 +377,8 @@ double Layout::x_of(std::size_t index) const {
     if (lines_.empty()) return 0.0;
     std::size_t which = lines_.size() - 1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (index < lines_[i].end || (index == lines_[i].end && (i + 1 == lines_.size() || index < lines_[i + 1].start))) {
+        if (index < lines_[i].end ||
+            (index == lines_[i].end && (i + 1 == lines_.size() || index < lines_[i + 1].start))) {
             which = i;
             break;
         }

@@ -35,8 +35,8 @@ bool read_wav_as_mono16(const std::filesystem::path& path, Pcm16& out, std::stri
         return false;
     }
     SDL_AudioCVT cvt;
-    const int conversion = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq,
-                                             AUDIO_S16SYS, 1, layout.freq);
+    const int conversion = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, 1,
+                                             layout.freq);
     if (conversion < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(raw);
@@ -80,10 +80,9 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open(ErrorLog& log, const 
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::create_loopback(ErrorLog& log, int rate) {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-    const auto open_loopback =
-        extension_function<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
-    const auto format_supported =
-        extension_function<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
+    const auto open_loopback = extension_function<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
+    const auto format_supported = extension_function<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        "alcIsRenderFormatSupportedSOFT");
     const auto render_samples = extension_function<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT");
     if (open_loopback == nullptr || format_supported == nullptr || render_samples == nullptr) {
         return nullptr;
@@ -94,21 +93,19 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::create_loopback(ErrorLog& 
         alcCloseDevice(device);
         return nullptr;
     }
-    const ALCint attributes[] = {
-        ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-        ALC_FREQUENCY, rate,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, rate,
 #ifdef ALC_OUTPUT_LIMITER_SOFT
-        // Rendered levels are measured; a limiter would bend them.
-        ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                                 // Rendered levels are measured; a limiter would bend them.
+                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
 #endif
-        0};
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenAlAudioDevice>(
-        new OpenAlAudioDevice(log, device, context, render_samples));
+    return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(log, device, context, render_samples));
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
@@ -155,8 +152,7 @@ SoundId OpenAlAudioDevice::load_wav(const std::filesystem::path& path) {
         log_.error("Cannot make an OpenAL buffer for " + path.string());
         return kNoSound;
     }
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.bytes.data(), static_cast<ALsizei>(pcm.bytes.size()),
-                 pcm.rate);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.bytes.data(), static_cast<ALsizei>(pcm.bytes.size()), pcm.rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         log_.error("OpenAL refused the samples of " + path.string());

@@ -47,8 +47,7 @@ private:
         bool looping;
     };
 
-    OpenAlAudioDevice(ErrorLog& log, ALCdevice* device, ALCcontext* context,
-                      LPALCRENDERSAMPLESSOFT render_samples);
+    OpenAlAudioDevice(ErrorLog& log, ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render_samples);
     // OpenAL calls act on the current context; several devices may exist at once.
     void _make_current() const;
     const Sound* _find_sound(SoundId sound) const;
