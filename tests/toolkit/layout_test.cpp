@@ -212,8 +212,6 @@ TEST_F(LayoutTest, ParentKindQueries) {
     EXPECT_EQ(label.ancestor_of_type<Widget>(), &row);
 }
 
-}  // namespace
-
 // A widget sized before it joined a tree had no fonts to measure with: joining must not keep
 // that measure (a food chip built off the tree was laid out as wide as its margins).
 TEST_F(LayoutTest, AWidgetMeasuredOffTheTreeIsMeasuredAgainWhenItJoins) {
@@ -229,5 +227,7 @@ TEST_F(LayoutTest, AWidgetMeasuredOffTheTreeIsMeasuredAgainWhenItJoins) {
     EXPECT_EQ(placed.rect().w, placed.minimum_size().w);
     EXPECT_FALSE(placed.is_text_ellipsized());
 }
+
+}  // namespace
 
 }  // namespace velloran::tk

@@ -26,7 +26,7 @@ constexpr int kRepaintShades = 6;
 // Pixels painted frame after frame through paint_changes with one raster path, and the same
 // tree painted whole to compare against.
 struct KeptPicture {
-    KeptPicture(int w, int h, double scale, RasterPath path) : width(w), height(h), scale(scale), path(path) {
+    KeptPicture(int w, int h, double at_scale, RasterPath raster) : width(w), height(h), scale(at_scale), path(raster) {
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
@@ -176,8 +176,9 @@ TEST_P(ScrollMoveTest, AScrollThatMovesPixelsGivesTheWholePicture) {
         kept.paint(scene.tree);
         EXPECT_TRUE(kept.matches_whole(scene.tree)) << "scrolled to " << offset << " (" << scene.area->scroll() << ")";
         const double pixels = scene.area->scroll() * c.scale;
-        if (scene.area->scroll() < scene.area->max_scroll())
+        if (scene.area->scroll() < scene.area->max_scroll()) {
             EXPECT_NEAR(pixels, std::round(pixels), 1e-9) << "the offset keeps to whole pixels";
+        }
         if (scene.tree.moved_pixel_count() > moved_before) ++moves;
         moved_before = scene.tree.moved_pixel_count();
     }
