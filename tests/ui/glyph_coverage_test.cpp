@@ -8,12 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "game_texts.h"
 #include "gfx/text/font_set.h"
 #include "gfx/text/layout.h"
-#include "screen_harness.h"
-#include "gfx/recording_canvas.h"
-#include "ui/screens.h"
-#include "utilities/json_rules.h"
 
 namespace velloran::ui {
 namespace {
@@ -28,12 +25,6 @@ std::size_t missing_in(const gfx::text::FontSet& fonts, const std::string& text)
         missing += gfx::text::Layout(fonts, request).missing_glyphs();
     }
     return missing;
-}
-
-void collect_strings(const Json& value, std::set<std::string>& out) {
-    if (value.is_string()) out.insert(value.get<std::string>());
-    if (value.is_structured())
-        for (const Json& item : value) collect_strings(item, out);
 }
 
 // The non-ASCII characters in a source file: written out in UTF-8 or as \uXXXX escapes.
@@ -63,24 +54,10 @@ void collect_characters(const std::string& source, std::set<std::string>& out) {
 
 TEST(GlyphCoverage, EveryTextTheGameShowsHasItsGlyphs) {
     const auto fonts = gfx::text::FontSet::game_fonts();
-    std::set<std::string> texts;
-    // What every screen of the table draws.
-    testing::ScreenHarness harness;
-    for (const ScreenEntry& entry : screen_table()) {
-        harness.show(entry.name);
-        harness.step();
-        tk::RecordingCanvas canvas;
-        harness.tree.draw(canvas);
-        for (const tk::DrawRecord* record : canvas.find(tk::DrawOp::text)) texts.insert(record->text);
-        for (const std::string& text : harness.visible_texts()) texts.insert(text);
-    }
+    std::set<std::string> texts = screen_texts();
     ASSERT_GT(texts.size(), 100u);
     // Names, descriptions and stories from the data files, and every printable ASCII character.
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(VELLORAN_SOURCE_DIR) / "data")) {
-        if (file.path().extension() != ".json") continue;
-        std::ifstream in(file.path());
-        collect_strings(Json::parse(in), texts);
-    }
+    texts.merge(data_texts());
     for (char c = ' '; c <= '~'; ++c) texts.insert(std::string(1, c));
     // Characters the code writes into texts in states the screens above do not reach.
     std::set<std::string> characters;

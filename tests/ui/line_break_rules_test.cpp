@@ -2,17 +2,12 @@
 // text the game shows, and over the cases those rules are about, both must agree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "gfx/recording_canvas.h"
+#include "game_texts.h"
 #include "gfx/text/line_breaks.h"
-#include "screen_harness.h"
-#include "ui/screens.h"
-#include "utilities/json_rules.h"
 
 namespace velloran::ui {
 namespace {
@@ -41,12 +36,6 @@ void expect_same(const std::string& text) {
     const auto reference = marks(text, false);
     const auto rules = marks(text, true);
     EXPECT_EQ(shown(text, rules), shown(text, reference)) << "in \"" << text << '"';
-}
-
-void collect_strings(const Json& value, std::set<std::string>& out) {
-    if (value.is_string()) out.insert(value.get<std::string>());
-    if (value.is_structured())
-        for (const Json& item : value) collect_strings(item, out);
 }
 
 TEST(LineBreakRules, AgreeWithUnicodeRulesOnHardCases) {
@@ -97,21 +86,8 @@ TEST(LineBreakRules, AgreeWithUnicodeRulesOnHardCases) {
 
 TEST(LineBreakRules, AgreeWithUnicodeRulesOnEveryGameText) {
     if (!gfx::text::line_breaks_by_unibreak()) GTEST_SKIP() << "built without libunibreak";
-    std::set<std::string> texts;
-    testing::ScreenHarness harness;
-    for (const ScreenEntry& entry : screen_table()) {
-        harness.show(entry.name);
-        harness.step();
-        tk::RecordingCanvas canvas;
-        harness.tree.draw(canvas);
-        for (const tk::DrawRecord* record : canvas.find(tk::DrawOp::text)) texts.insert(record->text);
-        for (const std::string& text : harness.visible_texts()) texts.insert(text);
-    }
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(VELLORAN_SOURCE_DIR) / "data")) {
-        if (file.path().extension() != ".json") continue;
-        std::ifstream in(file.path());
-        collect_strings(Json::parse(in), texts);
-    }
+    std::set<std::string> texts = screen_texts();
+    texts.merge(data_texts());
     ASSERT_GT(texts.size(), 100u);
     for (const std::string& text : texts) expect_same(text);
 }
