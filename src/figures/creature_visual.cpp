@@ -102,23 +102,26 @@ std::optional<FigureState> CreatureVisual::_live_state() const {
     return use_live_ ? services_.creatures.figure_state(creature_id_) : std::nullopt;
 }
 
-int CreatureVisual::resolved_stage() {
-    const std::optional<FigureState> live = _live_state();
+int CreatureVisual::resolved_stage() { return _stage_of(_live_state()); }
+
+std::string CreatureVisual::resolved_form() { return _form_of(_live_state()); }
+
+std::string CreatureVisual::resolved_mood() { return _mood_of(_live_state()); }
+
+int CreatureVisual::_stage_of(const std::optional<FigureState>& live) const {
     if (!live) return preview_stage_;
     constexpr auto lo = static_cast<std::int64_t>(std::numeric_limits<int>::min());
     constexpr auto hi = static_cast<std::int64_t>(std::numeric_limits<int>::max());
     return static_cast<int>(std::clamp(live->stage, lo, hi));
 }
 
-std::string CreatureVisual::resolved_form() {
-    const std::optional<FigureState> live = _live_state();
+std::string CreatureVisual::_form_of(const std::optional<FigureState>& live) const {
     return live ? live->variant : preview_variant_;
 }
 
-std::string CreatureVisual::resolved_mood() {
+std::string CreatureVisual::_mood_of(const std::optional<FigureState>& live) const {
     if (!mood_override_.empty()) return mood_override_;
     if (!use_live_) return "happy";
-    const std::optional<FigureState> live = _live_state();
     return live ? live->mood : "idle";
 }
 
@@ -184,10 +187,12 @@ Vec2 CreatureVisual::reaction_scale() const {
 }
 
 Vec2 CreatureVisual::figure_scale() {
-    const double base = stage_scale(resolved_stage()) * sprite_scale_;
+    // The creature's record is read once: it is looked up afresh each time.
+    const std::optional<FigureState> live = _live_state();
+    const double base = stage_scale(_stage_of(live)) * sprite_scale_;
     const Vec2 reaction = reaction_scale();
     Vec2 scale{base * reaction.x, base * reaction.y};
-    const std::string form = resolved_form();
+    const std::string form = _form_of(live);
     if (form == "cozy") {
         scale.x *= 1.04;
         scale.y *= 1.08;
@@ -285,12 +290,12 @@ bool CreatureVisual::_settled(const tk::Affine& m) {
 }
 
 CreatureVisual::Look CreatureVisual::_look() {
-    Look look;
-    look.stage = resolved_stage();
-    look.form = resolved_form();
-    look.mood = resolved_mood();
-    look.palette = _palette_for(look.form, look.mood);
     const std::optional<FigureState> live = _live_state();
+    Look look;
+    look.stage = _stage_of(live);
+    look.form = _form_of(live);
+    look.mood = _mood_of(live);
+    look.palette = _palette_for(look.form, look.mood);
     if (live && !silhouette_) look.accessory = live->accessory;
     return look;
 }

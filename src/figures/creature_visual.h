@@ -150,6 +150,9 @@ private:
     Palette _palette_for(const std::string& form, const std::string& mood) const;
     // The owned creature's look as stored; nothing for a preview or a creature not owned.
     std::optional<FigureState> _live_state() const;
+    int _stage_of(const std::optional<FigureState>& live) const;
+    std::string _form_of(const std::optional<FigureState>& live) const;
+    std::string _mood_of(const std::optional<FigureState>& live) const;
     tk::Vec2 _box_origin() const;
     Look _look();
     // Whether the figure stands on the screen as it did when last drawn: the same scale and

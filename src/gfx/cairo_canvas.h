@@ -160,6 +160,8 @@ private:
         double origin_y = 0.0;
         int width = 0;
         int height = 0;
+        // Where it is clear and where opaque, for laying it straight onto the pixels.
+        PictureRows rows;
     };
     PictureCache<PictureKey, SharedPicture, PictureKeyHash> shared_;
     // A box's edges are kept once it comes back, like a box's picture.

@@ -896,8 +896,11 @@ bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(C
             }
             cairo_destroy(image_cr);
             cairo_surface_flush(surface);
+            picture.rows = PictureRows::of({cairo_image_surface_get_data(surface),
+                                            cairo_image_surface_get_stride(surface), picture.width, picture.height});
             picture.surface.reset(surface);
-            bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
+            bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4 +
+                    picture.rows.rows.size() * sizeof(PictureRows::Row);
         }
         kept = shared_.insert(key, std::move(picture), bytes);
         if (kept == nullptr) {
@@ -909,6 +912,18 @@ bool CairoCanvas::draw_shared(const SharedLook& look, const std::function<void(C
     // The origin now stands at the same fraction of a pixel as when the picture was made.
     const double left = std::round(m.x0 - kept->origin_x);
     const double top = std::round(m.y0 - kept->origin_y);
+    const PixelRect reach{static_cast<int>(left), static_cast<int>(top), kept->width, kept->height};
+    if (_hidden(reach)) return made;
+    if (const Direct* d = _direct(); d != nullptr && d->takes(reach)) {
+        // Straight onto the pixels: its clear pixels are skipped and its opaque ones copied.
+        cairo_surface_t* surface = kept->surface.get();
+        const PixelImage picture{cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                 kept->width, kept->height};
+        lay_on_pixels(cr_, d->image, d->clip, reach, [&](const PixelRect& part) {
+            blend_picture(d->image, part, picture, kept->rows, reach.x, reach.y);
+        });
+        return made;
+    }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, kept->surface.get(), left, top);

@@ -64,7 +64,11 @@ void DrawingWidget::draw_self(Canvas& canvas) {
 }
 
 bool DrawingWidget::_draw_from_cache(Canvas& canvas) {
-    if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), false, [this](Canvas& c) { draw(c); }))
+    // An opaque drawing that stays in its rect is kept without alpha, so showing it again is
+    // a plain copy instead of a blend.
+    const bool opaque = is_opaque() && paint_margin() == Insets{};
+    if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), opaque,
+                         [this](Canvas& c) { draw(c); }))
         ++cache_builds_;
     return true;
 }

@@ -99,7 +99,8 @@ void WidgetTree::process_frame(double dt) {
     if (clock_ >= wake_at_) wake_at_ = std::numeric_limits<double>::infinity();
     // Snapshot first: callbacks may add or remove widgets while we walk.
     process_list_.clear();
-    std::vector<Widget*> stack{root_.get()};
+    std::vector<Widget*>& stack = process_stack_;
+    stack.assign(1, root_.get());
     while (!stack.empty()) {
         Widget* w = stack.back();
         stack.pop_back();

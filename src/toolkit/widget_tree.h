@@ -159,6 +159,8 @@ private:
     std::vector<WeakRef<Widget>> to_free_;
     std::vector<WeakRef<Widget>> resized_;
     std::vector<WeakRef<Widget>> process_list_;
+    // Kept between frames, as process_list_ is, so a frame's walk allocates nothing.
+    std::vector<Widget*> process_stack_;
 
     DamageRegion damage_;
     // Something may have changed look or place since the last damage check.

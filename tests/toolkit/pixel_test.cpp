@@ -121,6 +121,34 @@ TEST(CoverageMask, StrokesCoverTheirBandAndRoundEnds) {
         for (int x = 0; x < 40; ++x) EXPECT_EQ(dot.at(x, y), disc.at(x, y)) << x << "," << y;
 }
 
+// Every pixel of a stroke is the coverage its distance from the segment gives, also where
+// whole runs of a row are taken as covered without working the distance out.
+TEST(CoverageMask, StrokePixelsAreTheirDistanceFromTheSegment) {
+    struct Case {
+        Vec2 a;
+        Vec2 b;
+        double half_width;
+    };
+    for (const Case& c : {Case{{10.2, 30.0}, {70.6, 30.0}, 3.0}, Case{{40.25, 8.3}, {40.25, 61.9}, 2.5},
+                          Case{{12.0, 14.0}, {78.0, 60.0}, 4.0}, Case{{50.0, 5.0}, {55.0, 85.0}, 1.5},
+                          Case{{20.7, 70.1}, {31.2, 12.6}, 6.3}, Case{{5.5, 5.5}, {6.5, 7.0}, 9.0},
+                          Case{{80.0, 20.0}, {15.0, 24.0}, 0.55}, Case{{60.3, 90.0}, {61.0, 40.0}, 11.0}}) {
+        CoverageMask mask;
+        mask.reset({0, 0, 100, 100});
+        mask.add_capsule(c.a, c.b, c.half_width);
+        const Vec2 d{c.b.x - c.a.x, c.b.y - c.a.y};
+        const double length2 = d.x * d.x + d.y * d.y;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const Vec2 p{x + 0.5 - c.a.x, y + 0.5 - c.a.y};
+                const double t = std::clamp((p.x * d.x + p.y * d.y) / length2, 0.0, 1.0);
+                const double distance = std::hypot(p.x - t * d.x, p.y - t * d.y);
+                ASSERT_EQ(mask.at(x, y), edge_coverage(c.half_width - distance)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(CoverageMask, PolygonsCoverTheirAreaInBothWindings) {
     // A four-pointed star like a spark, a slanted quad like an ear, and a square the other
     // way round: nonzero winding fills each whole.
@@ -208,6 +236,51 @@ struct PatternImage {
 
     cairo_surface_t* surface;
 };
+
+// A picture laid straight onto the pixels equals Cairo's "over" of it: its clear, part and
+// opaque runs (with a hole in one), laid partly off the image and through part of it.
+TEST(PixelBlend, LaysAPictureOnExactlyAsCairoDoes) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+    cairo_t* paint = cairo_create(picture);
+    cairo_set_source_rgba(paint, 0.2, 0.7, 0.9, 1.0);
+    cairo_arc(paint, 17.3, 14.6, 12.2, 0.0, 2.0 * std::numbers::pi);
+    cairo_fill(paint);
+    cairo_set_source_rgba(paint, 1.0, 0.4, 0.1, 0.55);
+    cairo_rectangle(paint, 25.5, 3.25, 13.0, 9.5);
+    cairo_fill(paint);
+    // Rows little wider than a step of eight, whose edges lie within one step: a small disc.
+    cairo_set_source_rgba(paint, 0.9, 0.9, 0.3, 1.0);
+    cairo_arc(paint, 33.4, 23.7, 4.6, 0.0, 2.0 * std::numbers::pi);
+    cairo_fill(paint);
+    cairo_set_operator(paint, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(paint, 14.0, 12.0, 3.0, 4.0);
+    cairo_fill(paint);
+    cairo_destroy(paint);
+    cairo_surface_flush(picture);
+    const PixelImage pixels{cairo_image_surface_get_data(picture), cairo_image_surface_get_stride(picture), 40, 30};
+    const PictureRows rows = PictureRows::of(pixels);
+    struct Case {
+        int left;
+        int top;
+        PixelRect box;
+    };
+    for (const Case& c : {Case{5, 7, {5, 7, 40, 30}}, Case{-6, -4, {0, 0, 34, 26}}, Case{30, 20, {33, 22, 20, 9}},
+                          Case{12, 3, {20, 10, 6, 30}}}) {
+        for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+            PatternImage ours(64, 48, format);
+            PatternImage cairos(64, 48, format);
+            blend_picture(ours.pixels(), c.box.intersected(ours.pixels().bounds()), pixels, rows, c.left, c.top);
+            cairo_surface_mark_dirty(ours.surface);
+            cairo_t* cr = cairo_create(cairos.surface);
+            cairo_set_source_surface(cr, picture, c.left, c.top);
+            cairo_rectangle(cr, c.box.x, c.box.y, c.box.w, c.box.h);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            EXPECT_EQ(ours.difference(cairos), 0) << c.left << "," << c.top;
+        }
+    }
+    cairo_surface_destroy(picture);
+}
 
 // The colour laid on through the mask by Cairo itself.
 void mask_through_cairo(PatternImage& image, CoverageMask& mask, const Color& c) {

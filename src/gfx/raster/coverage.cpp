@@ -133,29 +133,26 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
     const double solid = half_width - 0.5;
     const double solid2 = solid > 0.0 ? solid * solid : -1.0;
     const double length = std::sqrt(length2);
-    // The unit normal: the band around the segment is |n . (p - a)| <= reach.
+    // The unit normal: the band around the segment is |n . (p - a)| <= r.
     const Vec2 n{-d.y / length, d.x / length};
-    const int top = std::max(box_.y, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-    const int bottom = std::min(box_.bottom(), static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
-    for (int y = top; y < bottom; ++y) {
-        const double py = y + 0.5;
-        // The row meets the capsule, a convex shape, in one interval: the hull of where it
-        // meets the two end discs and the band between them.
+    // Where row py meets the capsule grown or shrunk to radius r, a convex shape, in one
+    // interval: the hull of where it meets the two end discs and the band between them.
+    const auto row_span = [&](double py, double r) {
         double lo = std::numeric_limits<double>::infinity();
         double hi = -lo;
         for (const Vec2& end : {a, b}) {
             const double ey = py - end.y;
-            if (ey * ey < reach * reach) {
-                const double half = std::sqrt(reach * reach - ey * ey);
+            if (ey * ey < r * r) {
+                const double half = std::sqrt(r * r - ey * ey);
                 lo = std::min(lo, end.x - half);
                 hi = std::max(hi, end.x + half);
             }
         }
         if (std::abs(n.x) > 1e-9 && std::abs(d.x) > 1e-9) {
-            // Band: n.x * x in [-reach, reach] - n.y * (py - a.y) + n.x * a.x.
+            // Band: n.x * x in [-r, r] - n.y * (py - a.y) + n.x * a.x.
             const double base = n.x * a.x - n.y * (py - a.y);
-            double band_lo = (base - reach) / n.x;
-            double band_hi = (base + reach) / n.x;
+            double band_lo = (base - r) / n.x;
+            double band_hi = (base + r) / n.x;
             if (band_lo > band_hi) std::swap(band_lo, band_hi);
             // Between the ends: d . (p - a) in [0, length2].
             const double along = a.x * d.x - d.y * (py - a.y);
@@ -170,21 +167,21 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
             }
         } else if (std::abs(n.x) <= 1e-9) {
             // A horizontal segment: the band is the rows near it, between the ends.
-            if (std::abs(py - a.y) < reach) {
+            if (std::abs(py - a.y) < r) {
                 lo = std::min(lo, std::min(a.x, b.x));
                 hi = std::max(hi, std::max(a.x, b.x));
             }
         } else {
             // A vertical segment: between the ends, the columns near it.
             if (py >= std::min(a.y, b.y) && py <= std::max(a.y, b.y)) {
-                lo = std::min(lo, a.x - reach);
-                hi = std::max(hi, a.x + reach);
+                lo = std::min(lo, a.x - r);
+                hi = std::max(hi, a.x + r);
             }
         }
-        if (!(lo < hi)) continue;
-        const int from = static_cast<int>(std::floor(lo - 0.5)) + 1;
-        const int to = static_cast<int>(std::ceil(hi - 0.5));
-        _raise_span(y, from, to, [&](int x) {
+        return std::pair{lo, hi};
+    };
+    const auto edge = [&](double py) {
+        return [&, py](int x) {
             const Vec2 p{x + 0.5 - a.x, py - a.y};
             const double t = std::clamp((p.x * d.x + p.y * d.y) / length2, 0.0, 1.0);
             const double ex = p.x - t * d.x;
@@ -192,7 +189,30 @@ void CoverageMask::add_capsule(Vec2 a, Vec2 b, double half_width) {
             const double e2 = ex * ex + ey * ey;
             if (e2 <= solid2) return std::uint8_t{255};
             return edge_coverage(half_width - std::sqrt(e2));
-        });
+        };
+    };
+    const int top = std::max(box_.y, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+    const int bottom = std::min(box_.bottom(), static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+    for (int y = top; y < bottom; ++y) {
+        const double py = y + 0.5;
+        const auto [lo, hi] = row_span(py, reach);
+        if (!(lo < hi)) continue;
+        const int from = static_cast<int>(std::floor(lo - 0.5)) + 1;
+        const int to = static_cast<int>(std::ceil(hi - 0.5));
+        // The pixels whose centres lie well inside, a little short of the solid reach so
+        // that rounding never calls one solid that the distance would not: covered whole.
+        int solid_from = to;
+        int solid_to = to;
+        if (solid > 0.05) {
+            const auto [slo, shi] = row_span(py, solid - 0.05);
+            if (slo < shi) {
+                solid_from = std::clamp(static_cast<int>(std::ceil(slo - 0.5)), from, to);
+                solid_to = std::clamp(static_cast<int>(std::floor(shi - 0.5)) + 1, solid_from, to);
+            }
+        }
+        _raise_span(y, from, solid_from, edge(py));
+        _raise_span(y, solid_from, solid_to, [](int) { return std::uint8_t{255}; });
+        _raise_span(y, solid_to, to, edge(py));
     }
 }
 

@@ -189,6 +189,69 @@ __attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std:
 }
 #endif
 
+// One premultiplied pixel of a picture laid over one of the row.
+inline void over_pixel(std::uint8_t* p, const std::uint8_t* source) {
+    std::uint32_t over = 0;
+    std::memcpy(&over, source, 4);
+    if (over == 0) return;
+    if (const std::uint8_t sa = alpha_of(over); sa != 255) {
+        std::uint32_t under = 0;
+        std::memcpy(&under, p, 4);
+        over += times_each(under, 255 - sa);
+    }
+    std::memcpy(p, &over, 4);
+}
+
+#ifdef VELLORAN_AVX2
+// Eight pixels of a picture laid over eight of the row: each channel plus times() of the
+// channel below and 255 minus the picture's alpha.
+__attribute__((target("avx2"))) void over_picture_eight_avx2(std::uint8_t* row, const std::uint8_t* source) {
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                                            7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i zero = _mm256_setzero_si256();
+    auto* at = reinterpret_cast<__m256i*>(row);
+    const __m256i over = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+    const __m256i keep = _mm256_xor_si256(_mm256_shuffle_epi8(over, alphas), _mm256_set1_epi8(-1));
+    const __m256i under = _mm256_loadu_si256(at);
+    const __m256i lo = times16(_mm256_unpacklo_epi8(under, zero), _mm256_unpacklo_epi8(keep, zero));
+    const __m256i hi = times16(_mm256_unpackhi_epi8(under, zero), _mm256_unpackhi_epi8(keep, zero));
+    _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_packus_epi16(lo, hi), over));
+}
+#endif
+
+// Pixels [first, end) of a row with the picture's row `source` (which starts at pixel
+// `left`) laid over them. A clear or opaque pixel of the picture comes out the same however
+// often it is laid, a part one only when laid once: so steps of eight may reach on into
+// [low, high), opaque or clear pixels on either side, to take a short edge in one step.
+void over_picture_span(std::uint8_t* line, const std::uint8_t* source, int left, int first, int end, int low,
+                       int high) {
+    if (end <= first) return;
+    const auto one = [&](int x) { over_pixel(line + 4 * x, source + 4 * (x - left)); };
+#ifdef VELLORAN_AVX2
+    if (has_wide_vectors()) {
+        if (end - first < 8 && high - first >= 8) {
+            over_picture_eight_avx2(line + 4 * first, source + 4 * (first - left));
+            return;
+        }
+        if (end - first < 8 && end - low >= 8) {
+            over_picture_eight_avx2(line + 4 * (end - 8), source + 4 * (end - 8 - left));
+            return;
+        }
+        int x = first;
+        for (; x + 8 <= end; x += 8) over_picture_eight_avx2(line + 4 * x, source + 4 * (x - left));
+        if (x < end && high - x >= 8) {
+            over_picture_eight_avx2(line + 4 * x, source + 4 * (x - left));
+            return;
+        }
+        for (; x < end; ++x) one(x);
+        return;
+    }
+#endif
+    (void)low;
+    (void)high;
+    for (int x = first; x < end; ++x) one(x);
+}
+
 }  // namespace
 
 std::uint32_t premultiplied_pixel(Color color) {
@@ -281,6 +344,66 @@ void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const Ro
             }
         }
         edge(row.solid_to, row.to, cover + (row.solid_from - row.from));
+    }
+}
+
+PictureRows PictureRows::of(const PixelImage& picture) {
+    PictureRows out;
+    out.rows.resize(static_cast<std::size_t>(std::max(0, picture.height)));
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* line = picture.data + static_cast<std::ptrdiff_t>(y) * picture.stride;
+        const auto pixel_at = [line](int x) {
+            std::uint32_t p = 0;
+            std::memcpy(&p, line + 4 * x, 4);
+            return p;
+        };
+        Row& row = out.rows[static_cast<std::size_t>(y)];
+        int from = 0;
+        while (from < picture.width && pixel_at(from) == 0) ++from;
+        int to = picture.width;
+        while (to > from && pixel_at(to - 1) == 0) --to;
+        row.from = from;
+        row.to = to;
+        row.solid_from = row.solid_to = from;
+        for (int x = from; x < to;) {
+            if (alpha_of(pixel_at(x)) != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < to && alpha_of(pixel_at(end)) == 255) ++end;
+            if (end - x > row.solid_to - row.solid_from) {
+                row.solid_from = x;
+                row.solid_to = end;
+            }
+            x = end;
+        }
+    }
+    return out;
+}
+
+void blend_picture(const PixelImage& image, const PixelRect& box, const PixelImage& picture, const PictureRows& rows,
+                   int left, int top) {
+    if (box.empty()) return;
+    const int count = static_cast<int>(rows.rows.size());
+    for (int y = std::max(box.y, top); y < std::min(box.bottom(), top + count); ++y) {
+        const PictureRows::Row& row = rows.rows[static_cast<std::size_t>(y - top)];
+        std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
+        const std::uint8_t* source = picture.data + static_cast<std::ptrdiff_t>(y - top) * picture.stride;
+        // In the box: the part pixels before and after the opaque run, and that run.
+        const int from = std::max(row.from + left, box.x);
+        const int to = std::min(row.to + left, box.right());
+        if (to <= from) continue;
+        const int solid_from = std::clamp(row.solid_from + left, from, to);
+        const int solid_to = std::clamp(row.solid_to + left, solid_from, to);
+        // Steps at the edges may reach into the opaque run, never past the row's pixels
+        // that are not clear (nor out of the box).
+        over_picture_span(line, source, left, from, solid_from, from, solid_to);
+        over_picture_span(line, source, left, solid_to, to, solid_from, to);
+        if (solid_to > solid_from) {
+            std::memcpy(line + 4 * solid_from, source + 4 * (solid_from - left),
+                        4 * static_cast<std::size_t>(solid_to - solid_from));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // vectors, for text.
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/color.h"
 #include "gfx/raster/coverage.h"
@@ -39,6 +40,25 @@ void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const Ro
 // bytes from row to row.
 void blend_mask(const PixelImage& image, const PixelRect& box, const std::uint8_t* mask, int mask_stride,
                 std::uint32_t pixel);
+// A premultiplied picture's rows sorted by what shows, so laying it skips its clear pixels
+// and copies its opaque ones: per row the pixels [from, to) that are not clear, and in them
+// the longest run [solid_from, solid_to) of opaque ones.
+struct PictureRows {
+    struct Row {
+        int from = 0;
+        int solid_from = 0;
+        int solid_to = 0;
+        int to = 0;
+    };
+    std::vector<Row> rows;
+
+    static PictureRows of(const PixelImage& picture);
+};
+// Lays `picture` (premultiplied, sorted by `rows`), its top-left pixel at (left, top), over
+// the pixels of `box` (which must lie inside the image): what Cairo's "over" of the picture
+// gives, pixel for pixel.
+void blend_picture(const PixelImage& image, const PixelRect& box, const PixelImage& picture, const PictureRows& rows,
+                   int left, int top);
 // Whether blend_mask beats Pixman's own masked blend here: it needs wide vectors (AVX2) to.
 // Also true with the portable loops forced, so that they are the ones tested.
 bool blend_mask_is_fast();
