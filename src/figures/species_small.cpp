@@ -18,18 +18,22 @@ using tk::Vec2;
 
 void CreatureVisual::_pipbit(FigureParts& parts, const Look& look) const {
     const Palette& p = look.palette;
-    const double sway = std::sin(4 * motion_t()) * 6;
-    // Rims first, the body's before the stalk's: rims are all one colour, so their order
-    // shows nowhere. The stalk and its ball sway clear of the body, so the body's rim goes
-    // into the body's picture.
-    _rim_ball(parts.still(0, StillJoin::with_next), look, {0, 16}, 50);
-    tk::Canvas& m = parts.moving();
+    // The stalk sways in half-unit steps, finer than the eye follows at the figure's rate,
+    // so each of its few poses is kept as a picture of its own.
+    const int sway_step = static_cast<int>(std::lround(std::sin(4 * motion_t()) * 12));
+    const double sway = sway_step / 2.0;
+    // The stalk and its ball sway clear of the body: drawn first, they look the same as
+    // drawn after it, and the body's rim goes into the body's picture.
+    tk::Canvas& stalk = parts.still(sway_step + 12);
     // The stalk's light rim keeps the ball from seeming to float on a dark wall.
-    _rim_line(m, look, {0, -52}, {sway, -92}, 6);
-    _rim_ball(m, look, {sway, -96}, 10);
-    m.line({0, -52}, {sway, -92}, 6, p.outline);
-    _ball(m, look, {sway, -96}, 10, p.accent);
+    _rim_line(stalk, look, {0, -52}, {sway, -92}, 6);
+    _rim_ball(stalk, look, {sway, -96}, 10);
+    stalk.line({0, -52}, {sway, -92}, 6, p.outline);
+    _ball(stalk, look, {sway, -96}, 10, p.accent);
+    // Nothing moves between the two: this ends the stalk's picture.
+    parts.moving();
     tk::Canvas& c = parts.still();
+    _rim_ball(c, look, {0, 16}, 50);
     _ball(c, look, {0, 16}, 50, p.body);
     _ball(c, look, {0, 28}, 30, p.belly);
     if (look.stage >= 1) {

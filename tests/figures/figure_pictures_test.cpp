@@ -180,10 +180,10 @@ TEST(FigurePictures, ABobbingFigureKeepsItsPicturesAndMovesThemByWholePixels) {
     stage.frame(0.05);
     stage.tree.paint_changes(*kept.canvas, target);
     const std::size_t pictures = kept.canvas->shared_picture_count();
-    // The body with its rim and face, the bow over the eyes.
-    EXPECT_EQ(pictures, 2u);
+    // The stalk in its pose, the body with its rim and face, the bow over the eyes.
+    EXPECT_EQ(pictures, 3u);
     std::set<double> heights;
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 120; ++step) {
         stage.frame(0.05);
         stage.tree.paint_changes(*kept.canvas, target);
         const double y = figure.rect().y * scale;
@@ -193,7 +193,9 @@ TEST(FigurePictures, ABobbingFigureKeepsItsPicturesAndMovesThemByWholePixels) {
         heights.insert(std::round(y));
     }
     EXPECT_GE(heights.size(), 5u) << "the figure bobbed";
-    EXPECT_EQ(kept.canvas->shared_picture_count(), pictures) << "a picture was made again";
+    // Six seconds of swaying add the stalk's other poses (25 in all), and nothing else.
+    EXPECT_GT(kept.canvas->shared_picture_count(), pictures) << "the stalk swayed";
+    EXPECT_LE(kept.canvas->shared_picture_count(), pictures - 1 + 25) << "a picture was made again";
     // A new look (a new mood) gets pictures of its own.
     figure.set_mood_override("sad");
     stage.frame(0.05);
