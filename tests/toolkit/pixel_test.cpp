@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "gfx/cairo_canvas.h"
@@ -260,6 +261,58 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
             mask_through_cairo(any_mask_cairos, mask, c);
             EXPECT_EQ(any_mask.difference(any_mask_cairos), 0) << c.a;
         }
+    }
+}
+
+TEST(PixelBlend, KeptEdgesLayTheSamePixelsAsTheShapeWorkedOutInPlace) {
+    struct Shape {
+        const char* what;
+        RoundedBox box;
+    };
+    const Shape shapes[] = {
+        {"a tall card", RoundedBox::of({10.4, 6.7, 61.2, 90.5}, 16.3)},
+        {"a disc", {{40.3, 50.6, 0.0, 0.0}, 23.2}},
+        {"a bar with round ends", RoundedBox::of({4.5, 30.25, 90.0, 9.0}, 4.5)},
+        {"corners of a pixel and a half", RoundedBox::of({20.0, 20.0, 50.0, 60.0}, 1.5)},
+        {"whole pixels", RoundedBox::of({8.0, 12.0, 70.0, 80.0}, 12.0)},
+    };
+    const Color colours[] = {Color::hex(0x241a4a), Color::hex(0x5ee6b0, 0.45)};
+    for (const Shape& shape : shapes) {
+        const PixelRect r = shape.box.reach();
+        // Worked out elsewhere, whole pixels away, and laid where the shape is now.
+        RoundedBox elsewhere = shape.box;
+        elsewhere.core = elsewhere.core.translated({5.0, 3.0});
+        const RoundedEdges edges = RoundedEdges::of(elsewhere);
+        // The pieces a moving list repaints: one column or one row at an edge, rows that
+        // start and end along the straight sides, a corner, and all of it.
+        const std::pair<const char*, PixelRect> parts[] = {
+            {"all", r},
+            {"the first column", {r.x, r.y, 1, r.h}},
+            {"the second column", {r.x + 1, r.y, 1, r.h}},
+            {"the last column", {r.right() - 1, r.y, 1, r.h}},
+            {"the top row", {r.x, r.y, r.w, 1}},
+            {"the second row", {r.x, r.y + 1, r.w, 1}},
+            {"the bottom row", {r.x, r.bottom() - 1, r.w, 1}},
+            {"a band wider than it", {r.x - 3, r.y + r.h / 3, r.w + 6, r.h / 3}},
+            {"a narrow band", {r.x + 2, r.y + r.h / 2 - 1, r.w - 5, 3}},
+            {"a corner", {r.x, r.y, r.w / 4, r.h / 4}},
+        };
+        for (const auto& [what, box] : parts) {
+            for (const Color& c : colours) {
+                PatternImage fresh(120, 120);
+                PatternImage kept(120, 120);
+                blend_rounded_box(fresh.pixels(), box, shape.box, premultiplied_pixel(c));
+                blend_rounded_edges(kept.pixels(), box, edges, r.x, r.y, premultiplied_pixel(c));
+                cairo_surface_mark_dirty(fresh.surface);
+                cairo_surface_mark_dirty(kept.surface);
+                EXPECT_EQ(kept.difference(fresh), 0) << shape.what << ", " << what << ", alpha " << c.a;
+            }
+        }
+        PatternImage untouched(120, 120);
+        PatternImage laid(120, 120);
+        blend_rounded_edges(laid.pixels(), r, edges, r.x, r.y, premultiplied_pixel(colours[0]));
+        cairo_surface_mark_dirty(laid.surface);
+        EXPECT_GT(laid.difference(untouched), 0) << shape.what << " was laid on";
     }
 }
 
