@@ -462,6 +462,68 @@ TEST(CairoCanvas, ABoxDrawnFromItsKeptEdgesLooksAsOneWorkedOutAnew) {
     }
 }
 
+TEST(CairoCanvas, AnOpaqueKeptDrawingShownThroughManyBoxesEqualsTheDrawingItself) {
+    struct Case {
+        double scale;
+        Rect bounds;
+        cairo_format_t format;
+    };
+    // The bounds on whole pixels or not, on both kinds of target.
+    const Case cases[] = {
+        {1.5, {0.0, 0.0, 200.0, 150.0}, CAIRO_FORMAT_ARGB32},
+        {2.0, {4.0, 6.5, 140.0, 100.0}, CAIRO_FORMAT_ARGB32},
+        {0.75, {8.0, 4.0, 300.0, 200.0}, CAIRO_FORMAT_RGB24},
+        {1.5, {3.3, 2.1, 150.0, 120.0}, CAIRO_FORMAT_ARGB32},
+    };
+    for (const Case& c : cases) {
+        const auto paint = [&](Canvas& canvas) {
+            canvas.fill_rect(c.bounds, Color::hex(0x140e2e));
+            for (int i = 0; i < 12; ++i) {
+                canvas.fill_circle({c.bounds.x + 11.3 * i + 4.0, c.bounds.y + 7.7 * i + 3.0}, 1.0 + 0.6 * i,
+                                   Color::hex(0xffffff, 0.1 + 0.07 * i));
+            }
+            canvas.rounded_rect(c.bounds.grown(-20.0), 9.0, Color::hex(0x5ee6b0, 0.3));
+        };
+        // What a moving list leaves to repaint: thin columns and rows, a box, one pixel.
+        const auto parts = [&](Canvas& canvas) {
+            const double px = 1.0 / c.scale;
+            const Rect p[] = {{0, 0, 16 * px, 400},
+                              {60 * px, 0, px, 400},
+                              {0, 40 * px, 400, 3 * px},
+                              {100 * px, 90 * px, 33 * px, 81 * px},
+                              {250 * px, 150 * px, px, px}};
+            canvas.clip_rects(p);
+        };
+        PatternImage drawn(320, 260, c.format);
+        PatternImage kept(320, 260, c.format);
+        {
+            cairo_t* cr = cairo_create(drawn.surface);
+            cairo_scale(cr, c.scale, c.scale);
+            CairoCanvas canvas(cr);
+            parts(canvas);
+            paint(canvas);
+            cairo_destroy(cr);
+        }
+        {
+            cairo_t* cr = cairo_create(kept.surface);
+            cairo_scale(cr, c.scale, c.scale);
+            CairoCanvas canvas(cr);
+            PictureOwner owner;
+            // Made while nothing shows, then shown through the boxes.
+            canvas.push();
+            canvas.clip_rect({});
+            EXPECT_TRUE(canvas.draw_kept(owner, 0, c.bounds, true, paint));
+            canvas.pop();
+            parts(canvas);
+            EXPECT_FALSE(canvas.draw_kept(owner, 0, c.bounds, true, paint));
+            cairo_destroy(cr);
+        }
+        PatternImage untouched(320, 260, c.format);
+        EXPECT_GT(kept.difference(untouched), 0) << c.scale;
+        EXPECT_LE(kept.difference(drawn), 1) << c.scale << " " << c.bounds.x;
+    }
+}
+
 TEST(TextPictures, LayoutsShowingTheSameTextTheSameWayShareOnePictureAndLookAlike) {
     TextContext context;
     TextLayout first(context);

@@ -189,6 +189,30 @@ __attribute__((target("avx2"))) void mask_row_avx2(std::uint8_t* row, const std:
 }
 #endif
 
+#ifdef VELLORAN_AVX2
+__attribute__((target("avx2"))) void copy_opaque_row_avx2(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_or_si256(eight, alpha));
+    }
+    for (; i < count; ++i) to[i] = from[i] | 0xff000000u;
+}
+#endif
+
+// A row of an opaque picture copied, its top bytes made full alpha (an RGB24 picture leaves
+// them unset).
+void copy_opaque_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count) {
+#ifdef VELLORAN_AVX2
+    if (has_wide_vectors()) {
+        copy_opaque_row_avx2(to, from, count);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) to[i] = from[i] | 0xff000000u;
+}
+
 }  // namespace
 
 std::uint32_t premultiplied_pixel(Color color) {
@@ -315,6 +339,14 @@ void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const Ro
         }
         edge(row.solid_to, row.to, cover + (row.solid_from - row.from));
         y += count;
+    }
+}
+
+void copy_opaque(const PixelImage& image, const PixelRect& box, const std::uint8_t* from, int from_stride) {
+    for (int y = 0; y < box.h; ++y) {
+        std::uint8_t* to = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
+        const std::uint8_t* row = from + static_cast<std::ptrdiff_t>(y) * from_stride;
+        copy_opaque_row(reinterpret_cast<std::uint32_t*>(to), reinterpret_cast<const std::uint32_t*>(row), box.w);
     }
 }
 
