@@ -2,6 +2,8 @@
 // legendary card coming in and its sparks flying, as full frames inside the shell at
 // 1080 x 1920, beside the fill floor of the same image.
 
+#include <cstdlib>
+
 #include <benchmark/benchmark.h>
 
 #include "shell_frames.h"
@@ -62,6 +64,13 @@ void BM_GachaRevealFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GachaRevealFrame)->Unit(benchmark::kMillisecond);
 
+// With VELLORAN_BENCH_FIXED set, the drag and its floor paint a set number of frames, so two
+// builds' callgrind counts cover the same frames (the timed runs' lengths differ).
+template <int Frames>
+void fixed_frames(benchmark::internal::Benchmark* bench) {
+    if (std::getenv("VELLORAN_BENCH_FIXED") != nullptr) bench->Iterations(Frames);
+}
+
 // One frame's painting on its own, so callgrind can count it (--toggle-collect=*paint_frame*).
 [[gnu::noinline]] std::size_t paint_frame(tk::FramePainter& painter, tk::WidgetTree& tree) {
     return painter.paint(tree, tk::Color::hex(0x000000)).size();
@@ -117,7 +126,7 @@ void drag_album(benchmark::State& state, bool whole_view) {
 }
 
 void BM_CollectionDragFrame(benchmark::State& state) { drag_album(state, false); }
-BENCHMARK(BM_CollectionDragFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionDragFrame)->Unit(benchmark::kMillisecond)->Apply(fixed_frames<600>);
 
 void BM_CollectionDragFrameWholeView(benchmark::State& state) { drag_album(state, true); }
 BENCHMARK(BM_CollectionDragFrameWholeView)->Unit(benchmark::kMillisecond);
@@ -128,7 +137,7 @@ void BM_CollectFillFloor(benchmark::State& state) {
         fill_frame(scene.target);
     }
 }
-BENCHMARK(BM_CollectFillFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectFillFloor)->Unit(benchmark::kMillisecond)->Apply(fixed_frames<3000>);
 
 }  // namespace
 

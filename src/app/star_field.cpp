@@ -7,6 +7,8 @@ namespace velloran {
 
 StarField::StarField(const std::array<Star, 48>& stars) : stars_(stars) {
     set_pointer_filter(tk::PointerFilter::ignore);
+    // Every pixel of it is painted opaque: a repaint need not clear beneath it first.
+    set_opaque(true);
 }
 
 void StarField::paint(tk::Canvas& canvas, tk::Size size) const {
@@ -21,10 +23,11 @@ void StarField::paint(tk::Canvas& canvas, tk::Size size) const {
 void StarField::draw(tk::Canvas& canvas) {
     const tk::Size size = rect().size();
     // Painting the field takes one fill and 48 dots; copying the picture costs a read and a
-    // write of every pixel, so only a repaint of a small part is cheaper from the picture.
-    // Both give the same pixels.
-    const auto& clip = canvas.clip_bounds();
-    const bool small_part = clip.has_value() && clip->area() < 0.4 * size.w * size.h;
+    // write of every pixel, so only a repaint of a small part is cheaper from the picture
+    // (a list's moving edges leave many small boxes spread over the screen). Both give the
+    // same pixels.
+    const auto area = canvas.clip_area();
+    const bool small_part = area.has_value() && *area < 0.4 * size.w * size.h;
     if (!small_part) {
         paint(canvas, size);
         return;

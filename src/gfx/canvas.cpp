@@ -172,6 +172,15 @@ void Canvas::clip_rects(std::span<const Rect> rects) {
     apply_clip_rects(rects, around);
 }
 
+std::optional<double> Canvas::clip_area() const {
+    const State& s = state_.back();
+    if (!s.clip) return std::nullopt;
+    if (s.parts_begin == s.parts_end) return s.clip->area();
+    double area = 0.0;
+    for (std::size_t i = s.parts_begin; i < s.parts_end; ++i) area += clip_parts_[i].intersected(*s.clip).area();
+    return area;
+}
+
 void Canvas::multiply_alpha(double alpha) { state_.back().alpha *= std::clamp(alpha, 0.0, 1.0); }
 
 void Canvas::set_covers(std::vector<Rect> covers) {
@@ -801,6 +810,23 @@ bool CairoCanvas::draw_kept(const PictureOwner& owner, std::uint64_t look, const
     const double inner_t = std::ceil(m.yy * b.y + m.y0);
     const double inner_r = std::floor(m.xx * b.right() + m.x0);
     const double inner_b = std::floor(m.yy * b.bottom() + m.y0);
+    // An opaque picture on whole pixels, unfaded, goes straight onto them: a copy of its rows,
+    // where Pixman's setup for each of a list's many short edge rows costs more than the copy.
+    if (opaque && alpha() >= 1.0 && inner_l == left && inner_t == top && inner_r == left + w && inner_b == top + h) {
+        if (const Direct* d = _direct(); d != nullptr && d->exact) {
+            cairo_surface_t* picture = kept->surface.get();
+            const std::uint8_t* pixels = cairo_image_surface_get_data(picture);
+            const int stride = cairo_image_surface_get_stride(picture);
+            const PixelRect box{static_cast<int>(left), static_cast<int>(top), w, h};
+            lay_on_pixels(cr_, d->image, d->clip, box.intersected(d->image.bounds()), [&](const PixelRect& part) {
+                if (part.empty()) return;
+                copy_opaque(d->image, part,
+                            pixels + static_cast<std::ptrdiff_t>(part.y - box.y) * stride + 4 * (part.x - box.x),
+                            stride);
+            });
+            return made;
+        }
+    }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     if (inner_r > inner_l && inner_b > inner_t) {

@@ -114,6 +114,9 @@ public:
     bool clip_is_box() const { return state_.back().clip_is_box; }
     // True when a local rectangle cannot show anything under the current clip.
     bool is_clipped_out(const Rect& local) const;
+    // At most how much the clip lets through, in the canvas's starting units: the boxes of
+    // clip_rects where it set many, else clip_bounds() (none without a clip).
+    std::optional<double> clip_area() const;
     int depth() const { return static_cast<int>(state_.size()) - 1; }
 
     // Boxes (in the canvas's starting units) that opaque widgets drawn later paint whole, in

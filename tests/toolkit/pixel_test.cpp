@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "gfx/cairo_canvas.h"
@@ -336,6 +337,58 @@ TEST(PixelBlend, LaysColoursOnExactlyAsCairoDoes) {
     }
 }
 
+TEST(PixelBlend, KeptEdgesLayTheSamePixelsAsTheShapeWorkedOutInPlace) {
+    struct Shape {
+        const char* what;
+        RoundedBox box;
+    };
+    const Shape shapes[] = {
+        {"a tall card", RoundedBox::of({10.4, 6.7, 61.2, 90.5}, 16.3)},
+        {"a disc", {{40.3, 50.6, 0.0, 0.0}, 23.2}},
+        {"a bar with round ends", RoundedBox::of({4.5, 30.25, 90.0, 9.0}, 4.5)},
+        {"corners of a pixel and a half", RoundedBox::of({20.0, 20.0, 50.0, 60.0}, 1.5)},
+        {"whole pixels", RoundedBox::of({8.0, 12.0, 70.0, 80.0}, 12.0)},
+    };
+    const Color colours[] = {Color::hex(0x241a4a), Color::hex(0x5ee6b0, 0.45)};
+    for (const Shape& shape : shapes) {
+        const PixelRect r = shape.box.reach();
+        // Worked out elsewhere, whole pixels away, and laid where the shape is now.
+        RoundedBox elsewhere = shape.box;
+        elsewhere.core = elsewhere.core.translated({5.0, 3.0});
+        const RoundedEdges edges = RoundedEdges::of(elsewhere);
+        // The pieces a moving list repaints: one column or one row at an edge, rows that
+        // start and end along the straight sides, a corner, and all of it.
+        const std::pair<const char*, PixelRect> parts[] = {
+            {"all", r},
+            {"the first column", {r.x, r.y, 1, r.h}},
+            {"the second column", {r.x + 1, r.y, 1, r.h}},
+            {"the last column", {r.right() - 1, r.y, 1, r.h}},
+            {"the top row", {r.x, r.y, r.w, 1}},
+            {"the second row", {r.x, r.y + 1, r.w, 1}},
+            {"the bottom row", {r.x, r.bottom() - 1, r.w, 1}},
+            {"a band wider than it", {r.x - 3, r.y + r.h / 3, r.w + 6, r.h / 3}},
+            {"a narrow band", {r.x + 2, r.y + r.h / 2 - 1, r.w - 5, 3}},
+            {"a corner", {r.x, r.y, r.w / 4, r.h / 4}},
+        };
+        for (const auto& [what, box] : parts) {
+            for (const Color& c : colours) {
+                PatternImage fresh(120, 120);
+                PatternImage kept(120, 120);
+                blend_rounded_box(fresh.pixels(), box, shape.box, premultiplied_pixel(c));
+                blend_rounded_edges(kept.pixels(), box, edges, r.x, r.y, premultiplied_pixel(c));
+                cairo_surface_mark_dirty(fresh.surface);
+                cairo_surface_mark_dirty(kept.surface);
+                EXPECT_EQ(kept.difference(fresh), 0) << shape.what << ", " << what << ", alpha " << c.a;
+            }
+        }
+        PatternImage untouched(120, 120);
+        PatternImage laid(120, 120);
+        blend_rounded_edges(laid.pixels(), r, edges, r.x, r.y, premultiplied_pixel(colours[0]));
+        cairo_surface_mark_dirty(laid.surface);
+        EXPECT_GT(laid.difference(untouched), 0) << shape.what << " was laid on";
+    }
+}
+
 // One frame's worth of the shapes that take the short way, drawn at a scale and under a clip.
 void draw_shapes(CairoCanvas& canvas, const std::function<void(Canvas&)>& clip) {
     canvas.push();
@@ -479,6 +532,68 @@ TEST(CairoCanvas, ABoxDrawnFromItsKeptEdgesLooksAsOneWorkedOutAnew) {
             }
             EXPECT_LE(kept.difference(fresh), 1) << c.scale << " " << c.radius;
         }
+    }
+}
+
+TEST(CairoCanvas, AnOpaqueKeptDrawingShownThroughManyBoxesEqualsTheDrawingItself) {
+    struct Case {
+        double scale;
+        Rect bounds;
+        cairo_format_t format;
+    };
+    // The bounds on whole pixels or not, on both kinds of target.
+    const Case cases[] = {
+        {1.5, {0.0, 0.0, 200.0, 150.0}, CAIRO_FORMAT_ARGB32},
+        {2.0, {4.0, 6.5, 140.0, 100.0}, CAIRO_FORMAT_ARGB32},
+        {0.75, {8.0, 4.0, 300.0, 200.0}, CAIRO_FORMAT_RGB24},
+        {1.5, {3.3, 2.1, 150.0, 120.0}, CAIRO_FORMAT_ARGB32},
+    };
+    for (const Case& c : cases) {
+        const auto paint = [&](Canvas& canvas) {
+            canvas.fill_rect(c.bounds, Color::hex(0x140e2e));
+            for (int i = 0; i < 12; ++i) {
+                canvas.fill_circle({c.bounds.x + 11.3 * i + 4.0, c.bounds.y + 7.7 * i + 3.0}, 1.0 + 0.6 * i,
+                                   Color::hex(0xffffff, 0.1 + 0.07 * i));
+            }
+            canvas.rounded_rect(c.bounds.grown(-20.0), 9.0, Color::hex(0x5ee6b0, 0.3));
+        };
+        // What a moving list leaves to repaint: thin columns and rows, a box, one pixel.
+        const auto parts = [&](Canvas& canvas) {
+            const double px = 1.0 / c.scale;
+            const Rect p[] = {{0, 0, 16 * px, 400},
+                              {60 * px, 0, px, 400},
+                              {0, 40 * px, 400, 3 * px},
+                              {100 * px, 90 * px, 33 * px, 81 * px},
+                              {250 * px, 150 * px, px, px}};
+            canvas.clip_rects(p);
+        };
+        PatternImage drawn(320, 260, c.format);
+        PatternImage kept(320, 260, c.format);
+        {
+            cairo_t* cr = cairo_create(drawn.surface);
+            cairo_scale(cr, c.scale, c.scale);
+            CairoCanvas canvas(cr);
+            parts(canvas);
+            paint(canvas);
+            cairo_destroy(cr);
+        }
+        {
+            cairo_t* cr = cairo_create(kept.surface);
+            cairo_scale(cr, c.scale, c.scale);
+            CairoCanvas canvas(cr);
+            PictureOwner owner;
+            // Made while nothing shows, then shown through the boxes.
+            canvas.push();
+            canvas.clip_rect({});
+            EXPECT_TRUE(canvas.draw_kept(owner, 0, c.bounds, true, paint));
+            canvas.pop();
+            parts(canvas);
+            EXPECT_FALSE(canvas.draw_kept(owner, 0, c.bounds, true, paint));
+            cairo_destroy(cr);
+        }
+        PatternImage untouched(320, 260, c.format);
+        EXPECT_GT(kept.difference(untouched), 0) << c.scale;
+        EXPECT_LE(kept.difference(drawn), 1) << c.scale << " " << c.bounds.x;
     }
 }
 

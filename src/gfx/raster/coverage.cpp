@@ -92,16 +92,32 @@ RoundedEdges RoundedEdges::of(const RoundedBox& shape) {
     e.reach = shape.reach();
     e.rows.reserve(static_cast<std::size_t>(std::max(0, e.reach.h)));
     e.first.reserve(e.rows.capacity());
+    // Whether each row is like the one before it, pixel for pixel.
+    std::vector<bool> like_before;
+    like_before.reserve(e.rows.capacity());
     for (int y = e.reach.y; y < e.reach.bottom(); ++y) {
         DiscRow row = shape.row(y);
-        e.first.push_back(static_cast<std::uint32_t>(e.cover.size()));
+        const auto start = static_cast<std::uint32_t>(e.cover.size());
         for (int x = row.from; x < row.solid_from; ++x) e.cover.push_back(shape.cover(x, y));
         for (int x = row.solid_to; x < row.to; ++x) e.cover.push_back(shape.cover(x, y));
         row.from -= e.reach.x;
         row.solid_from -= e.reach.x;
         row.solid_to -= e.reach.x;
         row.to -= e.reach.x;
+        const DiscRow* before = e.rows.empty() ? nullptr : &e.rows.back();
+        const bool alike = before != nullptr && before->from == row.from && before->solid_from == row.solid_from &&
+                           before->solid_to == row.solid_to && before->to == row.to &&
+                           std::equal(e.cover.begin() + start, e.cover.end(), e.cover.begin() + e.first.back());
+        // Alike rows keep one copy of their coverage.
+        if (alike) e.cover.resize(start);
+        e.first.push_back(alike ? e.first.back() : start);
         e.rows.push_back(row);
+        like_before.push_back(alike);
+    }
+    e.alike_to.resize(e.rows.size());
+    for (std::size_t i = e.rows.size(); i-- > 0;) {
+        const bool next_alike = i + 1 < e.rows.size() && like_before[i + 1];
+        e.alike_to[i] = next_alike ? e.alike_to[i + 1] : static_cast<std::uint32_t>(i + 1);
     }
     return e;
 }

@@ -53,10 +53,13 @@ struct RoundedEdges {
     std::vector<DiscRow> rows;         // per row of the reach, counted from reach.x
     std::vector<std::uint32_t> first;  // per row, where its edge coverage starts in `cover`
     std::vector<std::uint8_t> cover;   // the left edge's pixels, then the right edge's
+    // Per row, the first row after it that differs from it: the rows level with the core are
+    // all alike (and share their coverage), so they can be laid column by column.
+    std::vector<std::uint32_t> alike_to;
 
     static RoundedEdges of(const RoundedBox& shape);
     // How much bigger it is than its shape's few numbers.
-    std::size_t bytes() const { return rows.size() * (sizeof(DiscRow) + sizeof(std::uint32_t)) + cover.size(); }
+    std::size_t bytes() const { return rows.size() * (sizeof(DiscRow) + 2 * sizeof(std::uint32_t)) + cover.size(); }
 };
 
 // One byte of coverage (0 to 255) per pixel of a box; shapes added to it combine as a union.

@@ -252,6 +252,30 @@ void over_picture_span(std::uint8_t* line, const std::uint8_t* source, int left,
     for (int x = first; x < end; ++x) one(x);
 }
 
+#ifdef VELLORAN_AVX2
+__attribute__((target("avx2"))) void copy_opaque_row_avx2(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_or_si256(eight, alpha));
+    }
+    for (; i < count; ++i) to[i] = from[i] | 0xff000000u;
+}
+#endif
+
+// A row of an opaque picture copied, its top bytes made full alpha (an RGB24 picture leaves
+// them unset).
+void copy_opaque_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count) {
+#ifdef VELLORAN_AVX2
+    if (has_wide_vectors()) {
+        copy_opaque_row_avx2(to, from, count);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) to[i] = from[i] | 0xff000000u;
+}
+
 }  // namespace
 
 std::uint32_t premultiplied_pixel(Color color) {
@@ -316,6 +340,11 @@ void blend_rounded_box(const PixelImage& image, const PixelRect& box, const Roun
     }
 }
 
+#ifdef VELLORAN_AVX2
+// Edges at least this long are laid with the row blend of masks.
+constexpr int kWideEdge = 16;
+#endif
+
 void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const RoundedEdges& edges, int left, int top,
                          std::uint32_t pixel) {
     if (box.empty()) return;
@@ -323,27 +352,64 @@ void blend_rounded_edges(const PixelImage& image, const PixelRect& box, const Ro
     const RowPattern pattern = pattern_of(pixel);
     const auto keep = static_cast<std::uint8_t>(255 - sa);
     const int rows = static_cast<int>(edges.rows.size());
-    for (int y = std::max(box.y, top); y < std::min(box.bottom(), top + rows); ++y) {
+    const int y_end = std::min(box.bottom(), top + rows);
+    const int x_from = box.x;
+    const int x_to = box.right();
+    for (int y = std::max(box.y, top); y < y_end;) {
         const auto i = static_cast<std::size_t>(y - top);
         const DiscRow& row = edges.rows[i];
         const std::uint8_t* cover = edges.cover.data() + edges.first[i];
+        // Rows alike from here on: laid together, an edge column at a time.
+        const int count = std::min(top + static_cast<int>(edges.alike_to[i]), y_end) - y;
         std::uint8_t* line = image.data + static_cast<std::ptrdiff_t>(y) * image.stride;
         const auto edge = [&](int from, int to, const std::uint8_t* first) {
-            for (int x = std::max(from + left, box.x); x < std::min(to + left, box.right()); ++x) {
-                if (const std::uint8_t m = first[x - left - from]; m != 0) over_one(line + 4 * x, m, pixel);
+            const int begin = std::max(from + left, x_from);
+            const int end = std::min(to + left, x_to);
+#ifdef VELLORAN_AVX2
+            // A long edge in one row (along a box's top or bottom) takes eight pixels a step.
+            if (count == 1 && end - begin >= kWideEdge && has_wide_vectors()) {
+                mask_row_avx2(line + 4 * begin, first + (begin - left - from), end - begin, pixel, sa);
+                return;
+            }
+#endif
+            for (int x = begin; x < end; ++x) {
+                const std::uint8_t m = first[x - left - from];
+                if (m == 0) continue;
+                // over_one() with the covered colour worked out once for the column.
+                const std::uint32_t covered = times_each(pixel, m);
+                const auto under_keep = static_cast<std::uint8_t>(255 - alpha_of(covered));
+                std::uint8_t* p = line + 4 * x;
+                for (int k = 0; k < count; ++k, p += image.stride) {
+                    std::uint32_t under = 0;
+                    std::memcpy(&under, p, 4);
+                    under = covered + times_each(under, under_keep);
+                    std::memcpy(p, &under, 4);
+                }
             }
         };
         edge(row.from, row.solid_from, cover);
-        const int solid_from = std::max(row.solid_from + left, box.x);
-        const int solid_to = std::min(row.solid_to + left, box.right());
+        const int solid_from = std::max(row.solid_from + left, x_from);
+        const int solid_to = std::min(row.solid_to + left, x_to);
         if (solid_to > solid_from) {
-            if (sa == 255) {
-                fill_row(reinterpret_cast<std::uint32_t*>(line) + solid_from, solid_to - solid_from, pixel);
-            } else {
-                over_row(line + 4 * solid_from, 4 * (solid_to - solid_from), pattern.bytes, keep);
+            for (int k = 0; k < count; ++k) {
+                std::uint8_t* solid_line = line + static_cast<std::ptrdiff_t>(k) * image.stride;
+                if (sa == 255) {
+                    fill_row(reinterpret_cast<std::uint32_t*>(solid_line) + solid_from, solid_to - solid_from, pixel);
+                } else {
+                    over_row(solid_line + 4 * solid_from, 4 * (solid_to - solid_from), pattern.bytes, keep);
+                }
             }
         }
         edge(row.solid_to, row.to, cover + (row.solid_from - row.from));
+        y += count;
+    }
+}
+
+void copy_opaque(const PixelImage& image, const PixelRect& box, const std::uint8_t* from, int from_stride) {
+    for (int y = 0; y < box.h; ++y) {
+        std::uint8_t* to = image.data + static_cast<std::ptrdiff_t>(box.y + y) * image.stride + 4 * box.x;
+        const std::uint8_t* row = from + static_cast<std::ptrdiff_t>(y) * from_stride;
+        copy_opaque_row(reinterpret_cast<std::uint32_t*>(to), reinterpret_cast<const std::uint32_t*>(row), box.w);
     }
 }
 

@@ -59,6 +59,10 @@ struct PictureRows {
 // gives, pixel for pixel.
 void blend_picture(const PixelImage& image, const PixelRect& box, const PixelImage& picture, const PictureRows& rows,
                    int left, int top);
+// Copies the pixels of an opaque picture onto `box` (which must lie inside the image): `from`
+// is the picture's pixel for the box's top-left, `from_stride` bytes from row to row. The
+// picture may be RGB24, whose unused top byte becomes full alpha.
+void copy_opaque(const PixelImage& image, const PixelRect& box, const std::uint8_t* from, int from_stride);
 // Whether blend_mask beats Pixman's own masked blend here: it needs wide vectors (AVX2) to.
 // Also true with the portable loops forced, so that they are the ones tested.
 bool blend_mask_is_fast();
