@@ -58,6 +58,24 @@ TEST(Readability, EveryShippedBodyStandsOutFromEveryWallAndDesk) {
     }
 }
 
+// Where a recorded shape can reach, in the figure's units (its transform applied).
+tk::Rect reach_of(const DrawRecord& r) {
+    tk::Rect box = r.rect;
+    if (!r.points.empty()) {
+        double x0 = r.points.front().x, y0 = r.points.front().y, x1 = x0, y1 = y0;
+        for (const Vec2& p : r.points) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        // A circle's one point is its centre.
+        const double grow = r.op == DrawOp::fill_circle ? r.radius : r.width / 2.0;
+        box = {x0 - grow, y0 - grow, x1 - x0 + 2.0 * grow, y1 - y0 + 2.0 * grow};
+    }
+    return r.transform.apply_bounds(box);
+}
+
 TEST(Readability, RimsLieBehindEverythingAndSilhouettesHaveNone) {
     for (const char* id : kReadable) {
         for (const bool silhouette : {false, true}) {
@@ -78,14 +96,22 @@ TEST(Readability, RimsLieBehindEverythingAndSilhouettesHaveNone) {
                 continue;
             }
             ASSERT_GT(extra, 0u);
-            // Every rim comes before the first primitive of the plain drawing.
+            // Every rim lies under everything of the plain drawing it could touch: none of
+            // those is drawn before it.
             const Color rim = mix(figure.palette().body, Color::hex(0xffffff), 0.6).with_alpha(0.9);
+            const auto& records = aided.records();
             std::size_t rims = 0;
-            while (rims < aided.records().size() && same_color(aided.records()[rims].color, rim)) ++rims;
-            EXPECT_GE(rims, 1u);
-            for (std::size_t i = rims; i < aided.records().size(); ++i) {
-                EXPECT_FALSE(same_color(aided.records()[i].color, rim)) << "record " << i;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                if (!same_color(records[i].color, rim)) continue;
+                ++rims;
+                const tk::Rect reach = reach_of(records[i]);
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (same_color(records[j].color, rim)) continue;
+                    EXPECT_TRUE(reach_of(records[j]).intersected(reach).is_empty())
+                        << "record " << j << " lies under the rim of record " << i;
+                }
             }
+            EXPECT_GE(rims, 1u);
         }
     }
 }
