@@ -187,7 +187,7 @@ Vec2 CreatureVisual::reaction_scale() const {
 }
 
 Vec2 CreatureVisual::figure_scale() {
-    // The creature's record is read once: it is looked up afresh each time.
+    // One read of the creature's record: each read looks it up in the save again.
     const std::optional<FigureState> live = _live_state();
     const double base = stage_scale(_stage_of(live)) * sprite_scale_;
     const Vec2 reaction = reaction_scale();

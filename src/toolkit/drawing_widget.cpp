@@ -64,9 +64,9 @@ void DrawingWidget::draw_self(Canvas& canvas) {
 }
 
 bool DrawingWidget::_draw_from_cache(Canvas& canvas) {
-    // An opaque drawing that stays in its rect is kept without alpha, so showing it again is
-    // a plain copy instead of a blend.
-    const bool opaque = is_opaque() && paint_margin() == Insets{};
+    // An opaque drawing that fills its rect (unscaled, nothing past it) is kept without
+    // alpha, so showing it again is a plain copy instead of a blend.
+    const bool opaque = is_opaque() && paint_margin() == Insets{} && scale_.x == 1.0 && scale_.y == 1.0;
     if (canvas.draw_kept(picture_owner_, look_version(), Widget::paint_bounds(), opaque,
                          [this](Canvas& c) { draw(c); }))
         ++cache_builds_;
